@@ -1,0 +1,117 @@
+#include "cli/Cli.h"
+
+#include "cli/Options.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string_view>
+
+namespace stripewell::cli {
+
+namespace {
+
+constexpr std::string_view Help = R"(Usage:
+  stripewell-cli encode [options] [--] NUMBER
+  stripewell-cli --help
+
+encode turns a UPC number into the data string for the Stripewell UPC bar code
+fonts and prints it on one line (its leading space included). Every character
+of NUMBER and of the supplement that is not a digit is dropped first, so
+"7 12345-67890" is read as 71234567890.
+
+Options:
+  --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
+                      7-digit short form or an 11/12-digit UPC-A number to compress
+  --sup2 TEXT         add a 2-digit supplemental code
+  --sup5 TEXT         add a 5-digit supplemental code (at most one of the two)
+  --height A|B|C|D|E  bar height, from the lowest (A) to the tallest (E);
+                      D, the standard height, is the default
+  --no-hr             UPC-A without the human-readable digits under the bars
+  --point-size TEXT   point size, a decimal integer (default 48)
+  --json              print one JSON object instead of the bare data string
+  --                  end of options: what follows is the NUMBER, even if it
+                      starts with a dash
+  -h, --help          show this help
+
+Exit status: 0 made; 1 the number or supplement was refused (the message goes
+to standard error); 2 the point size is not an integer; 64 bad usage.
+
+Examples:
+  stripewell-cli encode 71234567890
+  stripewell-cli encode --sup5 54495 --json 71234567890
+  stripewell-cli encode --type E --sup2 05 4252614
+)";
+
+// A message holds typed text; keep it on one line whatever was typed.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
+    const MakeResult result = MakeBarCode(options.inputs);
+    const int code = result.Made                                         ? Success
+                     : result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError
+                                                                         : InputError;
+    if (options.json) {
+        nlohmann::ordered_json json;
+        json["made"] = result.Made;
+        if (result.Made) {
+            json["data"] = result.Data;
+            json["font_family"] = result.FontFamily;
+        } else {
+            json["error"] = result.ErrorMessage;
+        }
+        json["cleaned_number"] = result.CleanedNumber;
+        if (result.CleanedSupplement) {
+            json["cleaned_supplement"] = *result.CleanedSupplement;
+        }
+        if (result.Made) {
+            json["point_size"] = result.PointSizeValue;
+        }
+        // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
+        out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    } else if (result.Made) {
+        out << result.Data << '\n';
+    } else {
+        err << OneLine(result.ErrorMessage) << '\n';
+    }
+    return code;
+}
+
+int UsageFailure(std::string_view message, std::ostream& err) {
+    err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
+    return Usage;
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        return UsageFailure("missing command", err);
+    }
+    const std::string_view command = args.front();
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << Help;
+        return Success;
+    }
+    if (command != "encode") {
+        return UsageFailure("unknown command '" + std::string(command) + "'", err);
+    }
+
+    const ParsedEncode parsed = ParseEncodeArgs(args.subspan(1));
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        out << Help;
+        return Success;
+    }
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        return UsageFailure(usage->message, err);
+    }
+    return Encode(std::get<EncodeOptions>(parsed), out, err);
+}
+
+} // namespace stripewell::cli

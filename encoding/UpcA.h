@@ -1,0 +1,15 @@
+#pragma once
+
+#include "encoding/Encoded.h"
+
+#include <string_view>
+
+namespace stripewell {
+
+// The check value of 11 digits: weight 3 at the odd positions from the left, 1 at the even ones.
+int UpcCheckDigit(std::string_view elevenDigits);
+
+// The 14-character UPC-A piece of 11 or 12 digits; a twelfth digit is compared, never copied.
+Encoded EncodeUpcA(std::string_view digits);
+
+} // namespace stripewell

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the project needs to build, run and test.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo "$0" "$@"
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config clang-format nlohmann-json3-dev \
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev \
+  libgif-dev zlib1g-dev libfreetype-dev fonts-ocr-b fontconfig \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  zbar-tools libzbar-dev libzxing-dev \
+  xvfb xauth >/dev/null

@@ -1,0 +1,35 @@
+#include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+
+namespace stripewell {
+namespace {
+
+using testing::RunProcess;
+
+TEST(CliBinary, ExitCodesAndStreams) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* out;
+        const char* err; // a prefix of standard error
+    } cases[] = {
+        {{"encode", "--sup5", "54495", "71234567890"}, 0, " (BCDEF|67890U /f.e.u.j.v\n", ""},
+        {{"encode", "--type", "E", "4252615"}, 1, "", "The checksum you entered is not correct\n"},
+        {{"encode", "--point-size", "4x", "71234567890"},
+         2,
+         "",
+         "''4x'' is not a valid integer value\n"},
+        {{"encode", "--wat", "71234567890"}, 64, "", "stripewell-cli: unknown option '--wat'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args);
+        EXPECT_EQ(run.exitCode, c.code);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+    }
+}
+
+} // namespace
+} // namespace stripewell

@@ -1,0 +1,120 @@
+#include "cli/Cli.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+namespace stripewell::cli {
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(Cli, EncodePrintsTheDataStringOrTheMessage) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"encode", "71234567890"}, 0, " (BCDEF|67890U\n", ""},
+        {{"encode", "--sup5", "54495", "7 12345-67890"}, 0, " (BCDEF|67890U /f.e.u.j.v\n", ""},
+        {{"encode", "--type", "E", "--sup2", "05", "4252614"}, 0, " 0[UCVSGB] /a.v\n", ""},
+        {{"encode", "--", "-04210000526"}, 0, " !ECBAA|00526U\n", ""},
+        {{"encode", "--type", "E", "--", "-04210000526"}, 0, " [UCVSGB]4\n", ""},
+        {{"encode", "712345678903"}, 1, "", "The checksum you entered is not correct\n"},
+        {{"encode", "--sup5", "5449", "71234567890"},
+         1,
+         "",
+         "This supplemental code must be 5 digits long\n"},
+        {{"encode", "--point-size", "4x", "71234567890"},
+         2,
+         "",
+         "''4x'' is not a valid integer value\n"},
+        {{"encode", "--point-size", "4\nx", "71234567890"},
+         2,
+         "",
+         "''4 x'' is not a valid integer value\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CliRun run = Cli(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* json;
+    } cases[] = {
+        {{"encode", "--json", "71234567890"},
+         0,
+         R"({"made":true,"data":" (BCDEF|67890U","font_family":"UPCA d Ferrule","cleaned_number":"71234567890","point_size":48})"},
+        {{"encode", "--json", "--sup5", "54 495", "--height", "A", "--no-hr", "--point-size", "52",
+          "71234567890"},
+         0,
+         R"({"made":true,"data":" (BCDEF|67890U /f.e.u.j.v","font_family":"UPCA a Plain Ferrule","cleaned_number":"71234567890","cleaned_supplement":"54495","point_size":52})"},
+        {{"encode", "--json", "--type", "E", "--no-hr", "--sup2", "05", "4252614"},
+         0,
+         R"({"made":true,"data":" 0[UCVSGB] /a.v","font_family":"UPCE d Ferrule","cleaned_number":"4252614","cleaned_supplement":"05","point_size":48})"},
+        {{"encode", "--json", "--type", "E", "01234512345"},
+         1,
+         R"({"made":false,"error":"Error, this UPC-A number cannot be compressed to UPC-E","cleaned_number":"01234512345"})"},
+        {{"encode", "--json", "--sup2", "123", "71234567890"},
+         1,
+         R"({"made":false,"error":"This supplemental code must be 2 digits long","cleaned_number":"71234567890","cleaned_supplement":"123"})"},
+        {{"encode", "--json", "--sup2", "12", "--point-size", "\"x\\", "71234567890"},
+         2,
+         R"({"made":false,"error":"''\"x\\'' is not a valid integer value","cleaned_number":"71234567890","cleaned_supplement":"12"})"},
+        {{"encode", "--json", "--point-size", "\xff", "no digits"},
+         1,
+         R"({"made":false,"error":"Error, no number to bar code","cleaned_number":""})"},
+        {{"encode", "--json", "--point-size", "\xff\x01", "71234567890"},
+         2,
+         "{\"made\":false,\"error\":\"''\xef\xbf\xbd\\u0001'' is not a valid integer "
+         "value\",\"cleaned_number\":\"71234567890\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const CliRun run = Cli(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out, std::string(c.json) + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Cli, UsageErrorsAndHelp) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"decode", "1"}, {"encode"}, {"encode", "--bogus", "1"}}) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.code, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Try 'stripewell-cli --help'"), std::string::npos) << run.err;
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"encode", "--help"}}) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.code, 0);
+        for (const char* option : {"--type", "--sup2", "--sup5", "--height", "--no-hr",
+                                   "--point-size", "--json", "--", "Examples:"}) {
+            EXPECT_NE(run.out.find(option), std::string::npos) << option;
+        }
+    }
+}
+
+} // namespace
+} // namespace stripewell::cli

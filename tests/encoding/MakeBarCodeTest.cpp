@@ -1,0 +1,169 @@
+#include "encoding/MakeBarCode.h"
+
+#include "encoding/FontFamily.h"
+
+#include <gtest/gtest.h>
+
+namespace stripewell {
+namespace {
+
+constexpr auto A = SymbolType::UpcA;
+constexpr auto E = SymbolType::UpcE;
+constexpr auto None = SupplementKind::None;
+constexpr auto Two = SupplementKind::TwoDigit;
+constexpr auto Five = SupplementKind::FiveDigit;
+
+MakeInputs Inputs(std::string number, SymbolType symbol = A, SupplementKind supplement = None,
+                  std::string supplementText = {}) {
+    MakeInputs in;
+    in.NumberText = std::move(number);
+    in.Symbol = symbol;
+    in.Supplement = supplement;
+    in.SupplementText = std::move(supplementText);
+    return in;
+}
+
+struct Case {
+    MakeInputs in;
+    const char* expected; // data string when made, otherwise the error message
+    const char* cleanedNumber;
+    std::optional<std::string> cleanedSupplement;
+    bool made = true;
+};
+
+TEST(MakeBarCode, ChecksRunInTheFixedOrder) {
+    const Case cases[] = {
+        {Inputs("71234567890"), " (BCDEF|67890U", "71234567890", std::nullopt},
+        {Inputs("7 12345-67890"), " (BCDEF|67890U", "71234567890", std::nullopt},
+        {Inputs("71234567890", A, Five, "54495"), " (BCDEF|67890U /f.e.u.j.v", "71234567890",
+         "54495"},
+        {Inputs("71234567890", A, Five, "54 495"), " (BCDEF|67890U /f.e.u.j.v", "71234567890",
+         "54495"},
+        {Inputs("71234567890", A, Five, "5-4495"), " (BCDEF|67890U /f.e.u.j.v", "71234567890",
+         "54495"},
+        {Inputs("4252614", E, Two, "05"), " 0[UCVSGB] /a.v", "4252614", "05"},
+        {Inputs("04210000526", E, Two, "12"), " [UCVSGB] /b.c", "04210000526", "12"},
+        {Inputs("4252614", E), " 0[UCVSGB]4", "4252614", std::nullopt},
+        // The supplement text is not read while no supplement is chosen.
+        {Inputs("71234567890", A, None, "x1"), " (BCDEF|67890U", "71234567890", std::nullopt},
+
+        {Inputs("abc-"), "Error, no number to bar code", "", std::nullopt, false},
+        {Inputs("", E), "Error, no number to bar code", "", std::nullopt, false},
+        {Inputs("1234567890"), "Error, UPC-A must be 11 or 12 digits long", "1234567890",
+         std::nullopt, false},
+        {Inputs("1234567890123"), "Error, UPC-A must be 11 or 12 digits long", "1234567890123",
+         std::nullopt, false},
+        {Inputs("123456", E), "Error, UPC-E codes must be 7 digits", "123456", std::nullopt, false},
+        {Inputs("1", E), "Error, UPC-E codes must be 7 digits", "1", std::nullopt, false},
+        {Inputs("12345678", E), "Error, UPC-E codes must be 7 digits", "12345678", std::nullopt,
+         false},
+        {Inputs("1234567890", E), "Error, UPC-E codes must be 7 digits", "1234567890", std::nullopt,
+         false},
+        {Inputs("1234567890123", E), "Error, UPC-E is based on 11 data digits", "1234567890123",
+         std::nullopt, false},
+        {Inputs("712345678903"), "The checksum you entered is not correct", "712345678903",
+         std::nullopt, false},
+        {Inputs("01234500004", E), "Error, product code must range from 5 though 9", "01234500004",
+         std::nullopt, false},
+        // A bad number is reported before the supplement is even read.
+        {Inputs("712345678903", A, Five, "5449"), "The checksum you entered is not correct",
+         "712345678903", std::nullopt, false},
+        {Inputs("71234567890", A, Five, "5449"), "This supplemental code must be 5 digits long",
+         "71234567890", "5449", false},
+        {Inputs("71234567890", A, Five, ""), "This supplemental code must be 5 digits long",
+         "71234567890", "", false},
+        {Inputs("71234567890", A, Two, "123"), "This supplemental code must be 2 digits long",
+         "71234567890", "123", false},
+        {Inputs("1123-4500005", E, Two, "a1"), "Error, UPC-E numbers must start with 0",
+         "11234500005", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.NumberText + " / " + c.in.SupplementText);
+        const MakeResult r = MakeBarCode(c.in);
+        EXPECT_EQ(r.Made, c.made);
+        EXPECT_EQ(r.CleanedNumber, c.cleanedNumber);
+        EXPECT_EQ(r.CleanedSupplement, c.cleanedSupplement);
+        if (c.made) {
+            EXPECT_EQ(r.Data, c.expected);
+            EXPECT_EQ(r.Failure, MakeFailure::None);
+            EXPECT_EQ(r.PointSizeValue, 48);
+            EXPECT_TRUE(r.ErrorMessage.empty());
+        } else {
+            EXPECT_EQ(r.ErrorMessage, c.expected);
+            EXPECT_EQ(r.Failure, MakeFailure::Input);
+            EXPECT_TRUE(r.Data.empty());
+            EXPECT_TRUE(r.FontFamily.empty());
+        }
+    }
+}
+
+TEST(MakeBarCode, PointSizeIsConvertedAfterEveryInputCheck) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"48", 48},
+        {"52", 52},
+        {"5", 5},
+        {"-3", -3},
+        {"+60", 60},
+        {"4x", std::nullopt},
+        {"", std::nullopt},
+        {" 48", std::nullopt},
+        {"48 ", std::nullopt},
+        {"0x30", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"+-4", std::nullopt},
+        {"4.5", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        MakeInputs in = Inputs("71234567890", A, Two, "1-2");
+        in.PointSizeText = text;
+        const MakeResult r = MakeBarCode(in);
+        EXPECT_EQ(r.CleanedNumber, "71234567890");
+        EXPECT_EQ(r.CleanedSupplement, "12");
+        if (value) {
+            EXPECT_TRUE(r.Made);
+            EXPECT_EQ(r.PointSizeValue, *value);
+        } else {
+            EXPECT_FALSE(r.Made);
+            EXPECT_EQ(r.Failure, MakeFailure::PointSizeNotNumber);
+            EXPECT_EQ(r.ErrorMessage, "''" + std::string(text) + "'' is not a valid integer value");
+        }
+    }
+
+    // An input error wins over a bad point size.
+    MakeInputs in = Inputs("123");
+    in.PointSizeText = "4x";
+    const MakeResult r = MakeBarCode(in);
+    EXPECT_EQ(r.Failure, MakeFailure::Input);
+    EXPECT_EQ(r.ErrorMessage, "Error, UPC-A must be 11 or 12 digits long");
+}
+
+TEST(MakeBarCode, HeightAndHumanReadableChooseOnlyTheFamily) {
+    struct FamilyCase {
+        SymbolType symbol;
+        BarHeight height;
+        bool hr;
+        const char* family;
+    };
+    const FamilyCase cases[] = {
+        {A, BarHeight::D, true, "UPCA d Ferrule"},
+        {A, BarHeight::A, true, "UPCA a Ferrule"},
+        {A, BarHeight::E, false, "UPCA e Plain Ferrule"},
+        {A, BarHeight::B, false, "UPCA b Plain Ferrule"},
+        {E, BarHeight::C, true, "UPCE c Ferrule"},
+        {E, BarHeight::C, false, "UPCE c Ferrule"},
+        {E, BarHeight::E, false, "UPCE e Ferrule"},
+    };
+    for (const FamilyCase& c : cases) {
+        MakeInputs in = Inputs(c.symbol == A ? "71234567890" : "4252614", c.symbol, Five, "54495");
+        in.Height = c.height;
+        in.HumanReadable = c.hr;
+        const MakeResult r = MakeBarCode(in);
+        ASSERT_TRUE(r.Made) << r.ErrorMessage;
+        EXPECT_EQ(r.FontFamily, c.family);
+        EXPECT_EQ(r.Data, c.symbol == A ? " (BCDEF|67890U /f.e.u.j.v" : " 0[UCVSGB] /f.e.u.j.v");
+    }
+}
+
+} // namespace
+} // namespace stripewell

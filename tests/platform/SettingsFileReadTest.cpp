@@ -180,6 +180,7 @@ TEST(SettingsFileRead, ASectionExistsOnlyWithAKey) {
         {"[Settings]", false},
         {"[Settings]\n\n; a comment\n[Tips]\nT=1\n", false},
         {"[Settings]\nno equals sign\n=no key\n", false},
+        {"[Settings]\n; Count=1\n", false},
         {"Count=1\n[Settings]\n", false},
         {"[Tips]\nCount=1\n", false},
         {"[Settings]\n[Settings]\nCount=1\n", false},

@@ -59,6 +59,8 @@ TEST_F(DiskFileStoreTest, ReadsEveryByte) {
     EXPECT_EQ(store.Read(Folder() / "a.ini"), content);
     EXPECT_EQ(store.Read(Folder() / "missing.ini"), std::nullopt);
     EXPECT_EQ(store.Read(Folder()), std::nullopt);
+    ASSERT_EQ(::mkfifo((Folder() / "pipe.ini").c_str(), 0644), 0);
+    EXPECT_EQ(store.Read(Folder() / "pipe.ini"), std::nullopt);
 }
 
 TEST_F(DiskFileStoreTest, CreatesANewFileAsAnyProgramWould) {

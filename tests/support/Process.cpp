@@ -1,16 +1,89 @@
 #include "tests/support/Process.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace stripewell::testing {
+
+namespace {
+
+struct Spawned {
+    std::vector<std::string> argStore;
+    std::vector<std::string> envStore;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
+Spawned Prepare(const std::string& program, const std::vector<std::string>& args,
+                const std::vector<std::string>& extraEnv) {
+    Spawned s;
+    s.argStore.push_back(program);
+    s.argStore.insert(s.argStore.end(), args.begin(), args.end());
+    auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    for (char** e = environ; *e != nullptr; ++e) {
+        const bool replaced =
+            std::any_of(extraEnv.begin(), extraEnv.end(),
+                        [&](const std::string& x) { return nameOf(x) == nameOf(*e); });
+        if (!replaced) {
+            s.envStore.emplace_back(*e);
+        }
+    }
+    s.envStore.insert(s.envStore.end(), extraEnv.begin(), extraEnv.end());
+    for (auto& a : s.argStore) {
+        s.argv.push_back(a.data());
+    }
+    s.argv.push_back(nullptr);
+    for (auto& e : s.envStore) {
+        s.envp.push_back(e.data());
+    }
+    s.envp.push_back(nullptr);
+    return s;
+}
+
+} // namespace
+
+bool RunProcessUntil(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv, const std::function<bool()>& done,
+                     int milliseconds) {
+    Spawned s = Prepare(program, args, extraEnv);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, s.argv.data(), s.envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    bool held = false;
+    while (!(held = done()) && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return done();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return held;
+}
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv) {
@@ -27,28 +100,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);
 
-    std::vector<std::string> argStore{program};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e != nullptr; ++e) {
-        envStore.emplace_back(*e);
-    }
-    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : envStore) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
+    Spawned s = Prepare(program, args, extraEnv);
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, s.argv.data(), s.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);

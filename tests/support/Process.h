@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,15 @@ struct ProcessResult {
 };
 
 // Runs a program with arguments (no shell) and collects what it writes.
-// extraEnv entries ("NAME=value") are added to the current environment.
+// extraEnv entries ("NAME=value") are added to the current environment, replacing a variable of
+// the same name.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv = {});
+
+// Starts a program (its output discarded) and ends it with SIGTERM as soon as done() holds,
+// or when the time is up. Returns whether done() held.
+bool RunProcessUntil(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv, const std::function<bool()>& done,
+                     int milliseconds);
 
 } // namespace stripewell::testing

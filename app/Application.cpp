@@ -1,0 +1,23 @@
+#include "app/Application.h"
+
+#include "platform/Desktop.h"
+#include "platform/ErrorHandler.h"
+
+#include <exception>
+
+namespace stripewell::app {
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    if (m_desktop == nullptr) {
+        return QApplication::notify(receiver, event);
+    }
+    platform::RunAction(*m_desktop, activeWindow(),
+                        [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+} // namespace stripewell::app

@@ -1,0 +1,139 @@
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <stdexcept>
+
+namespace stripewell::app {
+
+const SettingKey& Setting(std::string_view key) {
+    const auto* found = std::ranges::find(SettingKeys, key, &SettingKey::key);
+    if (found == SettingKeys.end()) {
+        throw std::logic_error("unknown setting " + std::string(key));
+    }
+    return *found;
+}
+
+std::string DefaultText(std::string_view key) {
+    return std::string(Setting(key).defaultValue);
+}
+
+int DefaultInteger(std::string_view key) {
+    return std::stoi(DefaultText(key));
+}
+
+bool DefaultBoolean(std::string_view key) {
+    return DefaultInteger(key) != 0;
+}
+
+int MonthStamp(const QDate& date) {
+    return date.year() % 100 * 100 + date.month();
+}
+
+QString DocumentsFolder(const QString& documentsLocation) {
+    if (documentsLocation.isEmpty()) {
+        return {};
+    }
+    QString folder = QDir::cleanPath(documentsLocation);
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder + QStringLiteral("Tallon/");
+}
+
+QString SettingsFileName(const QString& programFileName) {
+    const QString name = QFileInfo(programFileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? name : name.left(dot)) + QStringLiteral("tips.ini");
+}
+
+SymbolType TypeFromSetting(std::string_view text) {
+    return text == "A" ? SymbolType::UpcA : SymbolType::UpcE;
+}
+
+std::string_view TypeSetting(SymbolType type) {
+    return type == SymbolType::UpcA ? "A" : "E";
+}
+
+SupplementKind SupplementFromSetting(std::string_view text) {
+    if (text == "None") {
+        return SupplementKind::None;
+    }
+    return text == "2 digit" ? SupplementKind::TwoDigit : SupplementKind::FiveDigit;
+}
+
+std::string_view SupplementSetting(SupplementKind kind) {
+    switch (kind) {
+    case SupplementKind::None:
+        return "None";
+    case SupplementKind::TwoDigit:
+        return "2 digit";
+    case SupplementKind::FiveDigit:
+        break;
+    }
+    return "5 digit";
+}
+
+BarHeight HeightFromSetting(std::string_view text) {
+    static constexpr std::string_view letters = "ABCD";
+    if (text.size() == 1 && letters.find(text[0]) != std::string_view::npos) {
+        return static_cast<BarHeight>(text[0] - 'A');
+    }
+    return BarHeight::E;
+}
+
+std::string_view HeightSetting(BarHeight height) {
+    static constexpr std::string_view letters = "ABCDE";
+    return letters.substr(static_cast<std::size_t>(height), 1);
+}
+
+int ResolutionFromSetting(std::string_view text) {
+    for (int dpi : {1200, 900, 600}) {
+        if (text == ResolutionSetting(dpi)) {
+            return dpi;
+        }
+    }
+    return 300;
+}
+
+std::string_view ResolutionSetting(int dpi) {
+    switch (dpi) {
+    case 1200:
+        return "1200";
+    case 900:
+        return "900";
+    case 600:
+        return "600";
+    default:
+        return "300";
+    }
+}
+
+int FormatIndexFromSetting(std::string_view text) {
+    for (int index = 1; index <= 3; ++index) {
+        if (text == FormatSetting(index)) {
+            return index;
+        }
+    }
+    return 4;
+}
+
+std::string_view FormatSetting(int filterIndex) {
+    switch (filterIndex) {
+    case 1:
+        return "bmp";
+    case 2:
+        return "gif";
+    case 3:
+        return "jpg";
+    default:
+        return "png";
+    }
+}
+
+int LabelSizeFromSetting(int value) {
+    return value >= 1 && value <= 8 ? value : 9;
+}
+
+} // namespace stripewell::app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace stripewell::platform {
+
+class Desktop;
+
+// The caption of the general error box and the program's title.
+inline const QString ApplicationTitle = QStringLiteral("Build Stripewell");
+
+// The error box's text: the message with a full stop appended, unless it already ends in
+// a full stop or in any character whose code lies below it.
+QString ErrorBoxText(const QString& message);
+
+// Runs one action of a window. An exception that the action does not handle ends it there and
+// is shown in the general error box; the program goes on. Exceptions never reach the event loop.
+void RunAction(Desktop& desktop, QWidget* parent, const std::function<void()>& action);
+
+} // namespace stripewell::platform

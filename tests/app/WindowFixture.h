@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/Unit1.h"
+#include "platform/SettingsFile.h"
+#include "tests/support/FakeDesktop.h"
+#include "tests/support/FakeFileStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace stripewell::testing {
+
+// Waits, handling events, until the condition holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// A main window over a temporary documents folder and an in-memory settings file.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        desktop.documents = home.filePath(QStringLiteral("Documents"));
+        ASSERT_TRUE(QDir().mkpath(desktop.documents + QStringLiteral("/Tallon")));
+    }
+
+    void TearDown() override { CloseWindow(); }
+
+    std::filesystem::path SettingsPath() const {
+        return QFile::encodeName(desktop.documents + QStringLiteral("/Tallon/stripewelltips.ini"))
+            .toStdString();
+    }
+
+    void SetSettingsFile(std::string_view content) { files.SetFile(SettingsPath(), content); }
+    std::string SettingsText() const { return files.File(SettingsPath()).value_or("<missing>"); }
+    platform::SettingsFile Settings() { return platform::SettingsFile(SettingsPath(), files); }
+
+    // Builds and shows the window and waits for its start-up sequence.
+    app::TForm1& Start() {
+        form = std::make_unique<app::TForm1>(desktop, files);
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(WaitFor([this] { return form->StartupDone(); }));
+        QCoreApplication::processEvents();
+        return *form;
+    }
+
+    void CloseWindow() {
+        if (form) {
+            form->close();
+            form.reset();
+        }
+    }
+
+    template <typename Widget> Widget* Find(const char* name) {
+        auto* widget = form->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+
+    void Click(const char* name) {
+        auto* button = Find<QAbstractButton>(name);
+        ASSERT_TRUE(button->isVisible()) << name;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+        QCoreApplication::processEvents();
+    }
+
+    void Make(const QString& number, const QString& supplement = {}) {
+        form->BarTextInput->setText(number);
+        form->BarSupInput->setText(supplement);
+        Click("MakeButtonClick");
+    }
+
+    // The character format of the sample box's first character.
+    QTextCharFormat SampleFormat() const {
+        QTextCursor cursor(form->BarCodeOut->document());
+        cursor.setPosition(1);
+        return cursor.charFormat();
+    }
+    QString SampleFamily() const {
+        const QStringList families = SampleFormat().fontFamilies().toStringList();
+        return families.isEmpty() ? QString() : families.front();
+    }
+
+    QTemporaryDir home;
+    FakeDesktop desktop;
+    FakeFileStore files;
+    std::unique_ptr<app::TForm1> form;
+};
+
+} // namespace stripewell::testing

@@ -44,7 +44,11 @@ std::string S(const QString& text) {
 }
 
 QFont WindowFont(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // Where the classic dialog face is missing, an Arial-metric face keeps the captions
+    // inside the fixed places of the controls.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

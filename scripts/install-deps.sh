@@ -12,7 +12,7 @@ apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config clang-format nlohmann-json3-dev \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev \
-  libgif-dev zlib1g-dev libfreetype-dev fonts-ocr-b fontconfig \
+  libgif-dev zlib1g-dev libfreetype-dev fonts-ocr-b fonts-liberation2 fontconfig \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   zbar-tools libzbar-dev libzxing-dev \
   xvfb xauth >/dev/null

@@ -1,5 +1,8 @@
 #include "tests/app/WindowFixture.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace stripewell::testing {
 namespace {
 
@@ -241,6 +244,31 @@ TEST_F(Startup, CloseSavesTheWindowStateAndTheNextStartRestoresIt) {
     EXPECT_EQ(form->Labels.labelSize, 7);
     EXPECT_EQ(form->pos(), QPoint(120, 80));
     EXPECT_TRUE(desktop.errors.empty());
+}
+
+} // namespace
+} // namespace stripewell::testing
+
+namespace stripewell::testing {
+namespace {
+
+bool HintShownFor(QWidget* widget) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() && QToolTip::text() == widget->toolTip();
+}
+
+TEST_F(Startup, HintsOffSwitchesEveryHintOff) {
+    SetSettingsFile("[Settings]\nCount=3\n");
+    Start();
+    EXPECT_TRUE(HintShownFor(form->MakeButtonClick));
+    CloseWindow();
+
+    SetSettingsFile("[Settings]\nCount=3\nHintsOff=1\n");
+    Start();
+    EXPECT_FALSE(HintShownFor(form->MakeButtonClick));
+    EXPECT_FALSE(HintShownFor(form->BarTextInput));
 }
 
 } // namespace

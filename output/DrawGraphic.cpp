@@ -104,8 +104,8 @@ DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
     const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
     if (FT_Set_Char_Size(face.get(), 0, static_cast<FT_F26Dot6>(layout.fontSize) * 64,
                          ScreenPixelsPerInch, ScreenPixelsPerInch) != 0) {
-        return Failure("Cannot set the bar code font to " + std::to_string(layout.fontSize) +
-                       " points");
+        return Failure("A picture at " + std::to_string(layout.fontSize) +
+                       " points is too large to make: choose a smaller point size or resolution");
     }
 
     const std::string text = StripLeading(inputs.data);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ft2build.h>
 #include <memory>
+#include <new>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
@@ -151,7 +152,12 @@ DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
     Bitmap& picture = drawn.picture;
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
-    picture.pixels.assign(static_cast<std::size_t>(width * height), Bitmap::White);
+    try {
+        picture.pixels.assign(static_cast<std::size_t>(width * height), Bitmap::White);
+    } catch (const std::bad_alloc&) {
+        return Failure("Not enough memory for a picture of " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels");
+    }
     const int baseline = layout.cellY + layout.ascent;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const long x26 = static_cast<long>(layout.cellX) * 64 +

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <gif_lib.h>
+#include <new>
 #include <vector>
 
 namespace stripewell::output {
@@ -17,6 +18,9 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 OutputError EncodeWithQt(const QImage& image, const char* format, Bytes& out) {
+    if (image.isNull()) {
+        return OutputError("Not enough memory to make the " + std::string(format) + " picture");
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -31,6 +35,9 @@ OutputError EncodeWithQt(const QImage& image, const char* format, Bytes& out) {
 
 QImage MonoImage(const Bitmap& picture) {
     QImage image(picture.width, picture.height, QImage::Format_Mono);
+    if (image.isNull()) {
+        return image;
+    }
     image.setColorCount(2);
     image.setColor(0, qRgb(0, 0, 0));
     image.setColor(1, qRgb(255, 255, 255));
@@ -48,7 +55,7 @@ QImage MonoImage(const Bitmap& picture) {
 
 QImage GreyImage(const Bitmap& picture) {
     QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < picture.height; ++y) {
+    for (int y = 0; !image.isNull() && y < picture.height; ++y) {
         std::memcpy(
             image.scanLine(y),
             &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)],
@@ -59,7 +66,11 @@ QImage GreyImage(const Bitmap& picture) {
 
 int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
     auto* out = static_cast<Bytes*>(gif->UserData);
-    out->insert(out->end(), data, data + length);
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return 0; // giflib reports a write error; no exception may cross its C frames
+    }
     return length;
 }
 
@@ -112,19 +123,23 @@ OutputError WriteFile(const Bytes& bytes, const std::string& path) {
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, const std::string& path) {
     Bytes bytes;
     OutputError error;
-    switch (format) {
-    case PictureFormat::Bmp:
-        error = EncodeWithQt(MonoImage(picture), "bmp", bytes);
-        break;
-    case PictureFormat::Gif:
-        error = EncodeGif(picture, bytes);
-        break;
-    case PictureFormat::Jpeg:
-        error = EncodeWithQt(GreyImage(picture), "jpeg", bytes);
-        break;
-    case PictureFormat::Png:
-        error = EncodeWithQt(MonoImage(picture), "png", bytes);
-        break;
+    try {
+        switch (format) {
+        case PictureFormat::Bmp:
+            error = EncodeWithQt(MonoImage(picture), "bmp", bytes);
+            break;
+        case PictureFormat::Gif:
+            error = EncodeGif(picture, bytes);
+            break;
+        case PictureFormat::Jpeg:
+            error = EncodeWithQt(GreyImage(picture), "jpeg", bytes);
+            break;
+        case PictureFormat::Png:
+            error = EncodeWithQt(MonoImage(picture), "png", bytes);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        error = OutputError("Not enough memory to write the picture");
     }
     if (error) {
         return error;

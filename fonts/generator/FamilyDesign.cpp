@@ -40,10 +40,11 @@ std::string GCode(int digit) {
 // Horizontal widths in modules.
 //
 // The space is both the quiet zone before the symbol and the gap between the main symbol and an
-// add-on. The quiet zone must be at least 9 X. ZXing-cpp attaches an add-on only when it starts
-// within about 10 X of the main symbol's last bar (GS1 allows 7 to 12 X), and the picture export
-// halves the point size for height A, where a module may be only 2.5 pixels wide; a gap of
-// exactly 9 X keeps clear of that limit and of the quiet-zone minimum alike.
+// add-on. The quiet zone must be at least 9 X. GS1 allows an add-on gap of 7 to 12 X, but
+// ZXing-cpp attaches an add-on only when it starts within about 10 X of the main symbol's last
+// bar (10 X still reads, 11 X does not), and the picture export halves the point size for
+// height A, where a module may be only 2.5 pixels wide; a gap of exactly 9 X keeps clear of that
+// limit and of the quiet-zone minimum alike.
 //
 // UPC-A with digits: the first digit is printed in the quiet zone, inside a 5 X lead of the
 // opening glyph, and the check digit inside a 5 X trail of the closing glyph, so a 4 X space

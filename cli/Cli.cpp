@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
+#include "output/DrawGraphic.h"
+#include "output/PictureWriters.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -12,6 +14,7 @@ namespace {
 
 constexpr std::string_view Help = R"(Usage:
   stripewell-cli encode [options] [--] NUMBER
+  stripewell-cli export [options] [--resolution DPI] [--format FORMAT] -o FILE [--] NUMBER
   stripewell-cli --help
 
 encode turns a UPC number into the data string for the Stripewell UPC bar code
@@ -19,7 +22,10 @@ fonts and prints it on one line (its leading space included). Every character
 of NUMBER and of the supplement that is not a digit is dropped first, so
 "7 12345-67890" is read as 71234567890.
 
-Options:
+export makes the same data string and saves it, set in its bar code font, as a
+black and white picture, then prints the name of the file it wrote.
+
+Options of both commands:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
                       7-digit short form or an 11/12-digit UPC-A number to compress
   --sup2 TEXT         add a 2-digit supplemental code
@@ -28,18 +34,32 @@ Options:
                       D, the standard height, is the default
   --no-hr             UPC-A without the human-readable digits under the bars
   --point-size TEXT   point size, a decimal integer (default 48)
-  --json              print one JSON object instead of the bare data string
   --                  end of options: what follows is the NUMBER, even if it
                       starts with a dash
   -h, --help          show this help
 
-Exit status: 0 made; 1 the number or supplement was refused (the message goes
-to standard error); 2 the point size is not an integer; 64 bad usage.
+Option of encode:
+  --json              print one JSON object instead of the bare data string
+
+Options of export:
+  --resolution DPI    300, 600, 900 or 1200 (default): scales the picture; at
+                      1200 and point size 48 a bar module is 20 pixels wide
+  --format FORMAT     bmp, gif, jpg or png (default png)
+  -o FILE             the file to write; its extension is always set to the
+                      format's (.bmp, .gif, .jpg, .png), so "-o label.png
+                      --format gif" writes label.gif. An existing file is
+                      replaced
+
+Exit status: 0 made (and, for export, written); 1 the number or supplement was
+refused, or the picture could not be made or written (the message goes to
+standard error); 2 the point size is not an integer; 64 bad usage.
 
 Examples:
   stripewell-cli encode 71234567890
   stripewell-cli encode --sup5 54495 --json 71234567890
   stripewell-cli encode --type E --sup2 05 4252614
+  stripewell-cli export --sup5 54495 -o label 71234567890
+  stripewell-cli export --type E --resolution 300 --format gif -o small.gif 4252614
 )";
 
 // A message holds typed text; keep it on one line whatever was typed.
@@ -52,11 +72,13 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+int MakeFailureCode(const MakeResult& result) {
+    return result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError : InputError;
+}
+
 int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
-    const int code = result.Made                                         ? Success
-                     : result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError
-                                                                         : InputError;
+    const int code = result.Made ? Success : MakeFailureCode(result);
     if (options.json) {
         nlohmann::ordered_json json;
         json["made"] = result.Made;
@@ -83,6 +105,34 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
     return code;
 }
 
+int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    const MakeResult result = MakeBarCode(options.inputs);
+    if (!result.Made) {
+        err << OneLine(result.ErrorMessage) << '\n';
+        return MakeFailureCode(result);
+    }
+    output::GraphicInputs graphic;
+    graphic.data = result.Data;
+    graphic.symbol = options.inputs.Symbol;
+    graphic.height = options.inputs.Height;
+    graphic.humanReadable = options.inputs.HumanReadable;
+    graphic.pointSize = result.PointSizeValue;
+    graphic.resolution = options.resolution;
+    const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
+    if (drawn.error) {
+        err << OneLine(drawn.error.message()) << '\n';
+        return InputError;
+    }
+    const std::string file = output::ForceExtension(options.file, options.format);
+    if (const output::OutputError error =
+            output::WritePicture(drawn.picture, options.format, file)) {
+        err << OneLine(error.message()) << '\n';
+        return InputError;
+    }
+    out << file << '\n';
+    return Success;
+}
+
 int UsageFailure(std::string_view message, std::ostream& err) {
     err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
     return Usage;
@@ -98,6 +148,17 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (command == "--help" || command == "-h" || command == "help") {
         out << Help;
         return Success;
+    }
+    if (command == "export") {
+        const ParsedExport parsed = ParseExportArgs(args.subspan(1));
+        if (std::holds_alternative<HelpRequest>(parsed)) {
+            out << Help;
+            return Success;
+        }
+        if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+            return UsageFailure(usage->message, err);
+        }
+        return Export(std::get<ExportOptions>(parsed), out, err);
     }
     if (command != "encode") {
         return UsageFailure("unknown command '" + std::string(command) + "'", err);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace stripewell::cli {
 
@@ -24,10 +25,54 @@ UsageError BadValue(std::string_view option, std::string_view value, std::string
             " (expected " + std::string(expected) + ")"};
 }
 
-} // namespace
+enum class Command { Encode, Export };
 
-ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
-    EncodeOptions options;
+struct ParsedCommon {
+    MakeInputs inputs;
+    bool json = false;
+    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    output::PictureFormat format = output::PictureFormat::Png;
+    std::optional<std::string> file;
+};
+
+std::optional<output::ExportResolution> ResolutionValue(std::string_view value) {
+    using output::ExportResolution;
+    constexpr std::pair<std::string_view, ExportResolution> table[] = {
+        {"300", ExportResolution::Dpi300},
+        {"600", ExportResolution::Dpi600},
+        {"900", ExportResolution::Dpi900},
+        {"1200", ExportResolution::Dpi1200},
+    };
+    for (const auto& [text, resolution] : table) {
+        if (value == text) {
+            return resolution;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<output::PictureFormat> FormatValue(std::string_view value) {
+    using output::PictureFormat;
+    std::string lower(value);
+    for (char& c : lower) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    constexpr std::pair<std::string_view, PictureFormat> table[] = {
+        {"bmp", PictureFormat::Bmp},   {"gif", PictureFormat::Gif}, {"jpg", PictureFormat::Jpeg},
+        {"jpeg", PictureFormat::Jpeg}, {"png", PictureFormat::Png},
+    };
+    for (const auto& [text, format] : table) {
+        if (lower == text) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const std::string> args,
+                                                              Command command) {
+    const bool exporting = command == Command::Export;
+    ParsedCommon options;
     std::optional<std::string> number;
     bool optionsEnded = false;
     bool supplementGiven = false;
@@ -63,16 +108,18 @@ ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
             return std::nullopt;
         };
         auto flag = [&]() { return !inlineValue; };
+        const bool exportValue =
+            exporting && (name == "--resolution" || name == "--format" || name == "-o");
 
         if (name == "--help" || name == "-h") {
             return HelpRequest{};
         }
-        if (name == "--json" && flag()) {
+        if (name == "--json" && flag() && !exporting) {
             options.json = true;
         } else if (name == "--no-hr" && flag()) {
             options.inputs.HumanReadable = false;
         } else if (name == "--type" || name == "--height" || name == "--sup2" || name == "--sup5" ||
-                   name == "--point-size") {
+                   name == "--point-size" || exportValue) {
             const auto v = value();
             if (!v) {
                 return UsageError{"option " + std::string(name) + " needs a value"};
@@ -91,6 +138,23 @@ ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
                 options.inputs.Height = static_cast<BarHeight>(*letter - 'A');
             } else if (name == "--point-size") {
                 options.inputs.PointSizeText = std::string(*v);
+            } else if (name == "--resolution") {
+                const auto resolution = ResolutionValue(*v);
+                if (!resolution) {
+                    return BadValue(name, *v, "300, 600, 900 or 1200");
+                }
+                options.resolution = *resolution;
+            } else if (name == "--format") {
+                const auto format = FormatValue(*v);
+                if (!format) {
+                    return BadValue(name, *v, "bmp, gif, jpg or png");
+                }
+                options.format = *format;
+            } else if (name == "-o") {
+                if (v->empty()) {
+                    return UsageError{"option -o needs a file name"};
+                }
+                options.file = std::string(*v);
             } else {
                 if (supplementGiven) {
                     return UsageError{"give at most one of --sup2 and --sup5"};
@@ -112,8 +176,36 @@ ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
     if (!number) {
         return UsageError{"missing NUMBER"};
     }
+    if (exporting && !options.file) {
+        return UsageError{"missing -o FILE"};
+    }
     options.inputs.NumberText = std::move(*number);
     return options;
+}
+
+} // namespace
+
+ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
+    auto parsed = ParseArgs(args, Command::Encode);
+    if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
+        return EncodeOptions{std::move(common->inputs), common->json};
+    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    return HelpRequest{};
+}
+
+ParsedExport ParseExportArgs(std::span<const std::string> args) {
+    auto parsed = ParseArgs(args, Command::Export);
+    if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
+        return ExportOptions{std::move(common->inputs), common->resolution, common->format,
+                             std::move(*common->file)};
+    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    return HelpRequest{};
 }
 
 } // namespace stripewell::cli

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
+#include "output/ExportSettings.h"
+#include "output/PictureFormat.h"
 
 #include <span>
 #include <string>
@@ -13,6 +15,13 @@ struct EncodeOptions {
     bool json = false;
 };
 
+struct ExportOptions {
+    MakeInputs inputs;
+    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    output::PictureFormat format = output::PictureFormat::Png;
+    std::string file;
+};
+
 struct HelpRequest {};
 
 struct UsageError {
@@ -20,8 +29,12 @@ struct UsageError {
 };
 
 using ParsedEncode = std::variant<EncodeOptions, HelpRequest, UsageError>;
+using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
 
 // The arguments after the command word. "--" ends the options, so a number may start with "-".
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
+
+// As for encode, without --json, with --resolution, --format and -o FILE (which is required).
+ParsedExport ParseExportArgs(std::span<const std::string> args);
 
 } // namespace stripewell::cli

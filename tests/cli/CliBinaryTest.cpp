@@ -1,4 +1,5 @@
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,25 @@ TEST(CliBinary, ExitCodesAndStreams) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
     }
+}
+
+// The real binary finds the fonts beside its folder and writes a JPEG without a window system.
+TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
+    const testing::TempDir folder;
+    const std::string file = (folder.path() / "label.jpg").string();
+    const auto made = RunProcess(STRIPEWELL_CLI, {"export", "--sup5", "54495", "--format", "jpg",
+                                                  "-o", file, "71234567890"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.out, file + "\n");
+    EXPECT_EQ(made.err, "");
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+
+    const std::string unwritable = (folder.path() / "missing" / "label.png").string();
+    const auto failed = RunProcess(STRIPEWELL_CLI, {"export", "-o", unwritable, "71234567890"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err,
+              "Cannot write the picture to \"" + unwritable + "\": No such file or directory\n");
 }
 
 } // namespace

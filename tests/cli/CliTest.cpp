@@ -1,5 +1,9 @@
 #include "cli/Cli.h"
 
+#include "tests/support/TempDir.h"
+
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
@@ -97,20 +101,113 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
     }
 }
 
+std::string FileStart(const std::filesystem::path& file, std::size_t length) {
+    std::ifstream in(file, std::ios::binary);
+    std::string start(length, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(length));
+    return in ? start : std::string();
+}
+
+TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
+    const testing::TempDir folder;
+    const std::string dir = folder.path().string();
+    std::filesystem::create_directory(folder.path() / "taken.bmp");
+    std::filesystem::create_directory(folder.path() / "v1.2");
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+        std::string err;
+        const char* magic; // the start of the written file, or nullptr when none may be written
+    } cases[] = {
+        {{"export", "--sup5", "54495", "-o", dir + "/label", "71234567890"},
+         0,
+         dir + "/label.png\n",
+         "",
+         "\x89PNG"},
+        {{"export", "--format", "gif", "--type", "E", "-o", dir + "/v1.2/../small.png", "4252614"},
+         0,
+         dir + "/v1.2/../small.gif\n",
+         "",
+         "GIF8"},
+        {{"export", "--format=JPG", "--resolution=300", "--height", "A", "--no-hr", "-o",
+          dir + "/low.x", "--", "-71234567890"},
+         0,
+         dir + "/low.jpg\n",
+         "",
+         "\xFF\xD8\xFF"},
+        {{"export", "--format", "bmp", "--type", "E", "--sup2", "05", "-o", dir + "/two",
+          "4252614"},
+         0,
+         dir + "/two.bmp\n",
+         "",
+         "BM"},
+        {{"export", "-o", dir + "/bad", "712345678903"},
+         1,
+         "",
+         "The checksum you entered is not correct\n",
+         nullptr},
+        {{"export", "--point-size", "4x", "-o", dir + "/bad", "71234567890"},
+         2,
+         "",
+         "''4x'' is not a valid integer value\n",
+         nullptr},
+        {{"export", "--point-size", "0", "-o", dir + "/bad", "71234567890"},
+         1,
+         "",
+         "Cannot draw the bar code at point size 0: the size must be at least 1\n",
+         nullptr},
+        {{"export", "-o", dir + "/missing/label", "71234567890"},
+         1,
+         "",
+         "Cannot write the picture to \"" + dir +
+             "/missing/label.png\": No such file or directory\n",
+         nullptr},
+        {{"export", "--format", "bmp", "-o", dir + "/taken", "71234567890"},
+         1,
+         "",
+         "Cannot write the picture to \"" + dir + "/taken.bmp\": Is a directory\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 2]);
+        const CliRun run = Cli(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        if (c.magic != nullptr) {
+            const std::filesystem::path written = run.out.substr(0, run.out.size() - 1);
+            EXPECT_EQ(FileStart(written, std::strlen(c.magic)), c.magic);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "small.png"));
+    for (const char* name : {"bad.png", "missing"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / name)) << name;
+    }
+}
+
 TEST(Cli, UsageErrorsAndHelp) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"decode", "1"}, {"encode"}, {"encode", "--bogus", "1"}}) {
+             {},
+             {"decode", "1"},
+             {"encode"},
+             {"encode", "--bogus", "1"},
+             {"encode", "--resolution", "300", "1"},
+             {"export", "71234567890"},
+             {"export", "--json", "-o", "x", "71234567890"},
+             {"export", "--resolution", "72", "-o", "x", "71234567890"}}) {
         const CliRun run = Cli(args);
         EXPECT_EQ(run.code, 64);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("Try 'stripewell-cli --help'"), std::string::npos) << run.err;
     }
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--help"}, {"encode", "--help"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"encode", "--help"}, {"export", "--help"}}) {
         const CliRun run = Cli(args);
         EXPECT_EQ(run.code, 0);
-        for (const char* option : {"--type", "--sup2", "--sup5", "--height", "--no-hr",
-                                   "--point-size", "--json", "--", "Examples:"}) {
+        for (const char* option :
+             {"--type", "--sup2", "--sup5", "--height", "--no-hr", "--point-size", "--json", "--",
+              "export", "--resolution", "--format", "-o FILE", "Examples:"}) {
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
         }
     }

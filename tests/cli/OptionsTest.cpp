@@ -63,5 +63,79 @@ TEST(Options, UsageErrors) {
     EXPECT_TRUE(std::holds_alternative<HelpRequest>(Parse({"1", "--help"})));
 }
 
+TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
+    const auto defaults = std::get<ExportOptions>(
+        ParseExportArgs(std::vector<std::string>{"-o", "label", "71234567890"}));
+    EXPECT_EQ(defaults.resolution, output::ExportResolution::Dpi1200);
+    EXPECT_EQ(defaults.format, output::PictureFormat::Png);
+    EXPECT_EQ(defaults.file, "label");
+    EXPECT_EQ(defaults.inputs.Height, BarHeight::D);
+    EXPECT_TRUE(defaults.inputs.HumanReadable);
+
+    const auto o = std::get<ExportOptions>(ParseExportArgs(std::vector<std::string>{
+        "--type", "E", "--sup2=05", "--height=a", "--no-hr", "--point-size", "36", "--resolution",
+        "600", "--format=Gif", "-o", "-dash.png", "--", "-4252614"}));
+    EXPECT_EQ(o.inputs.Symbol, SymbolType::UpcE);
+    EXPECT_EQ(o.inputs.Supplement, SupplementKind::TwoDigit);
+    EXPECT_EQ(o.inputs.SupplementText, "05");
+    EXPECT_EQ(o.inputs.Height, BarHeight::A);
+    EXPECT_FALSE(o.inputs.HumanReadable);
+    EXPECT_EQ(o.inputs.PointSizeText, "36");
+    EXPECT_EQ(o.resolution, output::ExportResolution::Dpi600);
+    EXPECT_EQ(o.format, output::PictureFormat::Gif);
+    EXPECT_EQ(o.file, "-dash.png");
+    EXPECT_EQ(o.inputs.NumberText, "-4252614");
+
+    const std::pair<const char*, output::ExportResolution> resolutions[] = {
+        {"300", output::ExportResolution::Dpi300},
+        {"900", output::ExportResolution::Dpi900},
+        {"1200", output::ExportResolution::Dpi1200},
+    };
+    for (const auto& [text, resolution] : resolutions) {
+        const auto parsed = std::get<ExportOptions>(
+            ParseExportArgs(std::vector<std::string>{"--resolution", text, "-o", "x", "1"}));
+        EXPECT_EQ(parsed.resolution, resolution) << text;
+    }
+    const std::pair<const char*, output::PictureFormat> formats[] = {
+        {"bmp", output::PictureFormat::Bmp},
+        {"jpg", output::PictureFormat::Jpeg},
+        {"jpeg", output::PictureFormat::Jpeg},
+        {"PNG", output::PictureFormat::Png},
+    };
+    for (const auto& [text, format] : formats) {
+        const auto parsed = std::get<ExportOptions>(
+            ParseExportArgs(std::vector<std::string>{"--format", text, "-o", "x", "1"}));
+        EXPECT_EQ(parsed.format, format) << text;
+    }
+}
+
+TEST(Options, ExportUsageErrors) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"71234567890"}, "missing -o FILE"},
+        {{"-o", "x"}, "missing NUMBER"},
+        {{"-o"}, "option -o needs a value"},
+        {{"-o", "", "1"}, "option -o needs a file name"},
+        {{"--resolution", "72", "-o", "x", "1"},
+         "invalid value '72' for --resolution (expected 300, 600, 900 or 1200)"},
+        {{"--resolution=", "-o", "x", "1"},
+         "invalid value '' for --resolution (expected 300, 600, 900 or 1200)"},
+        {{"--format", "tiff", "-o", "x", "1"},
+         "invalid value 'tiff' for --format (expected bmp, gif, jpg or png)"},
+        {{"--json", "-o", "x", "1"}, "unknown option '--json'"},
+        {{"--output", "x", "1"}, "unknown option '--output'"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto parsed = ParseExportArgs(args);
+        const auto* usage = std::get_if<UsageError>(&parsed);
+        ASSERT_NE(usage, nullptr) << message;
+        EXPECT_EQ(usage->message, message);
+    }
+    // The export options belong to export only.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--resolution", "300", "1"}, {"--format", "png", "1"}, {"-o", "x", "1"}}) {
+        EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(args))) << args[0];
+    }
+}
+
 } // namespace
 } // namespace stripewell::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stripewell::fonts {
+
+// The file that holds a family: "UPCA a Ferrule" is in "UPCA-a-Ferrule.ttf".
+std::string FontFileName(std::string_view family);
+
+// The folder with all fifteen font files for the running program: share/fonts/stripewell beside
+// the executable's folder (the build tree keeps them there too: build/bin/../share/...), else
+// the folder chosen when the program was configured for installation. Empty when neither holds
+// all fifteen files.
+std::filesystem::path FontDirectory();
+
+// The fifteen files in FontFamilyTable order, or nothing when FontDirectory() is empty.
+std::vector<std::filesystem::path> FontFiles();
+
+// The file of one family, or an empty path when the fonts are not found.
+std::filesystem::path FontFilePath(std::string_view family);
+
+} // namespace stripewell::fonts

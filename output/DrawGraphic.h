@@ -1,0 +1,47 @@
+#pragma once
+
+#include "encoding/Types.h"
+#include "output/Bitmap.h"
+#include "output/ExportSettings.h"
+#include "output/OutputError.h"
+
+#include <string>
+
+namespace stripewell::output {
+
+// What the export draws from: the data string as Make left it and the window's choices.
+struct GraphicInputs {
+    std::string data;
+    SymbolType symbol = SymbolType::UpcA;
+    BarHeight height = BarHeight::D;
+    bool humanReadable = true;
+    int pointSize = 48;
+    ExportResolution resolution = ExportResolution::Dpi1200;
+};
+
+// The measures of one drawing, in pixels.
+struct GraphicLayout {
+    int fontSize = 0;   // points, as GraphicFontSize gives them
+    int textWidth = 0;  // W, the advance of the drawn text
+    int firstWidth = 0; // W1, the advance of its first character
+    int textHeight = 0; // H, the font's ascent plus descent
+    int ascent = 0;
+    int trim = 0; // g, the rows cut off the top for height A
+    Margins margins;
+    int cellX = 0; // the text cell's top-left corner
+    int cellY = 0;
+};
+
+struct DrawnGraphic {
+    Bitmap picture;
+    GraphicLayout layout;
+    OutputError error; // set when no picture could be drawn
+};
+
+// Draws the data string in the selected family on a white picture of
+// W + 3 W1 + 3 side by top + H + bottom - g pixels, the text cell's top-left corner at
+// (side + W1, top - g), after the characters up to 0x20 at its start are removed. Pixels are
+// black or white only: the text is not smoothed.
+DrawnGraphic DrawGraphic(const GraphicInputs& inputs);
+
+} // namespace stripewell::output

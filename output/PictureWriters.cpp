@@ -1,0 +1,150 @@
+#include "output/PictureWriters.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <gif_lib.h>
+#include <new>
+#include <vector>
+
+namespace stripewell::output {
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+OutputError EncodeWithQt(const QImage& image, const char* format, Bytes& out) {
+    if (image.isNull()) {
+        return OutputError("Not enough memory to make the " + std::string(format) + " picture");
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        return OutputError("Cannot make the " + std::string(format) +
+                           " picture: " + writer.errorString().toStdString());
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return {};
+}
+
+QImage MonoImage(const Bitmap& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_Mono);
+    if (image.isNull()) {
+        return image;
+    }
+    image.setColorCount(2);
+    image.setColor(0, qRgb(0, 0, 0));
+    image.setColor(1, qRgb(255, 255, 255));
+    for (int y = 0; y < picture.height; ++y) {
+        uchar* line = image.scanLine(y);
+        std::memset(line, 0, static_cast<std::size_t>(image.bytesPerLine()));
+        for (int x = 0; x < picture.width; ++x) {
+            if (!picture.isBlack(x, y)) {
+                line[x / 8] = static_cast<uchar>(line[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+    }
+    return image;
+}
+
+QImage GreyImage(const Bitmap& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
+    for (int y = 0; !image.isNull() && y < picture.height; ++y) {
+        std::memcpy(
+            image.scanLine(y),
+            &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)],
+            static_cast<std::size_t>(picture.width));
+    }
+    return image;
+}
+
+int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return 0; // giflib reports a write error; no exception may cross its C frames
+    }
+    return length;
+}
+
+OutputError EncodeGif(const Bitmap& picture, Bytes& out) {
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, AppendGifBytes, &error);
+    if (gif == nullptr) {
+        return OutputError(std::string("Cannot make the gif picture: ") + GifErrorString(error));
+    }
+    GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(picture.width));
+    bool written =
+        map != nullptr &&
+        EGifPutScreenDesc(gif, picture.width, picture.height, 1, 1, map) == GIF_OK &&
+        EGifPutImageDesc(gif, 0, 0, picture.width, picture.height, false, nullptr) == GIF_OK;
+    for (int y = 0; written && y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            line[static_cast<std::size_t>(x)] = picture.isBlack(x, y) ? 0 : 1;
+        }
+        written = EGifPutLine(gif, line.data(), picture.width) == GIF_OK;
+    }
+    const int lastError = gif->Error;
+    GifFreeMapObject(map);
+    const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
+    if (!written || !closed) {
+        return OutputError(std::string("Cannot make the gif picture: ") +
+                           GifErrorString(written ? error : lastError));
+    }
+    return {};
+}
+
+OutputError WriteFile(const Bytes& bytes, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return OutputError("Cannot write the picture to \"" + path + "\": " + std::strerror(errno));
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        return OutputError("Cannot write the picture to \"" + path +
+                           "\": " + std::strerror(written ? errno : writeErrno));
+    }
+    return {};
+}
+
+} // namespace
+
+OutputError WritePicture(const Bitmap& picture, PictureFormat format, const std::string& path) {
+    Bytes bytes;
+    OutputError error;
+    try {
+        switch (format) {
+        case PictureFormat::Bmp:
+            error = EncodeWithQt(MonoImage(picture), "bmp", bytes);
+            break;
+        case PictureFormat::Gif:
+            error = EncodeGif(picture, bytes);
+            break;
+        case PictureFormat::Jpeg:
+            error = EncodeWithQt(GreyImage(picture), "jpeg", bytes);
+            break;
+        case PictureFormat::Png:
+            error = EncodeWithQt(MonoImage(picture), "png", bytes);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        error = OutputError("Not enough memory to write the picture");
+    }
+    if (error) {
+        return error;
+    }
+    return WriteFile(bytes, path);
+}
+
+} // namespace stripewell::output

@@ -1,0 +1,96 @@
+// The desktop program loads our fonts as this test does, and draws and measures text through the
+// toolkit; the picture export measures with FreeType. Both must see the same families and sizes.
+
+#include "encoding/FontFamily.h"
+#include "fonts/FontFiles.h"
+#include "output/DrawGraphic.h"
+#include "tests/support/Drawing.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace stripewell {
+namespace {
+
+class QtFonts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "fonts_qt_tests";
+        static char* argv[] = {name, nullptr};
+        s_application = std::make_unique<QGuiApplication>(argc, argv);
+        for (const std::filesystem::path& file : fonts::FontFiles()) {
+            s_ids.push_back(
+                QFontDatabase::addApplicationFont(QString::fromStdString(file.string())));
+        }
+    }
+    static void TearDownTestSuite() {
+        QFontDatabase::removeAllApplicationFonts();
+        s_application.reset();
+    }
+
+    static inline std::unique_ptr<QGuiApplication> s_application;
+    static inline std::vector<int> s_ids;
+};
+
+TEST_F(QtFonts, EachFileAddsItsFamily) {
+    std::vector<std::string_view> families;
+    for (const FontFamilyRow& row : FontFamilyTable) {
+        families.insert(families.end(), {row.upcAHumanReadable, row.upcAPlain, row.upcE});
+    }
+    ASSERT_EQ(s_ids.size(), families.size());
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        SCOPED_TRACE(families[i]);
+        const QString family = QString::fromUtf8(families[i].data(), qsizetype(families[i].size()));
+        ASSERT_GE(s_ids[i], 0);
+        EXPECT_EQ(QFontDatabase::applicationFontFamilies(s_ids[i]), QStringList{family});
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family) << "the toolkit chose another font";
+    }
+}
+
+// The text cell of the picture is what the toolkit measures: H its height, W and W1 the advances
+// of the text and of its first character.
+TEST_F(QtFonts, ThePictureMeasuresTheTextAsTheToolkitDoes) {
+    const struct {
+        MakeInputs inputs;
+        output::ExportResolution resolution;
+    } cases[] = {
+        {testing::Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
+         output::ExportResolution::Dpi1200},
+        {testing::Inputs(SymbolType::UpcA, "03600029145", SupplementKind::TwoDigit, "12",
+                         BarHeight::C, false),
+         output::ExportResolution::Dpi600},
+        {testing::Inputs(SymbolType::UpcE, "4252614", SupplementKind::None, "", BarHeight::A),
+         output::ExportResolution::Dpi300},
+        {testing::Inputs(SymbolType::UpcE, "01234500007", SupplementKind::FiveDigit, "12345",
+                         BarHeight::E),
+         output::ExportResolution::Dpi900},
+    };
+    for (const auto& c : cases) {
+        const output::GraphicInputs inputs = testing::ExportInputs(c.inputs, c.resolution);
+        const std::string_view family =
+            SelectFontFamily(inputs.symbol, inputs.height, inputs.humanReadable);
+        SCOPED_TRACE(std::string(family) + " " + inputs.data);
+        const output::DrawnGraphic drawn = output::DrawGraphic(inputs);
+        ASSERT_FALSE(drawn.error) << drawn.error.message();
+
+        QFont font(QString::fromUtf8(family.data(), qsizetype(family.size())));
+        font.setPixelSize(drawn.layout.fontSize * 4 / 3); // 96 pixels per inch
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetrics metrics(font);
+        const QString text = QString::fromLatin1(inputs.data).trimmed();
+        EXPECT_NEAR(drawn.layout.textHeight, metrics.height(), 1);
+        EXPECT_NEAR(drawn.layout.ascent, metrics.ascent(), 1);
+        EXPECT_NEAR(drawn.layout.textWidth, metrics.horizontalAdvance(text), 1);
+        EXPECT_NEAR(drawn.layout.firstWidth, metrics.horizontalAdvance(text.left(1)), 1);
+    }
+}
+
+} // namespace
+} // namespace stripewell

@@ -1,0 +1,130 @@
+#include "output/DrawGraphic.h"
+
+#include "tests/support/Drawing.h"
+
+#include <gtest/gtest.h>
+
+namespace stripewell::output {
+namespace {
+
+struct InkBox {
+    int left = -1;
+    int top = -1;
+    int right = -1; // exclusive
+    int bottom = -1;
+};
+
+InkBox Ink(const Bitmap& picture) {
+    InkBox box;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!picture.isBlack(x, y)) {
+                continue;
+            }
+            if (box.left < 0) {
+                box = {x, y, x + 1, y + 1};
+            }
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = y + 1;
+        }
+    }
+    return box;
+}
+
+TEST(DrawGraphic, LeadingSpacesAndControlCharactersAreNotDrawn) {
+    GraphicInputs inputs;
+    inputs.resolution = ExportResolution::Dpi300;
+    inputs.data = "(BCDEF|67890U";
+    const DrawnGraphic plain = DrawGraphic(inputs);
+    ASSERT_FALSE(plain.error) << plain.error.message();
+    for (const char* data : {" (BCDEF|67890U", "\t\x01   (BCDEF|67890U"}) {
+        SCOPED_TRACE(data);
+        inputs.data = data;
+        const DrawnGraphic drawn = DrawGraphic(inputs);
+        ASSERT_FALSE(drawn.error) << drawn.error.message();
+        EXPECT_EQ(drawn.layout.firstWidth, plain.layout.firstWidth);
+        EXPECT_EQ(drawn.picture.width, plain.picture.width);
+        EXPECT_TRUE(drawn.picture.pixels == plain.picture.pixels);
+    }
+}
+
+// In every family the whole symbol lies in the text cell, inside the margins: for height A also
+// after the top quarter of the cell is cut off.
+TEST(DrawGraphic, EveryFamilyKeepsItsInkInsideTheMargins) {
+    const struct {
+        SymbolType symbol;
+        const char* number;
+        bool humanReadable;
+    } kinds[] = {
+        {SymbolType::UpcA, "71234567890", true},
+        {SymbolType::UpcA, "71234567890", false},
+        {SymbolType::UpcE, "4252614", true},
+    };
+    for (const ExportResolution resolution :
+         {ExportResolution::Dpi300, ExportResolution::Dpi1200}) {
+        for (const auto& kind : kinds) {
+            for (const BarHeight height :
+                 {BarHeight::A, BarHeight::B, BarHeight::C, BarHeight::D, BarHeight::E}) {
+                const MakeInputs made =
+                    testing::Inputs(kind.symbol, kind.number, SupplementKind::FiveDigit, "54495",
+                                    height, kind.humanReadable);
+                const GraphicInputs inputs = testing::ExportInputs(made, resolution);
+                SCOPED_TRACE(inputs.data + " height " +
+                             static_cast<char>('A' + static_cast<int>(height)) + " " +
+                             testing::ResolutionName(resolution));
+                const DrawnGraphic drawn = DrawGraphic(inputs);
+                ASSERT_FALSE(drawn.error) << drawn.error.message();
+                const GraphicLayout& layout = drawn.layout;
+                const Margins margins = ExportMargins(resolution, height);
+                const InkBox ink = Ink(drawn.picture);
+
+                EXPECT_EQ(layout.trim, height == BarHeight::A ? layout.textHeight / 4 : 0);
+                EXPECT_GE(ink.top, margins.top);
+                EXPECT_LE(ink.bottom, drawn.picture.height - margins.bottom);
+                EXPECT_GE(ink.left, margins.side + layout.firstWidth);
+                EXPECT_LE(ink.right, drawn.picture.width - 2 * (margins.side + layout.firstWidth));
+            }
+        }
+    }
+}
+
+TEST(DrawGraphic, FourTimesTheResolutionIsFourTimesTheSize) {
+    GraphicInputs inputs = testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "71234567890"),
+                                                 ExportResolution::Dpi300);
+    const DrawnGraphic small = DrawGraphic(inputs);
+    inputs.resolution = ExportResolution::Dpi1200;
+    const DrawnGraphic large = DrawGraphic(inputs);
+    ASSERT_FALSE(small.error || large.error);
+    EXPECT_EQ(large.layout.fontSize, 4 * small.layout.fontSize);
+    EXPECT_EQ(large.layout.textWidth, 4 * small.layout.textWidth);
+    EXPECT_EQ(large.layout.firstWidth, 4 * small.layout.firstWidth);
+    EXPECT_NEAR(large.layout.textHeight, 4 * small.layout.textHeight, 4);
+    EXPECT_EQ(large.picture.width - 3 * 40, 4 * (small.picture.width - 3 * 10));
+}
+
+TEST(DrawGraphic, PointSizesThatCannotBeDrawnGiveAMessage) {
+    const struct {
+        int pointSize;
+        const char* message; // the end of it
+    } cases[] = {
+        {0, "Cannot draw the bar code at point size 0: the size must be at least 1"},
+        {-12, "Cannot draw the bar code at point size -12: the size must be at least 1"},
+        {2000, " pixels is too large to make: choose a smaller point size or resolution"},
+        {2000000000, "A picture at 2147483647 points is too large to make: choose a smaller "
+                     "point size or resolution"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointSize);
+        GraphicInputs inputs;
+        inputs.data = " (BCDEF|67890U";
+        inputs.pointSize = c.pointSize;
+        const DrawnGraphic drawn = DrawGraphic(inputs);
+        ASSERT_TRUE(drawn.error);
+        EXPECT_TRUE(drawn.error.message().ends_with(c.message)) << drawn.error.message();
+        EXPECT_TRUE(drawn.picture.pixels.empty());
+    }
+}
+
+} // namespace
+} // namespace stripewell::output

@@ -1,0 +1,97 @@
+#include "output/ExportSettings.h"
+
+#include "output/PictureFormat.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace stripewell::output {
+namespace {
+
+TEST(ExportSettings, GraphicFontSizeScalesAndHalvesForHeightA) {
+    const struct {
+        int pointSize;
+        ExportResolution resolution;
+        BarHeight height;
+        int fontSize;
+    } cases[] = {
+        {48, ExportResolution::Dpi1200, BarHeight::D, 768},
+        {48, ExportResolution::Dpi900, BarHeight::E, 576},
+        {48, ExportResolution::Dpi600, BarHeight::B, 384},
+        {48, ExportResolution::Dpi300, BarHeight::C, 192},
+        {48, ExportResolution::Dpi1200, BarHeight::A, 384},
+        {48, ExportResolution::Dpi900, BarHeight::A, 288},
+        {48, ExportResolution::Dpi600, BarHeight::A, 192},
+        {48, ExportResolution::Dpi300, BarHeight::A, 96},
+        {50, ExportResolution::Dpi600, BarHeight::A, 200},
+        {-3, ExportResolution::Dpi300, BarHeight::A, -6},
+        {std::numeric_limits<int>::max(), ExportResolution::Dpi1200, BarHeight::D,
+         std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pointSize) + " points, factor " +
+                     std::to_string(ResolutionFactor(c.resolution)));
+        EXPECT_EQ(GraphicFontSize(c.pointSize, c.resolution, c.height), c.fontSize);
+    }
+}
+
+TEST(ExportSettings, MarginsGrowWithTheResolutionAndTheTopHalvesForHeightA) {
+    const struct {
+        ExportResolution resolution;
+        BarHeight height;
+        int side;
+        int top;
+        int bottom;
+    } cases[] = {
+        {ExportResolution::Dpi300, BarHeight::D, 10, 10, 10},
+        {ExportResolution::Dpi1200, BarHeight::D, 40, 40, 60},
+        {ExportResolution::Dpi600, BarHeight::A, 20, 10, 20},
+        {ExportResolution::Dpi900, BarHeight::E, 30, 30, 40},
+        {ExportResolution::Dpi900, BarHeight::A, 30, 15, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ResolutionFactor(c.resolution));
+        const Margins margins = ExportMargins(c.resolution, c.height);
+        EXPECT_EQ(margins.side, c.side);
+        EXPECT_EQ(margins.top, c.top);
+        EXPECT_EQ(margins.bottom, c.bottom);
+    }
+}
+
+TEST(PictureFormat, FilterIndexPicksTheFormatAndPngIsTheFallback) {
+    const std::pair<int, PictureFormat> cases[] = {
+        {1, PictureFormat::Bmp},  {2, PictureFormat::Gif}, {3, PictureFormat::Jpeg},
+        {4, PictureFormat::Png},  {0, PictureFormat::Png}, {5, PictureFormat::Png},
+        {-1, PictureFormat::Png},
+    };
+    for (const auto& [index, format] : cases) {
+        EXPECT_EQ(FormatForFilterIndex(index), format) << index;
+    }
+}
+
+TEST(PictureFormat, ForceExtensionReplacesTheFileNamesLastDotOn) {
+    const struct {
+        const char* path;
+        PictureFormat format;
+        const char* forced;
+    } cases[] = {
+        {"label", PictureFormat::Png, "label.png"},
+        {"label.png", PictureFormat::Gif, "label.gif"},
+        {"label.PNG", PictureFormat::Png, "label.png"},
+        {"label.jpeg", PictureFormat::Jpeg, "label.jpg"},
+        {"stock.tar.gz", PictureFormat::Bmp, "stock.tar.bmp"},
+        {"label.", PictureFormat::Bmp, "label.bmp"},
+        {".label", PictureFormat::Gif, ".gif"},
+        {"/home/me/v1.2/label", PictureFormat::Jpeg, "/home/me/v1.2/label.jpg"},
+        {"/home/me/v1.2/label.old", PictureFormat::Png, "/home/me/v1.2/label.png"},
+        {"../labels/shelf", PictureFormat::Gif, "../labels/shelf.gif"},
+        {"./shelf", PictureFormat::Bmp, "./shelf.bmp"},
+        {"pictures/", PictureFormat::Png, "pictures/.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ForceExtension(c.path, c.format), c.forced) << c.path;
+    }
+}
+
+} // namespace
+} // namespace stripewell::output

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "output/Bitmap.h"
+
+#include <string>
+#include <vector>
+
+namespace stripewell::testing {
+
+struct DecodedSymbol {
+    std::string kind; // the decoder's name for the symbology: "UPC-A", "UPC-E", "EAN-5", ...
+    std::string text;
+
+    bool operator==(const DecodedSymbol&) const = default;
+};
+
+// ZXing-cpp, looking for UPC/EAN symbols with add-on reading on: an add-on comes back joined to
+// its main symbol ("712345678904 54495"), possibly beside the main symbol alone.
+std::vector<DecodedSymbol> ReadWithZXing(const output::Bitmap& picture);
+
+// zbar with UPC-A, UPC-E, EAN-2 and EAN-5 reporting on: an add-on comes back as a symbol of its
+// own, after the main symbol.
+std::vector<DecodedSymbol> ReadWithZbar(const output::Bitmap& picture);
+
+std::string Describe(const std::vector<DecodedSymbol>& symbols);
+
+} // namespace stripewell::testing

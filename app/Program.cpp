@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
+#include "app/BarCodeFonts.h"
 #include "app/Unit1.h"
 #include "platform/DiskFileStore.h"
 #include "platform/ErrorHandler.h"
@@ -14,6 +15,8 @@ int RunProgram(int argc, char** argv) {
     Application application(argc, argv);
     Application::setApplicationName(QStringLiteral("stripewell"));
     Application::setApplicationVersion(QStringLiteral("8.0"));
+
+    LoadBarCodeFonts();
 
     platform::QtDesktop desktop;
     platform::DiskFileStore files;

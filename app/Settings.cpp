@@ -88,26 +88,29 @@ std::string_view HeightSetting(BarHeight height) {
     return letters.substr(static_cast<std::size_t>(height), 1);
 }
 
-int ResolutionFromSetting(std::string_view text) {
-    for (int dpi : {1200, 900, 600}) {
-        if (text == ResolutionSetting(dpi)) {
-            return dpi;
+output::ExportResolution ResolutionFromSetting(std::string_view text) {
+    using output::ExportResolution;
+    for (auto resolution :
+         {ExportResolution::Dpi1200, ExportResolution::Dpi900, ExportResolution::Dpi600}) {
+        if (text == ResolutionSetting(resolution)) {
+            return resolution;
         }
     }
-    return 300;
+    return ExportResolution::Dpi300;
 }
 
-std::string_view ResolutionSetting(int dpi) {
-    switch (dpi) {
-    case 1200:
+std::string_view ResolutionSetting(output::ExportResolution resolution) {
+    switch (resolution) {
+    case output::ExportResolution::Dpi1200:
         return "1200";
-    case 900:
+    case output::ExportResolution::Dpi900:
         return "900";
-    case 600:
+    case output::ExportResolution::Dpi600:
         return "600";
-    default:
-        return "300";
+    case output::ExportResolution::Dpi300:
+        break;
     }
+    return "300";
 }
 
 int FormatIndexFromSetting(std::string_view text) {

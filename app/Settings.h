@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/Types.h"
+#include "output/ExportSettings.h"
 
 #include <QDate>
 #include <QString>
@@ -67,8 +68,8 @@ SupplementKind SupplementFromSetting(std::string_view text);
 std::string_view SupplementSetting(SupplementKind kind);
 BarHeight HeightFromSetting(std::string_view text);
 std::string_view HeightSetting(BarHeight height);
-int ResolutionFromSetting(std::string_view text); // 1200, 900, 600 or 300
-std::string_view ResolutionSetting(int dpi);
+output::ExportResolution ResolutionFromSetting(std::string_view text);
+std::string_view ResolutionSetting(output::ExportResolution resolution);
 int FormatIndexFromSetting(std::string_view text); // 1 bmp, 2 gif, 3 jpg, 4 png
 std::string_view FormatSetting(int filterIndex);
 int LabelSizeFromSetting(int value); // 1 to 8, anything else 9

@@ -107,6 +107,8 @@ void SetBoxText(QTextEdit* box, const QString& text) {
 void SetBoxFont(QTextEdit* box, const QString& family, int pointSize) {
     QTextCharFormat format = box->currentCharFormat();
     format.setFontFamilies({family});
+    // The bar code fonts carry no hinting; the toolkit's own would move the bars' edges.
+    format.setFontHintingPreference(QFont::PreferNoHinting);
     format.setFontPointSize(std::clamp(pointSize, 1, LargestSampleSize));
     box->setCurrentCharFormat(format);
 }
@@ -737,7 +739,12 @@ void TForm1::FormClose() {
 // ---- Events ----
 
 bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !m_startupRan) {
+    // The start-up sequence follows the first showing. Activation alone is not enough: without a
+    // window manager a new window may never become active.
+    const bool firstShowing =
+        event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;
+    if (firstShowing && !m_startupQueued) {
+        m_startupQueued = true;
         QMetaObject::invokeMethod(
             this, [this] { Guarded(&TForm1::FormActivate); }, Qt::QueuedConnection);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/Types.h"
+#include "output/ExportSettings.h"
 
 #include <QHash>
 #include <QWidget>
@@ -27,8 +28,8 @@ namespace stripewell::app {
 
 // The export dialog's and the label dialog's choices that the settings file keeps.
 struct ExportChoices {
-    int resolution = 1200; // dots per inch
-    int filterIndex = 1;   // 1 bmp, 2 gif, 3 jpg, 4 png
+    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    int filterIndex = 1; // 1 bmp, 2 gif, 3 jpg, 4 png
 };
 
 struct LabelChoices {
@@ -110,6 +111,7 @@ private:
     QHash<QAbstractButton*, Handler> m_handlers;
     platform::Desktop& m_desktop;
     platform::FileStore& m_files;
+    bool m_startupQueued = false;
     bool m_startupRan = false;
 
 public:

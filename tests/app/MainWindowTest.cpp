@@ -1,5 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
+#include <QFontInfo>
+
 namespace stripewell::testing {
 namespace {
 
@@ -108,6 +110,8 @@ TEST_F(MainWindow, MakeShowsEveryKindOfBarCodeInItsFamily) {
         EXPECT_EQ(form->BarTextOut->text(), QString::fromUtf8(c.data));
         EXPECT_EQ(form->BarCodeOut->toPlainText(), QString::fromUtf8(c.data));
         EXPECT_EQ(SampleFamily(), QString::fromUtf8(c.family));
+        // Drawn with our own font, not a stand-in.
+        EXPECT_EQ(QFontInfo(SampleFormat().font()).family(), QString::fromUtf8(c.family));
         EXPECT_EQ(SampleFormat().fontPointSize(), 52);
         EXPECT_EQ(form->BarTextInput->text(),
                   QString::fromUtf8(c.number).remove(QRegularExpression(QStringLiteral("\\D"))));

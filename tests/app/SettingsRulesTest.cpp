@@ -30,8 +30,8 @@ TEST(SettingsRules, StoredTextsChooseStatesExactly) {
     EXPECT_EQ(HeightFromSetting("D"), BarHeight::D);
     EXPECT_EQ(HeightFromSetting("d"), BarHeight::E);
     EXPECT_EQ(HeightFromSetting("AB"), BarHeight::E);
-    EXPECT_EQ(ResolutionFromSetting("600"), 600);
-    EXPECT_EQ(ResolutionFromSetting("1200 dpi"), 300);
+    EXPECT_EQ(ResolutionFromSetting("600"), output::ExportResolution::Dpi600);
+    EXPECT_EQ(ResolutionFromSetting("1200 dpi"), output::ExportResolution::Dpi300);
     EXPECT_EQ(FormatIndexFromSetting("jpg"), 3);
     EXPECT_EQ(FormatIndexFromSetting("BMP"), 4);
     EXPECT_EQ(LabelSizeFromSetting(8), 8);
@@ -45,8 +45,10 @@ TEST(SettingsRules, StoredTextsChooseStatesExactly) {
     for (auto height : {BarHeight::A, BarHeight::B, BarHeight::C, BarHeight::D, BarHeight::E}) {
         EXPECT_EQ(HeightFromSetting(HeightSetting(height)), height);
     }
-    for (int dpi : {300, 600, 900, 1200}) {
-        EXPECT_EQ(ResolutionFromSetting(ResolutionSetting(dpi)), dpi);
+    using output::ExportResolution;
+    for (auto resolution : {ExportResolution::Dpi300, ExportResolution::Dpi600,
+                            ExportResolution::Dpi900, ExportResolution::Dpi1200}) {
+        EXPECT_EQ(ResolutionFromSetting(ResolutionSetting(resolution)), resolution);
     }
     for (int index = 1; index <= 4; ++index) {
         EXPECT_EQ(FormatIndexFromSetting(FormatSetting(index)), index);

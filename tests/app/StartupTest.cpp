@@ -22,7 +22,7 @@ TEST_F(Startup, FirstStartWritesTheFirstStartValuesAndKeepsTheInitialStates) {
                   "Resolution=600\nFormat=bmp\nData=71234567890\nDataSupplemental=\n"
                   "Simple=0\nLabelSize=4\nLabelExplain=1\nInstDt=2612\n");
     EXPECT_TRUE(form->SizeD->isChecked());
-    EXPECT_EQ(form->Export.resolution, 1200);
+    EXPECT_EQ(form->Export.resolution, output::ExportResolution::Dpi1200);
     EXPECT_EQ(form->Export.filterIndex, 1);
     EXPECT_EQ(form->BarTextInput->text(), "");
     EXPECT_TRUE(form->ClipWarningShown);
@@ -91,7 +91,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.BarSupInput->isVisible());
              EXPECT_EQ(f.BarSupInput->text(), "5-4");
              EXPECT_EQ(f.Export.filterIndex, 4);
-             EXPECT_EQ(f.Export.resolution, 300);
+             EXPECT_EQ(f.Export.resolution, output::ExportResolution::Dpi300);
              EXPECT_EQ(f.Labels.labelSize, 9);
              EXPECT_FALSE(f.Labels.explainPaste);
              EXPECT_TRUE(f.SizeE->isChecked());
@@ -106,7 +106,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.Sup2DigButton->isChecked());
              EXPECT_FALSE(f.HumanReadable->isChecked());
              EXPECT_TRUE(f.SizeA->isChecked());
-             EXPECT_EQ(f.Export.resolution, 900);
+             EXPECT_EQ(f.Export.resolution, output::ExportResolution::Dpi900);
              EXPECT_EQ(f.Export.filterIndex, 3);
              EXPECT_EQ(f.Labels.labelSize, 9);
              // Nothing moves the window back (the offscreen platform adds its 2-pixel frame
@@ -202,7 +202,7 @@ TEST_F(Startup, CloseSavesTheWindowStateAndTheNextStartRestoresIt) {
     form->BarTextInput->setText(QStringLiteral("4252614"));
     form->BarSupInput->setText(QStringLiteral("05"));
     form->TipCheckBox->setChecked(false);
-    form->Export.resolution = 900;
+    form->Export.resolution = output::ExportResolution::Dpi900;
     form->Export.filterIndex = 2;
     form->Labels.labelSize = 7;
     form->move(120, 80);
@@ -239,7 +239,7 @@ TEST_F(Startup, CloseSavesTheWindowStateAndTheNextStartRestoresIt) {
     EXPECT_EQ(form->PointSize->currentText(), "5x");
     EXPECT_EQ(form->BarTextInput->text(), "4252614");
     EXPECT_EQ(form->BarSupInput->text(), "05");
-    EXPECT_EQ(form->Export.resolution, 900);
+    EXPECT_EQ(form->Export.resolution, output::ExportResolution::Dpi900);
     EXPECT_EQ(form->Export.filterIndex, 2);
     EXPECT_EQ(form->Labels.labelSize, 7);
     EXPECT_EQ(form->pos(), QPoint(120, 80));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BarCodeFonts.h"
 #include "app/Unit1.h"
 #include "platform/SettingsFile.h"
 #include "tests/support/FakeDesktop.h"
@@ -44,6 +45,11 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5
 // A main window over a temporary documents folder and an in-memory settings file.
 class WindowFixture : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        static const int loaded = app::LoadBarCodeFonts();
+        ASSERT_EQ(loaded, 15);
+    }
+
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         desktop.documents = home.filePath(QStringLiteral("Documents"));

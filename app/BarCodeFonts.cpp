@@ -1,0 +1,20 @@
+#include "app/BarCodeFonts.h"
+
+#include "fonts/FontFiles.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+namespace stripewell::app {
+
+int LoadBarCodeFonts() {
+    int loaded = 0;
+    for (const std::filesystem::path& file : fonts::FontFiles()) {
+        if (QFontDatabase::addApplicationFont(QFile::decodeName(file.c_str())) >= 0) {
+            ++loaded;
+        }
+    }
+    return loaded;
+}
+
+} // namespace stripewell::app

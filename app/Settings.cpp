@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "output/PictureFormat.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -123,16 +125,8 @@ int FormatIndexFromSetting(std::string_view text) {
 }
 
 std::string_view FormatSetting(int filterIndex) {
-    switch (filterIndex) {
-    case 1:
-        return "bmp";
-    case 2:
-        return "gif";
-    case 3:
-        return "jpg";
-    default:
-        return "png";
-    }
+    // The stored text is the format's extension without its dot.
+    return output::FormatExtension(output::FormatForFilterIndex(filterIndex)).substr(1);
 }
 
 int LabelSizeFromSetting(int value) {

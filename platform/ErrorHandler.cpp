@@ -2,8 +2,6 @@
 
 #include "platform/Desktop.h"
 
-#include <exception>
-
 namespace stripewell::platform {
 
 QString ErrorBoxText(const QString& message) {
@@ -13,14 +11,8 @@ QString ErrorBoxText(const QString& message) {
     return message + QLatin1Char('.');
 }
 
-void RunAction(Desktop& desktop, QWidget* parent, const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        desktop.Error(parent, ApplicationTitle, ErrorBoxText(QString::fromUtf8(error.what())));
-    } catch (...) {
-        desktop.Error(parent, ApplicationTitle, ErrorBoxText(QStringLiteral("Unexpected error")));
-    }
+void ShowErrorBox(Desktop& desktop, QWidget* parent, const QString& message) {
+    desktop.Error(parent, ApplicationTitle, ErrorBoxText(message));
 }
 
 } // namespace stripewell::platform

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <exception>
 
 class QWidget;
 
@@ -16,8 +16,19 @@ inline const QString ApplicationTitle = QStringLiteral("Build Stripewell");
 // a full stop or in any character whose code lies below it.
 QString ErrorBoxText(const QString& message);
 
+// The general error box: error icon, the program's title as caption, the message as its text.
+void ShowErrorBox(Desktop& desktop, QWidget* parent, const QString& message);
+
 // Runs one action of a window. An exception that the action does not handle ends it there and
 // is shown in the general error box; the program goes on. Exceptions never reach the event loop.
-void RunAction(Desktop& desktop, QWidget* parent, const std::function<void()>& action);
+template <typename Action> void RunAction(Desktop& desktop, QWidget* parent, Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ShowErrorBox(desktop, parent, QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorBox(desktop, parent, QStringLiteral("Unexpected error"));
+    }
+}
 
 } // namespace stripewell::platform

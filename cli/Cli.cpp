@@ -138,6 +138,19 @@ int UsageFailure(std::string_view message, std::ostream& err) {
     return Usage;
 }
 
+// A command's parsed arguments: its help, a usage error, or the command run with its options.
+template <typename Options, typename Parsed, typename Command>
+int RunCommand(const Parsed& parsed, Command command, std::ostream& out, std::ostream& err) {
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        out << Help;
+        return Success;
+    }
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        return UsageFailure(usage->message, err);
+    }
+    return command(std::get<Options>(parsed), out, err);
+}
+
 } // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -150,29 +163,12 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return Success;
     }
     if (command == "export") {
-        const ParsedExport parsed = ParseExportArgs(args.subspan(1));
-        if (std::holds_alternative<HelpRequest>(parsed)) {
-            out << Help;
-            return Success;
-        }
-        if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-            return UsageFailure(usage->message, err);
-        }
-        return Export(std::get<ExportOptions>(parsed), out, err);
+        return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
     }
-    if (command != "encode") {
-        return UsageFailure("unknown command '" + std::string(command) + "'", err);
+    if (command == "encode") {
+        return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);
     }
-
-    const ParsedEncode parsed = ParseEncodeArgs(args.subspan(1));
-    if (std::holds_alternative<HelpRequest>(parsed)) {
-        out << Help;
-        return Success;
-    }
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        return UsageFailure(usage->message, err);
-    }
-    return Encode(std::get<EncodeOptions>(parsed), out, err);
+    return UsageFailure("unknown command '" + std::string(command) + "'", err);
 }
 
 } // namespace stripewell::cli

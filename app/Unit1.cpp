@@ -261,6 +261,8 @@ void TForm1::BuildControls() {
                        "This is what your bar code will look like");
     BarCodeOut->setAcceptRichText(true);
     BarCodeOut->setTabChangesFocus(true);
+    // A bar code must never break across lines; a wide one scrolls instead.
+    BarCodeOut->setLineWrapMode(QTextEdit::NoWrap);
     BarCodeOut->setFont(WindowFont(10));
 
     StaticText2 = Place(new QLabel(client), "StaticText2", {160, 356, 124, 17},

@@ -48,29 +48,6 @@ void PrintTo(const SymbolKind& kind, std::ostream* os) {
 constexpr ExportResolution Resolutions[] = {ExportResolution::Dpi300, ExportResolution::Dpi600,
                                             ExportResolution::Dpi900, ExportResolution::Dpi1200};
 
-void ExpectBothDecodersRead(const output::Bitmap& picture, const SymbolKind& kind) {
-    const std::string addOn = kind.supplementText;
-    const std::string joined = addOn.empty() ? kind.decoded : kind.decoded + (" " + addOn);
-
-    // ZXing-cpp may report the main symbol alone as well as joined with its add-on.
-    const std::vector<DecodedSymbol> zxing = testing::ReadWithZXing(picture);
-    bool joinedFound = false;
-    for (const DecodedSymbol& symbol : zxing) {
-        EXPECT_EQ(symbol.kind, kind.decodedKind) << testing::Describe(zxing);
-        EXPECT_TRUE(symbol.text == kind.decoded || symbol.text == joined)
-            << testing::Describe(zxing);
-        joinedFound = joinedFound || symbol.text == joined;
-    }
-    EXPECT_TRUE(joinedFound) << "ZXing-cpp read " << testing::Describe(zxing);
-
-    std::vector<DecodedSymbol> expected = {{kind.decodedKind, kind.decoded}};
-    if (!addOn.empty()) {
-        expected.push_back({addOn.size() == 2 ? "EAN-2" : "EAN-5", addOn});
-    }
-    const std::vector<DecodedSymbol> zbar = testing::ReadWithZbar(picture);
-    EXPECT_EQ(zbar, expected) << "zbar read " << testing::Describe(zbar);
-}
-
 class EveryPicture : public ::testing::TestWithParam<std::tuple<ExportResolution, SymbolKind>> {};
 
 // Every height, and for UPC-A with and without the digits: the symbol and its add-on must read
@@ -89,7 +66,8 @@ TEST_P(EveryPicture, ReadsBackWithBothDecoders) {
                                                       kind.supplementText, height, humanReadable),
                                       resolution));
             ASSERT_FALSE(drawn.error) << drawn.error.message();
-            ExpectBothDecodersRead(drawn.picture, kind);
+            EXPECT_TRUE(testing::BothDecodersRead(drawn.picture, kind.decodedKind, kind.decoded,
+                                                  kind.supplementText));
         }
     }
 }

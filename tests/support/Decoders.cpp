@@ -30,4 +30,32 @@ std::string Describe(const std::vector<DecodedSymbol>& symbols) {
     return text + "}";
 }
 
+::testing::AssertionResult BothDecodersRead(const output::Bitmap& picture, const std::string& kind,
+                                            const std::string& digits, const std::string& addOn) {
+    const std::string joined = addOn.empty() ? digits : digits + " " + addOn;
+
+    // ZXing-cpp may report the main symbol alone as well as joined with its add-on.
+    const std::vector<DecodedSymbol> zxing = ReadWithZXing(picture);
+    bool joinedFound = false;
+    for (const DecodedSymbol& symbol : zxing) {
+        if (symbol.kind != kind || (symbol.text != digits && symbol.text != joined)) {
+            return ::testing::AssertionFailure() << "ZXing-cpp read " << Describe(zxing);
+        }
+        joinedFound = joinedFound || symbol.text == joined;
+    }
+    if (!joinedFound) {
+        return ::testing::AssertionFailure() << "ZXing-cpp read " << Describe(zxing);
+    }
+
+    std::vector<DecodedSymbol> expected = {{kind, digits}};
+    if (!addOn.empty()) {
+        expected.push_back({addOn.size() == 2 ? "EAN-2" : "EAN-5", addOn});
+    }
+    const std::vector<DecodedSymbol> zbar = ReadWithZbar(picture);
+    if (zbar != expected) {
+        return ::testing::AssertionFailure() << "zbar read " << Describe(zbar);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace stripewell::testing

@@ -2,6 +2,7 @@
 
 #include "output/Bitmap.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ std::vector<DecodedSymbol> ReadWithZXing(const output::Bitmap& picture);
 std::vector<DecodedSymbol> ReadWithZbar(const output::Bitmap& picture);
 
 std::string Describe(const std::vector<DecodedSymbol>& symbols);
+
+// Both decoders must read the main symbol (of the kind they name, such as "UPC-A") as exactly
+// the given digits, and the add-on, when one is given, as its digits; nothing else.
+::testing::AssertionResult BothDecodersRead(const output::Bitmap& picture, const std::string& kind,
+                                            const std::string& digits, const std::string& addOn);
 
 } // namespace stripewell::testing

@@ -185,7 +185,8 @@ TEST_F(Startup, AReadOnlyFileStopsTheLoadAtTheFirstWrite) {
     EXPECT_EQ(SettingsText(), content);
 
     // The close fails the same way, and the window still closes.
-    CloseWindow();
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(desktop.errors.size(), 2u);
     EXPECT_EQ(SettingsText(), content);
 }

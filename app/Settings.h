@@ -13,14 +13,11 @@ namespace stripewell::app {
 inline constexpr std::string_view SettingsSection = "Settings";
 inline constexpr std::string_view TipSection = "TipoftheDay";
 
-enum class SettingKind { Text, Integer, Boolean };
-
 // Where a first start takes a key's value from.
 enum class FirstStart { Fixed, WindowLeft, WindowTop, CurrentMonth };
 
 struct SettingKey {
     std::string_view key;
-    SettingKind kind;
     std::string_view defaultValue; // used when the key is missing from the file
     FirstStart firstStart;
     std::string_view firstStartValue;
@@ -28,23 +25,23 @@ struct SettingKey {
 
 // Every key of the "Settings" section, in the order a first start writes them.
 inline constexpr std::array<SettingKey, 17> SettingKeys = {{
-    {"HintsOff", SettingKind::Boolean, "0", FirstStart::Fixed, "0"},
-    {"Count", SettingKind::Integer, "10", FirstStart::Fixed, "1"},
-    {"Left", SettingKind::Integer, "0", FirstStart::WindowLeft, ""},
-    {"Top", SettingKind::Integer, "0", FirstStart::WindowTop, ""},
-    {"Type", SettingKind::Text, "A", FirstStart::Fixed, "A"},
-    {"HR", SettingKind::Boolean, "1", FirstStart::Fixed, "1"},
-    {"Supplemental", SettingKind::Text, "None", FirstStart::Fixed, "None"},
-    {"FontSize", SettingKind::Text, "C", FirstStart::Fixed, "C"},
-    {"PointSize", SettingKind::Text, "48", FirstStart::Fixed, "48"},
-    {"Resolution", SettingKind::Text, "1200", FirstStart::Fixed, "600"},
-    {"Format", SettingKind::Text, "gif", FirstStart::Fixed, "bmp"},
-    {"Data", SettingKind::Text, "71234567890", FirstStart::Fixed, "71234567890"},
-    {"DataSupplemental", SettingKind::Text, "", FirstStart::Fixed, ""},
-    {"Simple", SettingKind::Boolean, "0", FirstStart::Fixed, "0"},
-    {"LabelSize", SettingKind::Integer, "4", FirstStart::Fixed, "4"},
-    {"LabelExplain", SettingKind::Boolean, "1", FirstStart::Fixed, "1"},
-    {"InstDt", SettingKind::Integer, "1001", FirstStart::CurrentMonth, ""},
+    {"HintsOff", "0", FirstStart::Fixed, "0"},
+    {"Count", "10", FirstStart::Fixed, "1"},
+    {"Left", "0", FirstStart::WindowLeft, ""},
+    {"Top", "0", FirstStart::WindowTop, ""},
+    {"Type", "A", FirstStart::Fixed, "A"},
+    {"HR", "1", FirstStart::Fixed, "1"},
+    {"Supplemental", "None", FirstStart::Fixed, "None"},
+    {"FontSize", "C", FirstStart::Fixed, "C"},
+    {"PointSize", "48", FirstStart::Fixed, "48"},
+    {"Resolution", "1200", FirstStart::Fixed, "600"},
+    {"Format", "gif", FirstStart::Fixed, "bmp"},
+    {"Data", "71234567890", FirstStart::Fixed, "71234567890"},
+    {"DataSupplemental", "", FirstStart::Fixed, ""},
+    {"Simple", "0", FirstStart::Fixed, "0"},
+    {"LabelSize", "4", FirstStart::Fixed, "4"},
+    {"LabelExplain", "1", FirstStart::Fixed, "1"},
+    {"InstDt", "1001", FirstStart::CurrentMonth, ""},
 }};
 
 const SettingKey& Setting(std::string_view key);

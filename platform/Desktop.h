@@ -33,7 +33,6 @@ public:
 
     // The program file's own name, without its folder ("stripewell").
     virtual QString ProgramFileName() = 0;
-    virtual QString ProgramFolder() = 0;
     virtual QString CurrentDirectory() = 0;
 };
 

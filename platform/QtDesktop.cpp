@@ -65,10 +65,6 @@ QString QtDesktop::ProgramFileName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
-QString QtDesktop::ProgramFolder() {
-    return QCoreApplication::applicationDirPath();
-}
-
 QString QtDesktop::CurrentDirectory() {
     return QDir::currentPath();
 }

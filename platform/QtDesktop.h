@@ -13,7 +13,6 @@ public:
     void Beep() override;
     QDate Today() override;
     QString ProgramFileName() override;
-    QString ProgramFolder() override;
     QString CurrentDirectory() override;
 };
 

@@ -34,13 +34,11 @@ public:
     void Beep() override { ++beeps; }
     QDate Today() override { return today; }
     QString ProgramFileName() override { return programFileName; }
-    QString ProgramFolder() override { return programFolder; }
     QString CurrentDirectory() override { return currentDirectory; }
 
     QString documents;
     QDate today{2026, 12, 15};
     QString programFileName = QStringLiteral("stripewell");
-    QString programFolder = QStringLiteral("/opt/stripewell/bin");
     QString currentDirectory = QStringLiteral("/home/user");
 
     std::vector<Opened> opened;

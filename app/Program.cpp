@@ -2,8 +2,8 @@
 
 #include "app/Application.h"
 #include "app/BarCodeFonts.h"
-#include "app/Unit1.h"
-#include "platform/DiskFileStore.h"
+#include "app/MainWindow.h"
+#include "app/settings/DiskFileStore.h"
 #include "platform/ErrorHandler.h"
 #include "platform/QtDesktop.h"
 
@@ -19,11 +19,11 @@ int RunProgram(int argc, char** argv) {
     LoadBarCodeFonts();
 
     platform::QtDesktop desktop;
-    platform::DiskFileStore files;
+    settings::DiskFileStore files;
     application.SetDesktop(&desktop);
 
     // The windows, created once in this order and shown modally later.
-    TForm1 form1(desktop, files);
+    MainWindow form1(desktop, files);
 
     if (const QScreen* screen = Application::primaryScreen()) {
         form1.move(screen->availableGeometry().center() - form1.rect().center());

@@ -1,8 +1,8 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
+#include "output/ExportRequest.h"
+#include "platform/SingleLine.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -62,16 +62,6 @@ Examples:
   stripewell-cli export --type E --resolution 300 --format gif -o small.gif 4252614
 )";
 
-// A message holds typed text; keep it on one line whatever was typed.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 int MakeFailureCode(const MakeResult& result) {
     return result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError : InputError;
 }
@@ -100,7 +90,7 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
     } else if (result.Made) {
         out << result.Data << '\n';
     } else {
-        err << OneLine(result.ErrorMessage) << '\n';
+        err << SingleLine(result.ErrorMessage) << '\n';
     }
     return code;
 }
@@ -108,28 +98,16 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
 int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << OneLine(result.ErrorMessage) << '\n';
+        err << SingleLine(result.ErrorMessage) << '\n';
         return MakeFailureCode(result);
     }
-    output::GraphicInputs graphic;
-    graphic.data = result.Data;
-    graphic.symbol = options.inputs.Symbol;
-    graphic.height = options.inputs.Height;
-    graphic.humanReadable = options.inputs.HumanReadable;
-    graphic.pointSize = result.PointSizeValue;
-    graphic.resolution = options.resolution;
-    const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
-    if (drawn.error) {
-        err << OneLine(drawn.error.message()) << '\n';
+    const output::ExportRequest request =
+        output::MakeExportRequest(result, options.resolution, options.format, options.file);
+    if (const output::OutputError error = output::RunExport(request)) {
+        err << SingleLine(error.message()) << '\n';
         return InputError;
     }
-    const std::string file = output::ForceExtension(options.file, options.format);
-    if (const output::OutputError error =
-            output::WritePicture(drawn.picture, options.format, file)) {
-        err << OneLine(error.message()) << '\n';
-        return InputError;
-    }
-    out << file << '\n';
+    out << request.file << '\n';
     return Success;
 }
 
@@ -153,7 +131,9 @@ int RunCommand(const Parsed& parsed, Command command, std::ostream& out, std::os
 
 } // namespace
 
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         return UsageFailure("missing command", err);
     }
@@ -169,6 +149,18 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);
     }
     return UsageFailure("unknown command '" + std::string(command) + "'", err);
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const int code = RunCommandLine(args, out, err);
+    // What a script reads is the output: when it could not be written, the command failed.
+    if (!out.flush()) {
+        err << "stripewell-cli: cannot write to standard output\n";
+        return code == Success ? InputError : code;
+    }
+    return code;
 }
 
 } // namespace stripewell::cli

@@ -20,6 +20,16 @@ std::optional<char> OneLetter(std::string_view value, std::string_view allowed) 
     return upper;
 }
 
+// The row whose name is the letter; the letter has been checked against the table's names.
+template <typename Table> auto FromLetter(const Table& table, char letter) {
+    for (const auto& row : table) {
+        if (row.name == std::string_view(&letter, 1)) {
+            return row;
+        }
+    }
+    return table.front();
+}
+
 UsageError BadValue(std::string_view option, std::string_view value, std::string_view expected) {
     return {"invalid value '" + std::string(value) + "' for " + std::string(option) +
             " (expected " + std::string(expected) + ")"};
@@ -34,40 +44,6 @@ struct ParsedCommon {
     output::PictureFormat format = output::PictureFormat::Png;
     std::optional<std::string> file;
 };
-
-std::optional<output::ExportResolution> ResolutionValue(std::string_view value) {
-    using output::ExportResolution;
-    constexpr std::pair<std::string_view, ExportResolution> table[] = {
-        {"300", ExportResolution::Dpi300},
-        {"600", ExportResolution::Dpi600},
-        {"900", ExportResolution::Dpi900},
-        {"1200", ExportResolution::Dpi1200},
-    };
-    for (const auto& [text, resolution] : table) {
-        if (value == text) {
-            return resolution;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<output::PictureFormat> FormatValue(std::string_view value) {
-    using output::PictureFormat;
-    std::string lower(value);
-    for (char& c : lower) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-    constexpr std::pair<std::string_view, PictureFormat> table[] = {
-        {"bmp", PictureFormat::Bmp},   {"gif", PictureFormat::Gif}, {"jpg", PictureFormat::Jpeg},
-        {"jpeg", PictureFormat::Jpeg}, {"png", PictureFormat::Png},
-    };
-    for (const auto& [text, format] : table) {
-        if (lower == text) {
-            return format;
-        }
-    }
-    return std::nullopt;
-}
 
 std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const std::string> args,
                                                               Command command) {
@@ -129,23 +105,23 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
                 if (!letter) {
                     return BadValue(name, *v, "A or E");
                 }
-                options.inputs.Symbol = *letter == 'A' ? SymbolType::UpcA : SymbolType::UpcE;
+                options.inputs.Symbol = FromLetter(SymbolTypeTable, *letter).type;
             } else if (name == "--height") {
                 const auto letter = OneLetter(*v, "ABCDE");
                 if (!letter) {
                     return BadValue(name, *v, "one of A, B, C, D, E");
                 }
-                options.inputs.Height = static_cast<BarHeight>(*letter - 'A');
+                options.inputs.Height = FromLetter(BarHeightTable, *letter).height;
             } else if (name == "--point-size") {
                 options.inputs.PointSizeText = std::string(*v);
             } else if (name == "--resolution") {
-                const auto resolution = ResolutionValue(*v);
+                const auto resolution = output::ResolutionFromText(*v);
                 if (!resolution) {
                     return BadValue(name, *v, "300, 600, 900 or 1200");
                 }
                 options.resolution = *resolution;
             } else if (name == "--format") {
-                const auto format = FormatValue(*v);
+                const auto format = output::FormatFromCommandWord(*v);
                 if (!format) {
                     return BadValue(name, *v, "bmp, gif, jpg or png");
                 }

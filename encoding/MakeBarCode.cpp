@@ -90,6 +90,7 @@ MakeResult MakeBarCode(const MakeInputs& in) {
     result.Made = true;
     result.Data = symbol.piece() + supplement.piece();
     result.FontFamily = SelectFontFamily(in.Symbol, in.Height, in.HumanReadable);
+    result.Height = in.Height;
     result.PointSizeValue = *pointSize;
     return result;
 }

@@ -31,6 +31,7 @@ struct MakeResult {
     std::optional<std::string> CleanedSupplement; // present exactly when the supplement was read
     std::string Data;
     std::string FontFamily;
+    BarHeight Height = BarHeight::D; // the bar height the family was chosen for
     int PointSizeValue = 0;
     std::string ErrorMessage;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace stripewell {
 
 enum class SymbolType { UpcA, UpcE };
@@ -8,5 +11,51 @@ enum class SupplementKind { None, TwoDigit, FiveDigit };
 
 // From the lowest bars relative to their width (A) through the standard height (D) to the tallest.
 enum class BarHeight { A, B, C, D, E };
+
+// The names the settings file and the command line use for each choice.
+struct SymbolTypeRow {
+    SymbolType type;
+    std::string_view name; // "A" or "E"
+};
+
+struct SupplementKindRow {
+    SupplementKind kind;
+    std::string_view name; // the settings file's text
+    int digits;
+};
+
+struct BarHeightRow {
+    BarHeight height;
+    std::string_view name; // the letter
+};
+
+inline constexpr std::array<SymbolTypeRow, 2> SymbolTypeTable = {{
+    {SymbolType::UpcA, "A"},
+    {SymbolType::UpcE, "E"},
+}};
+
+inline constexpr std::array<SupplementKindRow, 3> SupplementKindTable = {{
+    {SupplementKind::None, "None", 0},
+    {SupplementKind::TwoDigit, "2 digit", 2},
+    {SupplementKind::FiveDigit, "5 digit", 5},
+}};
+
+inline constexpr std::array<BarHeightRow, 5> BarHeightTable = {{
+    {BarHeight::A, "A"},
+    {BarHeight::B, "B"},
+    {BarHeight::C, "C"},
+    {BarHeight::D, "D"},
+    {BarHeight::E, "E"},
+}};
+
+constexpr std::string_view Name(SymbolType type) {
+    return SymbolTypeTable[static_cast<std::size_t>(type)].name;
+}
+constexpr std::string_view Name(SupplementKind kind) {
+    return SupplementKindTable[static_cast<std::size_t>(kind)].name;
+}
+constexpr std::string_view Name(BarHeight height) {
+    return BarHeightTable[static_cast<std::size_t>(height)].name;
+}
 
 } // namespace stripewell

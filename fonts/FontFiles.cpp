@@ -1,6 +1,7 @@
 #include "fonts/FontFiles.h"
 
 #include "encoding/FontFamily.h"
+#include "platform/InstallPaths.h"
 
 #include <system_error>
 
@@ -39,20 +40,8 @@ std::string FontFileName(std::string_view family) {
 }
 
 std::filesystem::path FontDirectory() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::vector<std::filesystem::path> candidates;
-    if (!error) {
-        candidates.push_back(executable.parent_path().parent_path() /
-                             STRIPEWELL_FONT_INSTALL_SUBDIR);
-    }
-    candidates.emplace_back(STRIPEWELL_FONT_INSTALL_DIR);
-    for (const std::filesystem::path& candidate : candidates) {
-        if (HoldsAllFonts(candidate)) {
-            return candidate.lexically_normal();
-        }
-    }
-    return {};
+    const std::filesystem::path folder = platform::FontFolder();
+    return HoldsAllFonts(folder) ? folder : std::filesystem::path();
 }
 
 std::vector<std::filesystem::path> FontFiles() {

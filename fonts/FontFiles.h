@@ -11,9 +11,8 @@ namespace stripewell::fonts {
 std::string FontFileName(std::string_view family);
 
 // The folder with all fifteen font files for the running program: share/fonts/stripewell beside
-// the executable's folder (the build tree keeps them there too: build/bin/../share/...), else
-// the folder chosen when the program was configured for installation. Empty when neither holds
-// all fifteen files.
+// the executable's folder (the build tree keeps them there too: build/bin/../share/...). Empty
+// when it does not hold all fifteen files.
 std::filesystem::path FontDirectory();
 
 // The fifteen files in FontFamilyTable order, or nothing when FontDirectory() is empty.

@@ -1,6 +1,5 @@
 #include "output/DrawGraphic.h"
 
-#include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"
 
 #include <cmath>
@@ -79,7 +78,7 @@ void DrawGlyph(FT_Face face, FT_UInt glyph, long x26, int baseline, Bitmap& pict
 } // namespace
 
 DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
-    const std::string family(SelectFontFamily(inputs.symbol, inputs.height, inputs.humanReadable));
+    const std::string& family = inputs.fontFamily;
     GraphicLayout layout;
     layout.fontSize = GraphicFontSize(inputs.pointSize, inputs.resolution, inputs.height);
     if (layout.fontSize <= 0) {

@@ -9,12 +9,12 @@
 
 namespace stripewell::output {
 
-// What the export draws from: the data string as Make left it and the window's choices.
+// What the export draws from: the data string in its family and size as Make chose them, and
+// the resolution.
 struct GraphicInputs {
     std::string data;
-    SymbolType symbol = SymbolType::UpcA;
+    std::string fontFamily = "UPCA d Ferrule";
     BarHeight height = BarHeight::D;
-    bool humanReadable = true;
     int pointSize = 48;
     ExportResolution resolution = ExportResolution::Dpi1200;
 };
@@ -38,7 +38,7 @@ struct DrawnGraphic {
     OutputError error; // set when no picture could be drawn
 };
 
-// Draws the data string in the selected family on a white picture of
+// Draws the data string in its family on a white picture of
 // W + 3 W1 + 3 side by top + H + bottom - g pixels, the text cell's top-left corner at
 // (side + W1, top - g), after the characters up to 0x20 at its start are removed. Pixels are
 // black or white only: the text is not smoothed.

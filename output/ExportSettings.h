@@ -2,6 +2,10 @@
 
 #include "encoding/Types.h"
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 namespace stripewell::output {
 
 // The nominal resolutions of the export dialog; 1200 is the one selected when it opens.
@@ -12,6 +16,31 @@ struct Margins {
     int top = 0;
     int bottom = 0;
 };
+
+// Everything the program says about one resolution, lowest first.
+struct ResolutionRow {
+    ExportResolution resolution;
+    int dotsPerInch;         // written into the picture's header
+    std::string_view stored; // the settings file's "Resolution" text and the command line's value
+    std::string_view radio;  // the export dialog's radio button
+    int factor;              // scales the point size
+    int side;                // margins in pixels
+    int topHeightA;
+    int topOtherHeights;
+    int bottom;
+};
+
+inline constexpr std::array<ResolutionRow, 4> ResolutionTable = {{
+    {ExportResolution::Dpi300, 300, "300", "RB300", 4, 10, 5, 10, 10},
+    {ExportResolution::Dpi600, 600, "600", "RB600", 8, 20, 10, 20, 20},
+    {ExportResolution::Dpi900, 900, "900", "RB900", 12, 30, 15, 30, 40},
+    {ExportResolution::Dpi1200, 1200, "1200", "RB1200", 16, 40, 20, 40, 60},
+}};
+
+const ResolutionRow& Resolution(ExportResolution resolution);
+
+// The resolution a stored or typed text names exactly; nothing when it names none.
+std::optional<ExportResolution> ResolutionFromText(std::string_view text);
 
 // The factor that scales the point size: 4, 8, 12 or 16.
 int ResolutionFactor(ExportResolution resolution);

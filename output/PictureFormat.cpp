@@ -1,32 +1,47 @@
 #include "output/PictureFormat.h"
 
+#include <algorithm>
+
 namespace stripewell::output {
 
-PictureFormat FormatForFilterIndex(int filterIndex) {
-    switch (filterIndex) {
-    case 1:
-        return PictureFormat::Bmp;
-    case 2:
-        return PictureFormat::Gif;
-    case 3:
-        return PictureFormat::Jpeg;
-    default:
-        return PictureFormat::Png;
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     }
+    return lower;
+}
+
+} // namespace
+
+const PictureFormatRow& FormatRow(PictureFormat format) {
+    return *std::ranges::find(PictureFormatTable, format, &PictureFormatRow::format);
+}
+
+PictureFormat FormatForFilterIndex(int filterIndex) {
+    const auto* row =
+        std::ranges::find(PictureFormatTable, filterIndex, &PictureFormatRow::filterIndex);
+    return row != PictureFormatTable.end() ? row->format : PictureFormat::Png;
 }
 
 std::string_view FormatExtension(PictureFormat format) {
-    switch (format) {
-    case PictureFormat::Bmp:
-        return ".bmp";
-    case PictureFormat::Gif:
-        return ".gif";
-    case PictureFormat::Jpeg:
-        return ".jpg";
-    case PictureFormat::Png:
-        break;
+    return FormatRow(format).extension;
+}
+
+PictureFormat FormatFromStored(std::string_view stored) {
+    const auto* row = std::ranges::find(PictureFormatTable, stored, &PictureFormatRow::stored);
+    return row != PictureFormatTable.end() ? row->format : PictureFormat::Png;
+}
+
+std::optional<PictureFormat> FormatFromCommandWord(std::string_view word) {
+    const std::string lower = Lower(word);
+    if (lower == "jpeg") {
+        return PictureFormat::Jpeg;
     }
-    return ".png";
+    const auto* row = std::ranges::find(PictureFormatTable, lower, &PictureFormatRow::commandWord);
+    return row != PictureFormatTable.end() ? std::optional(row->format) : std::nullopt;
 }
 
 std::string ForceExtension(std::string_view path, PictureFormat format) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,11 +9,37 @@ namespace stripewell::output {
 
 enum class PictureFormat { Bmp, Gif, Jpeg, Png };
 
+// Everything the program says about one picture format, in the save dialog's filter order.
+struct PictureFormatRow {
+    PictureFormat format;
+    int filterIndex;              // the save dialog's 1-based filter index
+    std::string_view filterText;  // the save dialog's name for it
+    std::string_view pattern;     // the save dialog's pattern
+    std::string_view extension;   // forced on every file name
+    std::string_view stored;      // the settings file's "Format" text
+    std::string_view commandWord; // the command line's --format value
+};
+
+inline constexpr std::array<PictureFormatRow, 4> PictureFormatTable = {{
+    {PictureFormat::Bmp, 1, "Windows BMP file", "*.bmp", ".bmp", "bmp", "bmp"},
+    {PictureFormat::Gif, 2, "Windows GIF file", "*.gif", ".gif", "gif", "gif"},
+    {PictureFormat::Jpeg, 3, "Windows JPG file", "*.jpg", ".jpg", "jpg", "jpg"},
+    {PictureFormat::Png, 4, "Windows PNG file", "*.png", ".png", "png", "png"},
+}};
+
+const PictureFormatRow& FormatRow(PictureFormat format);
+
 // The save dialog's 1-based filter index: 1 BMP, 2 GIF, 3 JPEG, any other value PNG.
 PictureFormat FormatForFilterIndex(int filterIndex);
 
 // ".bmp", ".gif", ".jpg" or ".png".
 std::string_view FormatExtension(PictureFormat format);
+
+// The format a stored "Format" text names; any text that names none gives PNG.
+PictureFormat FormatFromStored(std::string_view stored);
+
+// A command line's --format value, in any letter case ("jpeg" too); nothing when it names none.
+std::optional<PictureFormat> FormatFromCommandWord(std::string_view word);
 
 // The path with the format's extension: the file name's part from its last dot on is replaced,
 // a name without a dot gets the extension appended. Dots in folder names do not count.

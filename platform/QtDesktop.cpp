@@ -1,10 +1,17 @@
 #include "platform/QtDesktop.h"
 
+#include "platform/PrinterCanvas.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -40,6 +47,44 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
 
 QString QtDesktop::DocumentsLocation() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void QtDesktop::SetClipboard(const std::vector<ClipboardForm>& forms) {
+    auto* content = new QMimeData;
+    for (const ClipboardForm& form : forms) {
+        content->setData(form.mimeType, form.data);
+    }
+    QApplication::clipboard()->setMimeData(content);
+}
+
+std::optional<SaveFileChoice> QtDesktop::AskSaveFile(QWidget* parent,
+                                                     const SaveFileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    const int index = request.filterIndex >= 1 && request.filterIndex <= request.filters.size()
+                          ? request.filterIndex
+                          : static_cast<int>(request.filters.size());
+    if (index >= 1) {
+        dialog.selectNameFilter(request.filters.at(index - 1));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return SaveFileChoice{dialog.selectedFiles().front(),
+                          static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())) +
+                              1};
+}
+
+std::unique_ptr<PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    return std::make_unique<PrinterCanvas>(std::move(printer));
 }
 
 void QtDesktop::Warning(QWidget* parent, QPoint topLeft, const QString& text) {

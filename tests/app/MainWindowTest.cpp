@@ -16,15 +16,15 @@ protected:
 
 TEST_F(MainWindow, InitialLayoutAndStates) {
     EXPECT_EQ(form->windowTitle(), "Stripewell");
-    EXPECT_TRUE(form->UPCAButton->isChecked());
-    EXPECT_TRUE(form->NoSupButton->isChecked());
-    EXPECT_TRUE(form->SizeD->isChecked());
-    EXPECT_TRUE(form->HumanReadable->isChecked());
-    EXPECT_EQ(form->PointSize->currentText(), "48");
-    EXPECT_FALSE(form->BarSupInput->isVisible());
-    EXPECT_FALSE(form->StaticText7->isVisible());
-    EXPECT_EQ(Focused(), form->BarTextInput);
-    EXPECT_FALSE(form->BarCodeMade);
+    EXPECT_TRUE(Child<QRadioButton>(*form, "UPCAButton")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(*form, "NoSupButton")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(*form, "SizeD")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*form, "HumanReadable")->isChecked());
+    EXPECT_EQ(Child<QComboBox>(*form, "PointSize")->currentText(), "48");
+    EXPECT_FALSE(Child<QLineEdit>(*form, "BarSupInput")->isVisible());
+    EXPECT_FALSE(Child<QLabel>(*form, "StaticText7")->isVisible());
+    EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
+    EXPECT_FALSE(form->BarCodeMade());
 
     const struct {
         const char* name;
@@ -54,17 +54,17 @@ TEST_F(MainWindow, InitialLayoutAndStates) {
             EXPECT_EQ(text.toString(), QString::fromUtf8(c.text));
         }
     }
-    EXPECT_EQ(form->BarTextOut->focusPolicy(), Qt::ClickFocus);
-    EXPECT_EQ(form->MakeButtonClick->toolTip(),
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(Child<QPushButton>(*form, "MakeButtonClick")->toolTip(),
               "Create a bar code from the data you entered above");
-    EXPECT_EQ(form->MakeButtonClick->toolTipDuration(), 6000);
-    EXPECT_FALSE(form->MakeButtonClick->isDefault());
+    EXPECT_EQ(Child<QPushButton>(*form, "MakeButtonClick")->toolTipDuration(), 6000);
+    EXPECT_FALSE(Child<QPushButton>(*form, "MakeButtonClick")->isDefault());
 }
 
 TEST_F(MainWindow, TabOrderFollowsTheWindowsReadingOrder) {
     const char* order[] = {"BarTextInput",    "BarCodeOut",      "PrintButtonClick",
                            "CopytoClipBoard", "MakeButtonClick", "UPCAButton"};
-    form->BarTextInput->setFocus();
+    Child<QLineEdit>(*form, "BarTextInput")->setFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(Focused(), Qt::Key_Tab);
         ASSERT_TRUE(WaitFor([&] {
@@ -101,61 +101,63 @@ TEST_F(MainWindow, MakeShowsEveryKindOfBarCodeInItsFamily) {
         Click(c.type);
         Click(c.supplement);
         Click(c.height);
-        if (form->HumanReadable->isVisible() && form->HumanReadable->isChecked() != c.hr) {
+        if (Child<QCheckBox>(*form, "HumanReadable")->isVisible() &&
+            Child<QCheckBox>(*form, "HumanReadable")->isChecked() != c.hr) {
             Click("HumanReadable");
         }
-        form->PointSize->setEditText(QStringLiteral("52"));
+        Child<QComboBox>(*form, "PointSize")->setEditText(QStringLiteral("52"));
         Make(QString::fromUtf8(c.number), QString::fromUtf8(c.supplementText));
-        EXPECT_TRUE(form->BarCodeMade);
-        EXPECT_EQ(form->BarTextOut->text(), QString::fromUtf8(c.data));
-        EXPECT_EQ(form->BarCodeOut->toPlainText(), QString::fromUtf8(c.data));
+        EXPECT_TRUE(form->BarCodeMade());
+        EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->text(), QString::fromUtf8(c.data));
+        EXPECT_EQ(Child<QTextEdit>(*form, "BarCodeOut")->toPlainText(), QString::fromUtf8(c.data));
         EXPECT_EQ(SampleFamily(), QString::fromUtf8(c.family));
         // Drawn with our own font, not a stand-in.
         EXPECT_EQ(QFontInfo(SampleFormat().font()).family(), QString::fromUtf8(c.family));
         EXPECT_EQ(SampleFormat().fontPointSize(), 52);
-        EXPECT_EQ(form->BarTextInput->text(),
+        EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(),
                   QString::fromUtf8(c.number).remove(QRegularExpression(QStringLiteral("\\D"))));
-        EXPECT_EQ(Focused(), form->BarTextInput);
+        EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
     }
     EXPECT_EQ(desktop.beeps, 0);
 }
 
 TEST_F(MainWindow, InputErrorsShowInTheSampleBox) {
     Make(QStringLiteral("71234567890"));
-    ASSERT_TRUE(form->BarCodeMade);
+    ASSERT_TRUE(form->BarCodeMade());
 
     Click("Sup5DigButton");
     Make(QStringLiteral("7123-4567890"), QStringLiteral("54-49"));
-    EXPECT_FALSE(form->BarCodeMade);
-    EXPECT_EQ(form->BarCodeOut->toPlainText(), "This supplemental code must be 5 digits long");
+    EXPECT_FALSE(form->BarCodeMade());
+    EXPECT_EQ(Child<QTextEdit>(*form, "BarCodeOut")->toPlainText(),
+              "This supplemental code must be 5 digits long");
     EXPECT_EQ(SampleFamily(), "Arial");
     EXPECT_EQ(SampleFormat().fontPointSize(), 12);
-    EXPECT_EQ(form->BarTextOut->text(), "");
-    EXPECT_EQ(form->BarTextInput->text(), "71234567890");
-    EXPECT_EQ(form->BarSupInput->text(), "5449");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "71234567890");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarSupInput")->text(), "5449");
     EXPECT_EQ(desktop.beeps, 1);
-    EXPECT_EQ(Focused(), form->BarTextInput);
+    EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
 
     Make(QStringLiteral("no digits"), QStringLiteral("1"));
-    EXPECT_EQ(form->BarCodeOut->toPlainText(), "Error, no number to bar code");
-    EXPECT_EQ(form->BarTextInput->text(), "");
-    EXPECT_EQ(form->BarSupInput->text(), "1"); // the supplement was never read
+    EXPECT_EQ(Child<QTextEdit>(*form, "BarCodeOut")->toPlainText(), "Error, no number to bar code");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarSupInput")->text(), "1"); // the supplement was never read
     EXPECT_EQ(desktop.beeps, 2);
     EXPECT_TRUE(desktop.errors.empty());
 }
 
 TEST_F(MainWindow, PointSizeThatIsNoNumberGoesToTheErrorBoxAndKeepsTheSample) {
     Make(QStringLiteral("71234567890"));
-    form->PointSize->setEditText(QStringLiteral("4x"));
+    Child<QComboBox>(*form, "PointSize")->setEditText(QStringLiteral("4x"));
     desktop.errors.clear();
     Make(QStringLiteral("0-4210000526"));
     ASSERT_EQ(desktop.errors.size(), 1u);
     EXPECT_EQ(desktop.errors[0].caption, "Build Stripewell");
     EXPECT_EQ(desktop.errors[0].text, "''4x'' is not a valid integer value.");
-    EXPECT_TRUE(form->BarCodeMade);
-    EXPECT_EQ(form->BarTextOut->text(), " (BCDEF|67890U");
-    EXPECT_EQ(form->BarCodeOut->toPlainText(), " (BCDEF|67890U");
-    EXPECT_EQ(form->BarTextInput->text(), "04210000526");
+    EXPECT_TRUE(form->BarCodeMade());
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->text(), " (BCDEF|67890U");
+    EXPECT_EQ(Child<QTextEdit>(*form, "BarCodeOut")->toPlainText(), " (BCDEF|67890U");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "04210000526");
     EXPECT_EQ(desktop.beeps, 0);
 }
 
@@ -185,24 +187,26 @@ TEST_F(MainWindow, HandlersAndTheMadeState) {
         if (row.before != nullptr) {
             Click(row.before);
         }
-        Make(form->UPCAButton->isChecked() ? QStringLiteral("71234567890")
-                                           : QStringLiteral("4252614"),
+        Make(Child<QRadioButton>(*form, "UPCAButton")->isChecked() ? QStringLiteral("71234567890")
+                                                                   : QStringLiteral("4252614"),
              QStringLiteral("12"));
-        ASSERT_TRUE(form->BarCodeMade);
-        const QString data = form->BarTextOut->text();
-        const QString prompt = form->StaticText3->text();
-        form->BarSupInput->setFocus();
+        ASSERT_TRUE(form->BarCodeMade());
+        const QString data = Child<QLineEdit>(*form, "BarTextOut")->text();
+        const QString prompt = Child<QLabel>(*form, "StaticText3")->text();
+        Child<QLineEdit>(*form, "BarSupInput")->setFocus();
 
         Click(row.click);
-        EXPECT_EQ(form->BarCodeMade, row.madeAfter);
-        EXPECT_EQ(form->BarTextOut->text(), row.madeAfter ? data : QString());
-        EXPECT_EQ(form->BarCodeOut->toPlainText(), row.madeAfter ? data : QString());
-        EXPECT_EQ(form->StaticText3->text(), row.prompt ? QString::fromUtf8(row.prompt) : prompt);
-        EXPECT_EQ(form->HumanReadable->isVisible(), row.hrVisible);
-        EXPECT_EQ(form->BarSupInput->isVisible(), row.supplementVisible);
-        EXPECT_EQ(form->StaticText7->isVisible(), row.supplementVisible);
+        EXPECT_EQ(form->BarCodeMade(), row.madeAfter);
+        EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->text(), row.madeAfter ? data : QString());
+        EXPECT_EQ(Child<QTextEdit>(*form, "BarCodeOut")->toPlainText(),
+                  row.madeAfter ? data : QString());
+        EXPECT_EQ(Child<QLabel>(*form, "StaticText3")->text(),
+                  row.prompt ? QString::fromUtf8(row.prompt) : prompt);
+        EXPECT_EQ(Child<QCheckBox>(*form, "HumanReadable")->isVisible(), row.hrVisible);
+        EXPECT_EQ(Child<QLineEdit>(*form, "BarSupInput")->isVisible(), row.supplementVisible);
+        EXPECT_EQ(Child<QLabel>(*form, "StaticText7")->isVisible(), row.supplementVisible);
         if (std::string_view(row.click) != "UPCAButton" || row.before) {
-            EXPECT_EQ(Focused(), form->BarTextInput);
+            EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
         }
     }
 }
@@ -211,53 +215,53 @@ TEST_F(MainWindow, HeightChangeRestylesTheSampleInItsNewFamily) {
     Make(QStringLiteral("71234567890"));
     Click("SizeB");
     EXPECT_EQ(SampleFamily(), "UPCA b Ferrule");
-    EXPECT_EQ(form->BarTextOut->text(), " (BCDEF|67890U");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->text(), " (BCDEF|67890U");
 
     // Typed into the sample: the box shows the data string again in the new style.
-    form->BarCodeOut->setPlainText(QStringLiteral("scribble"));
+    Child<QTextEdit>(*form, "BarCodeOut")->setPlainText(QStringLiteral("scribble"));
     Click("SizeE");
-    EXPECT_EQ(form->BarCodeOut->toPlainText(), " (BCDEF|67890U");
+    EXPECT_EQ(Child<QTextEdit>(*form, "BarCodeOut")->toPlainText(), " (BCDEF|67890U");
     EXPECT_EQ(SampleFamily(), "UPCA e Ferrule");
     EXPECT_EQ(SampleFormat().fontPointSize(), 48);
-    EXPECT_TRUE(form->BarCodeMade);
+    EXPECT_TRUE(form->BarCodeMade());
 }
 
 TEST_F(MainWindow, PointSizeTypingRestylesFromEighteenOn) {
     Make(QStringLiteral("71234567890"));
-    QLineEdit* edit = form->PointSize->lineEdit();
-    form->PointSize->setFocus();
+    QLineEdit* edit = Child<QComboBox>(*form, "PointSize")->lineEdit();
+    Child<QComboBox>(*form, "PointSize")->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
 
     QTest::keyClicks(edit, QStringLiteral("1"));
     EXPECT_EQ(SampleFormat().fontPointSize(), 48);
-    EXPECT_TRUE(Focused() == form->PointSize || Focused() == edit);
+    EXPECT_TRUE(Focused() == Child<QComboBox>(*form, "PointSize") || Focused() == edit);
     QTest::keyClicks(edit, QStringLiteral("7"));
     EXPECT_EQ(SampleFormat().fontPointSize(), 48);
-    EXPECT_NE(Focused(), form->BarTextInput);
+    EXPECT_NE(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
 
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("18"));
     EXPECT_EQ(SampleFormat().fontPointSize(), 18);
-    EXPECT_EQ(Focused(), form->BarTextInput);
+    EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
     EXPECT_TRUE(desktop.errors.empty());
 
-    form->PointSize->setFocus();
+    Child<QComboBox>(*form, "PointSize")->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("4x"));
     ASSERT_FALSE(desktop.errors.empty());
     EXPECT_EQ(desktop.errors.back().text, "''4x'' is not a valid integer value.");
     EXPECT_EQ(SampleFormat().fontPointSize(), 18);
-    EXPECT_TRUE(form->BarCodeMade);
+    EXPECT_TRUE(form->BarCodeMade());
 
     // Leaving the box restyles with whatever integer it holds.
     desktop.errors.clear();
-    form->PointSize->setFocus();
+    Child<QComboBox>(*form, "PointSize")->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("5"));
     EXPECT_EQ(SampleFormat().fontPointSize(), 18);
-    form->BarSupInput->show();
-    form->BarSupInput->setFocus();
+    Child<QLineEdit>(*form, "BarSupInput")->show();
+    Child<QLineEdit>(*form, "BarSupInput")->setFocus();
     EXPECT_EQ(SampleFormat().fontPointSize(), 5);
     EXPECT_TRUE(desktop.errors.empty());
 }
@@ -266,41 +270,43 @@ TEST_F(MainWindow, SimpleModeOnAndOff) {
     Click("UPCEButton");
     Click("Sup5DigButton");
     Make(QStringLiteral("4252614"), QStringLiteral("54495"));
-    ASSERT_TRUE(form->BarCodeMade);
-    form->TipCheckBox->setChecked(true);
+    ASSERT_TRUE(form->BarCodeMade());
+    Child<QCheckBox>(*form, "TipCheckBox")->setChecked(true);
     ASSERT_EQ(Settings().ReadString("TipoftheDay", "Enabled", "?"), "1");
 
     Click("Simple");
-    EXPECT_EQ(form->Label1->text(), "Control the height and width of your UPC-A bar code");
-    EXPECT_TRUE(form->UPCAButton->isChecked());
-    EXPECT_TRUE(form->NoSupButton->isChecked());
-    EXPECT_FALSE(form->BarCodeMade);
-    EXPECT_EQ(form->BarCodeOut->toPlainText(), "");
-    EXPECT_FALSE(form->BarSupInput->isVisible());
-    EXPECT_FALSE(form->TipCheckBox->isChecked());
+    EXPECT_EQ(Child<QLabel>(*form, "Label1")->text(),
+              "Control the height and width of your UPC-A bar code");
+    EXPECT_TRUE(Child<QRadioButton>(*form, "UPCAButton")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(*form, "NoSupButton")->isChecked());
+    EXPECT_FALSE(form->BarCodeMade());
+    EXPECT_EQ(Child<QTextEdit>(*form, "BarCodeOut")->toPlainText(), "");
+    EXPECT_FALSE(Child<QLineEdit>(*form, "BarSupInput")->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>(*form, "TipCheckBox")->isChecked());
     EXPECT_EQ(Settings().ReadString("TipoftheDay", "Enabled", "?"), "0");
     for (const char* hidden : {"GroupBox1", "GroupBox2", "TipCheckBox", "SpeedButton1",
                                "SpeedButton2", "StaticText2", "SpeedButton3", "HumanReadable"}) {
         EXPECT_FALSE(Find<QWidget>(hidden)->isVisible()) << hidden;
     }
-    EXPECT_EQ(form->GroupBox3->x(), 7);
-    EXPECT_EQ(form->GroupBox4->x(), 84);
-    EXPECT_EQ(form->StaticText3->text(), "Enter the 11 digit UPC code here:");
+    EXPECT_EQ(Child<QGroupBox>(*form, "GroupBox3")->x(), 7);
+    EXPECT_EQ(Child<QGroupBox>(*form, "GroupBox4")->x(), 84);
+    EXPECT_EQ(Child<QLabel>(*form, "StaticText3")->text(), "Enter the 11 digit UPC code here:");
 
     // HR was unticked while hidden: leaving Simple mode ticks it, which empties the results.
-    form->HumanReadable->setChecked(false);
+    Child<QCheckBox>(*form, "HumanReadable")->setChecked(false);
     Make(QStringLiteral("71234567890"));
-    ASSERT_TRUE(form->BarCodeMade);
+    ASSERT_TRUE(form->BarCodeMade());
     Click("Simple");
-    EXPECT_EQ(form->Label1->text(), "Control the type, height, and width of your bar code");
-    EXPECT_TRUE(form->HumanReadable->isVisible());
-    EXPECT_TRUE(form->HumanReadable->isChecked());
-    EXPECT_FALSE(form->BarCodeMade);
-    EXPECT_EQ(form->BarTextOut->text(), "");
-    EXPECT_EQ(form->GroupBox3->x(), 137);
-    EXPECT_EQ(form->GroupBox4->x(), 214);
-    EXPECT_FALSE(form->TipCheckBox->isChecked()); // not restored
-    EXPECT_TRUE(form->UPCAButton->isChecked());
+    EXPECT_EQ(Child<QLabel>(*form, "Label1")->text(),
+              "Control the type, height, and width of your bar code");
+    EXPECT_TRUE(Child<QCheckBox>(*form, "HumanReadable")->isVisible());
+    EXPECT_TRUE(Child<QCheckBox>(*form, "HumanReadable")->isChecked());
+    EXPECT_FALSE(form->BarCodeMade());
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->text(), "");
+    EXPECT_EQ(Child<QGroupBox>(*form, "GroupBox3")->x(), 137);
+    EXPECT_EQ(Child<QGroupBox>(*form, "GroupBox4")->x(), 214);
+    EXPECT_FALSE(Child<QCheckBox>(*form, "TipCheckBox")->isChecked()); // not restored
+    EXPECT_TRUE(Child<QRadioButton>(*form, "UPCAButton")->isChecked());
     for (const char* shown :
          {"GroupBox1", "GroupBox2", "TipCheckBox", "SpeedButton1", "StaticText2"}) {
         EXPECT_TRUE(Find<QWidget>(shown)->isVisible()) << shown;
@@ -309,13 +315,14 @@ TEST_F(MainWindow, SimpleModeOnAndOff) {
 
 TEST_F(MainWindow, F1InTheNumberBoxOpensTheHelpFile) {
     Make(QStringLiteral("71234567890"));
-    QTest::keyClick(form->BarSupInput, Qt::Key_F1);
+    QTest::keyClick(Child<QLineEdit>(*form, "BarSupInput"), Qt::Key_F1);
     EXPECT_TRUE(desktop.opened.empty());
-    QTest::keyClick(form->BarTextInput, Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(Child<QLineEdit>(*form, "BarTextInput"), Qt::Key_F1,
+                    Qt::ShiftModifier | Qt::ControlModifier);
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0].target, "/home/user/tallon.chm");
-    EXPECT_TRUE(form->BarCodeMade);
-    EXPECT_EQ(Focused(), form->BarTextInput);
+    EXPECT_TRUE(form->BarCodeMade());
+    EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
 }
 
 } // namespace

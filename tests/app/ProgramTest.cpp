@@ -1,5 +1,5 @@
-#include "platform/DiskFileStore.h"
-#include "platform/SettingsFile.h"
+#include "app/settings/DiskFileStore.h"
+#include "app/settings/SettingsFile.h"
 #include "tests/support/Process.h"
 
 #include <QDir>
@@ -18,8 +18,8 @@ TEST(Program, FirstStartSeedsTheSettingsAndTheNextStartCountsOn) {
     const std::vector<std::string> env = {"HOME=" + homePath,
                                           "XDG_CONFIG_HOME=" + homePath + "/.config",
                                           "QT_QPA_PLATFORM=offscreen"};
-    platform::DiskFileStore disk;
-    platform::SettingsFile settings(file, disk);
+    settings::DiskFileStore disk;
+    settings::SettingsFile settings(file, disk);
     auto count = [&] { return settings.ReadString("Settings", "Count", ""); };
 
     ASSERT_TRUE(RunProcessUntil(

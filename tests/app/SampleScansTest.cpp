@@ -63,17 +63,18 @@ TEST_F(SampleBox, EveryKindScansWithBothDecoders) {
         Click(c.supplement);
         Click(c.height);
         // Large enough for whole-pixel modules on a 96 dpi screen: 192 points is 5 pixels.
-        form->PointSize->setEditText(QStringLiteral("192"));
+        Child<QComboBox>(*form, "PointSize")->setEditText(QStringLiteral("192"));
         Make(QString::fromUtf8(c.number), QString::fromUtf8(c.supplementText));
-        ASSERT_TRUE(form->BarCodeMade);
-        EXPECT_TRUE(
-            BothDecodersRead(RenderSample(form->BarCodeOut), c.kind, c.decoded, c.supplementText));
+        ASSERT_TRUE(form->BarCodeMade());
+        EXPECT_TRUE(BothDecodersRead(RenderSample(Child<QTextEdit>(*form, "BarCodeOut")), c.kind,
+                                     c.decoded, c.supplementText));
     }
     // The plain families scan too.
     Click("UPCAButton");
     Click("HumanReadable");
     Make(QStringLiteral("71234567890"));
-    EXPECT_TRUE(BothDecodersRead(RenderSample(form->BarCodeOut), "UPC-A", "712345678904", ""));
+    EXPECT_TRUE(BothDecodersRead(RenderSample(Child<QTextEdit>(*form, "BarCodeOut")), "UPC-A",
+                                 "712345678904", ""));
 }
 
 } // namespace

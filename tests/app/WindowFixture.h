@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/BarCodeFonts.h"
-#include "app/Unit1.h"
-#include "platform/SettingsFile.h"
+#include "app/MainWindow.h"
+#include "app/settings/SettingsFile.h"
 #include "tests/support/FakeDesktop.h"
 #include "tests/support/FakeFileStore.h"
 
@@ -27,6 +27,13 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace stripewell::testing {
+
+// A window's control, found by its object name as a user finds it by its place.
+template <typename Widget> Widget* Child(QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
 
 // Waits, handling events, until the condition holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
@@ -65,11 +72,11 @@ protected:
 
     void SetSettingsFile(std::string_view content) { files.SetFile(SettingsPath(), content); }
     std::string SettingsText() const { return files.File(SettingsPath()).value_or("<missing>"); }
-    platform::SettingsFile Settings() { return platform::SettingsFile(SettingsPath(), files); }
+    settings::SettingsFile Settings() { return settings::SettingsFile(SettingsPath(), files); }
 
     // Builds and shows the window and waits for its start-up sequence.
-    app::TForm1& Start() {
-        form = std::make_unique<app::TForm1>(desktop, files);
+    app::MainWindow& Start() {
+        form = std::make_unique<app::MainWindow>(desktop, files);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -101,14 +108,14 @@ protected:
     }
 
     void Make(const QString& number, const QString& supplement = {}) {
-        form->BarTextInput->setText(number);
-        form->BarSupInput->setText(supplement);
+        Child<QLineEdit>(*form, "BarTextInput")->setText(number);
+        Child<QLineEdit>(*form, "BarSupInput")->setText(supplement);
         Click("MakeButtonClick");
     }
 
     // The character format of the sample box's first character.
     QTextCharFormat SampleFormat() const {
-        QTextCursor cursor(form->BarCodeOut->document());
+        QTextCursor cursor(Child<QTextEdit>(*form, "BarCodeOut")->document());
         cursor.setPosition(1);
         return cursor.charFormat();
     }
@@ -120,7 +127,7 @@ protected:
     QTemporaryDir home;
     FakeDesktop desktop;
     FakeFileStore files;
-    std::unique_ptr<app::TForm1> form;
+    std::unique_ptr<app::MainWindow> form;
 };
 
 } // namespace stripewell::testing

@@ -51,5 +51,17 @@ TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
               "Cannot write the picture to \"" + unwritable + "\": No such file or directory\n");
 }
 
+// A script must be able to trust exit 0: output that could not be written is a failure.
+TEST(CliBinary, AFailedWriteToStandardOutputExitsOne) {
+    for (const char* command : {"encode 71234567890", "--help"}) {
+        SCOPED_TRACE(command);
+        const auto run =
+            RunProcess("/bin/sh", {"-c", std::string("exec \"$0\" ") + command + " >/dev/full",
+                                   STRIPEWELL_CLI});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "stripewell-cli: cannot write to standard output\n");
+    }
+}
+
 } // namespace
 } // namespace stripewell

@@ -74,8 +74,7 @@ TEST_F(QtFonts, ThePictureMeasuresTheTextAsTheToolkitDoes) {
     };
     for (const auto& c : cases) {
         const output::GraphicInputs inputs = testing::ExportInputs(c.inputs, c.resolution);
-        const std::string_view family =
-            SelectFontFamily(inputs.symbol, inputs.height, inputs.humanReadable);
+        const std::string_view family = inputs.fontFamily;
         SCOPED_TRACE(std::string(family) + " " + inputs.data);
         const output::DrawnGraphic drawn = output::DrawGraphic(inputs);
         ASSERT_FALSE(drawn.error) << drawn.error.message();

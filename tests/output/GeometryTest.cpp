@@ -177,8 +177,7 @@ TEST(Geometry, RowThroughTheBarsIsTheModulePatternAt20PixelsPerModule) {
             }
         }
 
-        const std::string_view family =
-            SelectFontFamily(inputs.symbol, inputs.height, inputs.humanReadable);
+        const std::string_view family = inputs.fontFamily;
         const int quietZone = SpaceWidth(family, 1024) + row[0].length - drawn.layout.cellX;
         EXPECT_GE(quietZone, 9 * Module) << family;
     }

@@ -1,5 +1,7 @@
 #include "tests/support/Drawing.h"
 
+#include "output/ExportRequest.h"
+
 #include <stdexcept>
 
 namespace stripewell::testing {
@@ -9,14 +11,7 @@ output::GraphicInputs ExportInputs(const MakeInputs& inputs, output::ExportResol
     if (!made.Made) {
         throw std::runtime_error("Make failed for " + inputs.NumberText + ": " + made.ErrorMessage);
     }
-    output::GraphicInputs graphic;
-    graphic.data = made.Data;
-    graphic.symbol = inputs.Symbol;
-    graphic.height = inputs.Height;
-    graphic.humanReadable = inputs.HumanReadable;
-    graphic.pointSize = made.PointSizeValue;
-    graphic.resolution = resolution;
-    return graphic;
+    return output::GraphicInputsFor(made, resolution);
 }
 
 MakeInputs Inputs(SymbolType symbol, std::string number, SupplementKind supplement,

@@ -3,11 +3,44 @@
 #include "platform/Desktop.h"
 
 #include <QStringList>
+#include <deque>
+#include <functional>
 #include <vector>
 
 namespace stripewell::testing {
 
-// Records what the windows ask of the desktop; message boxes return at once.
+// A canvas that records every text it is given.
+class RecordingCanvas final : public platform::PageCanvas {
+public:
+    struct Output {
+        int x;
+        int y;
+        QString family;
+        int pointSize;
+        QString text;
+    };
+
+    RecordingCanvas(int dotsPerInch, std::vector<Output>& outputs, int& documents)
+        : m_dpi(dotsPerInch)
+        , m_outputs(outputs)
+        , m_documents(documents) {}
+
+    int DotsPerInchX() const override { return m_dpi; }
+    int DotsPerInchY() const override { return m_dpi; }
+    void BeginDocument(const QString&) override { ++m_documents; }
+    void Text(int x, int y, const QString& family, int pointSize, const QString& text) override {
+        m_outputs.push_back({x, y, family, pointSize, text});
+    }
+    bool EndDocument() override { return true; }
+
+private:
+    int m_dpi;
+    std::vector<Output>& m_outputs;
+    int& m_documents;
+};
+
+// Records what the windows ask of the desktop; message boxes return at once and dialogs give
+// the answers a test has queued.
 class FakeDesktop final : public platform::Desktop {
 public:
     struct Box {
@@ -25,8 +58,35 @@ public:
         opened.push_back({target, workingFolder});
     }
     QString DocumentsLocation() override { return documents; }
+    void SetClipboard(const std::vector<platform::ClipboardForm>& forms) override {
+        clipboard = forms;
+        ++clipboardSets;
+    }
+    std::optional<platform::SaveFileChoice>
+    AskSaveFile(QWidget*, const platform::SaveFileRequest& request) override {
+        saveRequests.push_back(request);
+        if (saveAnswers.empty()) {
+            return std::nullopt;
+        }
+        const platform::SaveFileChoice answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        if (answer.file.isEmpty()) {
+            return std::nullopt;
+        }
+        return answer;
+    }
+    std::unique_ptr<platform::PageCanvas> AskPrinter(QWidget*) override {
+        ++printDialogs;
+        if (printerDpi == 0) {
+            return nullptr;
+        }
+        return std::make_unique<RecordingCanvas>(printerDpi, printed, printedDocuments);
+    }
     void Warning(QWidget* parent, QPoint topLeft, const QString& text) override {
         warnings.push_back({parent, topLeft, QStringLiteral("Warning"), text});
+        if (onWarning) {
+            onWarning();
+        }
     }
     void Error(QWidget* parent, const QString& caption, const QString& text) override {
         errors.push_back({parent, {}, caption, text});
@@ -36,14 +96,33 @@ public:
     QString ProgramFileName() override { return programFileName; }
     QString CurrentDirectory() override { return currentDirectory; }
 
+    // The clipboard's bytes of one MIME type; empty when it holds none.
+    QByteArray ClipboardData(const QString& mimeType) const {
+        for (const auto& form : clipboard) {
+            if (form.mimeType == mimeType) {
+                return form.data;
+            }
+        }
+        return {};
+    }
+
     QString documents;
     QDate today{2026, 12, 15};
     QString programFileName = QStringLiteral("stripewell");
     QString currentDirectory = QStringLiteral("/home/user");
+    std::deque<platform::SaveFileChoice> saveAnswers; // an empty file name cancels
+    int printerDpi = 0;                               // 0: the print dialog is cancelled
+    std::function<void()> onWarning;
 
     std::vector<Opened> opened;
     std::vector<Box> warnings;
     std::vector<Box> errors;
+    std::vector<platform::ClipboardForm> clipboard;
+    int clipboardSets = 0;
+    std::vector<platform::SaveFileRequest> saveRequests;
+    int printDialogs = 0;
+    std::vector<RecordingCanvas::Output> printed;
+    int printedDocuments = 0;
     int beeps = 0;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileStore.h"
+#include "app/settings/FileStore.h"
 
 #include <filesystem>
 #include <map>
@@ -13,7 +13,7 @@ namespace stripewell::testing {
 
 // Files in memory. Records every write it accepts and can refuse writes, at once or after a
 // number of accepted ones, as a read-only file or a full disk would.
-class FakeFileStore final : public platform::FileStore {
+class FakeFileStore final : public settings::FileStore {
 public:
     struct Write {
         std::filesystem::path file;

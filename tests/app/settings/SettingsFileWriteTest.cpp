@@ -1,4 +1,4 @@
-#include "platform/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 #include "tests/support/FakeFileStore.h"
 
 #include <climits>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace stripewell::platform {
+namespace stripewell::settings {
 namespace {
 
 using namespace std::string_literals;
@@ -163,5 +163,30 @@ TEST(SettingsFileWrite, WhatIsWrittenReadsBack) {
     }
 }
 
+TEST(SettingsFileWrite, WriteAllIsOneReplacementOrNone) {
+    FakeFileStore store;
+    store.SetFile(File, "[Tips]\r\nTip1=Hello\r\n");
+    SettingsFile settings(File, store);
+    const SettingWrite writes[] = {
+        SettingWrite::Boolean("TipoftheDay", "Enabled", false),
+        SettingWrite::Integer("Settings", "Left", -20),
+        {"Settings", "Data", "7123\n[Settings]"},
+        SettingWrite::Integer("Settings", "Left", 30),
+    };
+    settings.WriteAll(writes);
+    const std::string expected = "[Tips]\r\nTip1=Hello\r\n\r\n[TipoftheDay]\r\nEnabled=0\r\n\r\n"
+                                 "[Settings]\r\nLeft=30\r\nData=7123 [Settings]\r\n";
+    EXPECT_EQ(store.File(File), expected);
+    EXPECT_EQ(store.Writes().size(), 1u);
+
+    store.RefuseWrites();
+    EXPECT_THROW(settings.WriteAll(writes), SettingsWriteError);
+    EXPECT_EQ(store.File(File), expected);
+    const SettingWrite badName[] = {{"Settings", "A", "1"}, {"Settings", "B=", "2"}};
+    store.AcceptWrites();
+    EXPECT_THROW(settings.WriteAll(badName), std::invalid_argument);
+    EXPECT_EQ(store.Writes().size(), 1u);
+}
+
 } // namespace
-} // namespace stripewell::platform
+} // namespace stripewell::settings

@@ -1,10 +1,12 @@
-#include "platform/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
+
+#include "platform/SingleLine.h"
 
 #include <cstdint>
 #include <optional>
 #include <utility>
 
-namespace stripewell::platform {
+namespace stripewell::settings {
 namespace {
 
 constexpr std::size_t MaxValueLength = 2047;
@@ -252,18 +254,6 @@ void CheckNames(std::string_view section, std::string_view key) {
     }
 }
 
-// A line break in a value would end the line early and let the rest of the value pass for a
-// key or a section, so each CR and LF is written as a space.
-std::string SingleLine(std::string_view value) {
-    std::string line(value);
-    for (char& c : line) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    return line;
-}
-
 bool EndsWithBlankLine(std::string_view text) {
     // text ends with a line ending here
     text.remove_suffix(1);
@@ -356,9 +346,21 @@ bool SettingsFile::ReadBool(std::string_view section, std::string_view key,
 
 void SettingsFile::WriteString(std::string_view section, std::string_view key,
                                std::string_view value) {
-    CheckNames(section, key);
-    const std::string text = m_store.Read(m_file).value_or(std::string());
-    if (!m_store.WriteAtomically(m_file, WithValue(text, section, key, SingleLine(value)))) {
+    const SettingWrite write{section, key, std::string(value)};
+    WriteAll({&write, 1});
+}
+
+void SettingsFile::WriteAll(std::span<const SettingWrite> writes) {
+    for (const SettingWrite& write : writes) {
+        CheckNames(write.section, write.key);
+    }
+    std::string text = m_store.Read(m_file).value_or(std::string());
+    for (const SettingWrite& write : writes) {
+        // A line break in a value would end the line early and let the rest of the value pass
+        // for a key or a section.
+        text = WithValue(text, write.section, write.key, SingleLine(write.value));
+    }
+    if (!m_store.WriteAtomically(m_file, text)) {
         throw SettingsWriteError(m_file);
     }
 }
@@ -371,4 +373,4 @@ void SettingsFile::WriteBool(std::string_view section, std::string_view key, boo
     WriteString(section, key, value ? "1" : "0");
 }
 
-} // namespace stripewell::platform
+} // namespace stripewell::settings

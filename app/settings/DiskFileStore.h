@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FileStore.h"
+#include "app/settings/FileStore.h"
 
-namespace stripewell::platform {
+namespace stripewell::settings {
 
 // The real disk. A write goes to a temporary file in the same folder, is flushed to the disk and
 // then renamed over the old file, so a crash or a full disk leaves the old file whole. It never
@@ -18,4 +18,4 @@ public:
     bool WriteAtomically(const std::filesystem::path& file, std::string_view content) override;
 };
 
-} // namespace stripewell::platform
+} // namespace stripewell::settings

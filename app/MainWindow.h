@@ -1,10 +1,12 @@
 #pragma once
 
-#include "encoding/Types.h"
+#include "app/settings/SettingsModel.h"
+#include "encoding/MakeBarCode.h"
 #include "output/ExportSettings.h"
 
 #include <QHash>
 #include <QWidget>
+#include <exception>
 
 class QAbstractButton;
 class QCheckBox;
@@ -20,8 +22,6 @@ class QToolButton;
 
 namespace stripewell::platform {
 class Desktop;
-class FileStore;
-class SettingsFile;
 } // namespace stripewell::platform
 
 namespace stripewell::app {
@@ -29,7 +29,7 @@ namespace stripewell::app {
 // The export dialog's and the label dialog's choices that the settings file keeps.
 struct ExportChoices {
     output::ExportResolution resolution = output::ExportResolution::Dpi1200;
-    int filterIndex = 1; // 1 bmp, 2 gif, 3 jpg, 4 png
+    int filterIndex = 1; // the save dialog's: 1 bmp, 2 gif, 3 jpg, 4 png
 };
 
 struct LabelChoices {
@@ -37,22 +37,41 @@ struct LabelChoices {
     bool explainPaste = true;
 };
 
-// The main window.
-class TForm1 : public QWidget {
+// The main window: the choices, the number boxes, Make and the sample. Its controls keep the
+// names of the window's layout as object names.
+class MainWindow : public QWidget {
 public:
-    TForm1(platform::Desktop& desktop, platform::FileStore& files, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(platform::Desktop& desktop, settings::FileStore& files, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // Window state beside the controls.
-    bool BarCodeMade = false;
-    bool DocumentsFolderFound = false;
-    bool ClipWarningShown = true;
-    bool HintsOff = false;
-    QString HelpFilePath;
-    int MonthStampNow = 0; // the update reminder's two stamps, set by LoadSettings
-    int MonthStampInstalled = 0;
-    ExportChoices Export;
-    LabelChoices Labels;
+    bool BarCodeMade() const { return m_barCodeMade; }
+    // What the last Make left, restyled by later height and size changes.
+    const MakeResult& Made() const { return m_made; }
+    bool DocumentsFolderFound() const { return m_documentsFolderFound; }
+    bool ClipWarningShown() const { return m_clipWarningShown; }
+    bool HintsOff() const { return m_hintsOff; }
+    const QString& HelpFilePath() const { return m_helpFilePath; }
+    int MonthStampNow() const { return m_monthStampNow; }
+    int MonthStampInstalled() const { return m_monthStampInstalled; }
+    const ExportChoices& Export() const { return m_export; }
+    const LabelChoices& Labels() const { return m_labels; }
+    bool StartupDone() const { return m_startupRan; }
+
+    // The settings file's full path, built anew at each use; empty without a documents folder.
+    QString SettingsFilePath() const;
+    QString DocumentsFolderPath() const;
+
+    SymbolType SelectedType() const;
+    SupplementKind SelectedSupplement() const;
+    BarHeight SelectedHeight() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Handler = void (MainWindow::*)();
 
     // Handlers, named after their control and event.
     void UPCAButtonClick();
@@ -68,7 +87,6 @@ public:
     void MakeButtonClickClick();
     void BarTextInputKeyDown(int key);
 
-    // Shared routines.
     void ShowInputError(const QString& message);
     void RestyleSample();
 
@@ -78,44 +96,43 @@ public:
     void LoadSettings();
     void SeedSettings();
     void SaveSettings();
+    settings::StoredSettings CurrentSettings() const;
 
-    // The settings file's full path, built anew at each use; empty without a documents folder.
-    QString SettingsFilePath() const;
-    QString DocumentsFolderPath() const;
-
-    SymbolType SelectedType() const;
-    SupplementKind SelectedSupplement() const;
-    BarHeight SelectedHeight() const;
-    bool StartupDone() const { return m_startupRan; }
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void BuildControls();
     void ConnectHandlers();
     void SetTabOrder();
     void ClearResults();
+    // Puts the focus back into the number box. Leaving another box can run that box's own
+    // handler; when it fails, the action that moved the focus ends here with that error.
+    void FocusNumberBox();
     // A program change of a radio button or check box runs its handler exactly as a click
     // would, whenever the state changes; errors go to the caller's action.
     void SetChecked(QAbstractButton* button, bool checked);
     int PointSizeValue() const; // throws the conversion error
     QString CurrentFontFamily() const;
     void SetSample(const QString& data, const QString& family, int pointSize);
-    platform::SettingsFile Settings() const;
-    void Guarded(void (TForm1::*handler)());
+    settings::SettingsFile Settings() const;
+    void Guarded(Handler handler);
 
-    using Handler = void (TForm1::*)();
     QHash<QAbstractButton*, Handler> m_handlers;
     platform::Desktop& m_desktop;
-    platform::FileStore& m_files;
+    settings::FileStore& m_files;
     bool m_startupQueued = false;
     bool m_startupRan = false;
+    int m_actionDepth = 0;
+    std::exception_ptr m_innerError; // raised by a handler that ran inside another action
 
-public:
-    // Controls, each with its object name set to the same name.
+    bool m_barCodeMade = false;
+    MakeResult m_made;
+    bool m_documentsFolderFound = false;
+    bool m_clipWarningShown = true;
+    bool m_hintsOff = false;
+    QString m_helpFilePath;
+    int m_monthStampNow = 0; // the update reminder's two stamps, set by LoadSettings
+    int m_monthStampInstalled = 0;
+    ExportChoices m_export;
+    LabelChoices m_labels;
+
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;

@@ -1,13 +1,30 @@
 #pragma once
 
-#include "platform/FileStore.h"
+#include "app/settings/FileStore.h"
 
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace stripewell::platform {
+namespace stripewell::settings {
+
+// One value to write: the text as ReadString gives it back.
+struct SettingWrite {
+    std::string_view section;
+    std::string_view key;
+    std::string value;
+
+    bool operator==(const SettingWrite&) const = default;
+
+    static SettingWrite Integer(std::string_view section, std::string_view key, int value) {
+        return {section, key, std::to_string(value)};
+    }
+    static SettingWrite Boolean(std::string_view section, std::string_view key, bool value) {
+        return {section, key, value ? "1" : "0"};
+    }
+};
 
 // Raised by a write that the file store refuses; the file is then unchanged.
 class SettingsWriteError : public std::runtime_error {
@@ -53,9 +70,13 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
+    // Writes every value, in order, with one replacement of the file: afterwards the file holds
+    // all of them or, when the write is refused (SettingsWriteError), none.
+    void WriteAll(std::span<const SettingWrite> writes);
+
 private:
     std::filesystem::path m_file;
     FileStore& m_store;
 };
 
-} // namespace stripewell::platform
+} // namespace stripewell::settings

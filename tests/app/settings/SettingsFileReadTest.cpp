@@ -1,11 +1,11 @@
-#include "platform/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 #include "tests/support/FakeFileStore.h"
 
 #include <climits>
 #include <gtest/gtest.h>
 #include <string>
 
-namespace stripewell::platform {
+namespace stripewell::settings {
 namespace {
 
 using namespace std::string_literals;
@@ -217,4 +217,4 @@ TEST(SettingsFileRead, EveryReadSeesTheFileAsItIsNow) {
 }
 
 } // namespace
-} // namespace stripewell::platform
+} // namespace stripewell::settings

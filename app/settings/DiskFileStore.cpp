@@ -1,4 +1,4 @@
-#include "platform/DiskFileStore.h"
+#include "app/settings/DiskFileStore.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace stripewell::platform {
+namespace stripewell::settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,7 +65,9 @@ bool WriteAll(int fd, std::string_view content) {
 std::optional<std::pair<FileDescriptor, fs::path>> CreateTemporaryBeside(const fs::path& folder,
                                                                          const fs::path& target) {
     std::random_device random;
-    const std::string prefix = "." + target.filename().string() + ".";
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x.tmp", static_cast<unsigned>(random()));
@@ -132,8 +134,10 @@ bool DiskFileStore::WriteAtomically(const fs::path& file, std::string_view conte
     }
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && S_ISREG(old.st_mode) &&
-        (!MayWrite(target, old) || ::access(target.c_str(), R_OK) != 0)) {
+    // Only a regular file is ever replaced: a device, a pipe or a folder at the path (or at
+    // the end of its link) stays what it is.
+    if (replacing &&
+        (!S_ISREG(old.st_mode) || !MayWrite(target, old) || ::access(target.c_str(), R_OK) != 0)) {
         return false;
     }
 
@@ -143,7 +147,7 @@ bool DiskFileStore::WriteAtomically(const fs::path& file, std::string_view conte
     }
     auto& [fd, temporary] = *created;
     bool written = WriteAll(fd.get(), content);
-    if (written && replacing && S_ISREG(old.st_mode)) {
+    if (written && replacing) {
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
             // Only root may hand a file to another owner; anyone else keeps the new one as theirs.
             [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
@@ -160,4 +164,4 @@ bool DiskFileStore::WriteAtomically(const fs::path& file, std::string_view conte
     return true;
 }
 
-} // namespace stripewell::platform
+} // namespace stripewell::settings

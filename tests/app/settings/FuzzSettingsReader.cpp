@@ -1,4 +1,4 @@
-#include "platform/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 #include "tests/support/FakeFileStore.h"
 
 #include <cstddef>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = "/fuzz/Tallon/stripewelltips.ini";
     testing::FakeFileStore store;
     store.SetFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
-    platform::SettingsFile settings(file, store);
+    settings::SettingsFile settings(file, store);
 
     constexpr std::string_view sections[] = {"Settings", "TipoftheDay", "Tips", "a"};
     constexpr std::string_view keys[] = {"Count", "Data", "Enabled", "Tip1", "x"};

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace stripewell::platform {
+namespace stripewell::settings {
 
 // Whole-file text I/O, so that tests can stand in for the disk and refuse writes.
 class FileStore {
@@ -23,4 +23,4 @@ public:
     virtual bool WriteAtomically(const std::filesystem::path& file, std::string_view content) = 0;
 };
 
-} // namespace stripewell::platform
+} // namespace stripewell::settings

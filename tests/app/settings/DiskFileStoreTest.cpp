@@ -1,6 +1,6 @@
-#include "platform/DiskFileStore.h"
+#include "app/settings/DiskFileStore.h"
 
-#include "platform/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 
 #include <fstream>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace stripewell::platform {
+namespace stripewell::settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,6 +139,30 @@ TEST_F(DiskFileStoreTest, RefusesWithoutLeavingATrace) {
     }
 }
 
+TEST_F(DiskFileStoreTest, ReplacesOnlyARegularFileWhereverALinkLeads) {
+    ASSERT_EQ(::mkfifo((Folder() / "pipe").c_str(), 0644), 0);
+    fs::create_symlink(Folder() / "pipe", Folder() / "to-pipe.ini");
+    fs::create_symlink("/dev/null", Folder() / "to-null.ini");
+    const struct {
+        const char* name;
+        fs::file_type leadsTo;
+    } cases[] = {
+        {"pipe", fs::file_type::fifo},
+        {"to-pipe.ini", fs::file_type::fifo},
+        {"to-null.ini", fs::file_type::character},
+    };
+    DiskFileStore store;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool wasLink = fs::is_symlink(Folder() / c.name);
+        EXPECT_FALSE(store.WriteAtomically(Folder() / c.name, "[Settings]\nCount=6\n"));
+        EXPECT_EQ(fs::is_symlink(Folder() / c.name), wasLink);
+        EXPECT_EQ(fs::status(Folder() / c.name).type(), c.leadsTo);
+    }
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_EQ(Names(Folder()), (std::set<std::string>{"pipe", "to-pipe.ini", "to-null.ini"}));
+}
+
 TEST_F(DiskFileStoreTest, SettingsOnDiskAndTheRefusalMessage) {
     const fs::path file = Folder() / "stripewelltips.ini";
     Put(file, "[Tips]\r\nTip1=Hello\r\n");
@@ -163,4 +187,4 @@ TEST_F(DiskFileStoreTest, SettingsOnDiskAndTheRefusalMessage) {
 }
 
 } // namespace
-} // namespace stripewell::platform
+} // namespace stripewell::settings

@@ -1,0 +1,35 @@
+#include "output/ExportRequest.h"
+
+#include "output/PictureWriters.h"
+
+#include <stdexcept>
+
+namespace stripewell::output {
+
+GraphicInputs GraphicInputsFor(const MakeResult& made, ExportResolution resolution) {
+    if (!made.Made) {
+        throw std::logic_error("a picture needs a made bar code");
+    }
+    GraphicInputs graphic;
+    graphic.data = made.Data;
+    graphic.fontFamily = made.FontFamily;
+    graphic.height = made.Height;
+    graphic.pointSize = made.PointSizeValue;
+    graphic.resolution = resolution;
+    return graphic;
+}
+
+ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolution,
+                                PictureFormat format, std::string_view file) {
+    return {GraphicInputsFor(made, resolution), format, ForceExtension(file, format)};
+}
+
+OutputError RunExport(const ExportRequest& request) {
+    const DrawnGraphic drawn = DrawGraphic(request.graphic);
+    if (drawn.error) {
+        return drawn.error;
+    }
+    return WritePicture(drawn.picture, request.format, request.file);
+}
+
+} // namespace stripewell::output

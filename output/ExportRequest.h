@@ -1,0 +1,31 @@
+#pragma once
+
+#include "encoding/MakeBarCode.h"
+#include "output/DrawGraphic.h"
+#include "output/OutputError.h"
+#include "output/PictureFormat.h"
+
+#include <string>
+#include <string_view>
+
+namespace stripewell::output {
+
+// Everything one picture needs, built once from a successful Make: what to draw, the format,
+// and the file it goes to (its extension already forced to the format's).
+struct ExportRequest {
+    GraphicInputs graphic;
+    PictureFormat format = PictureFormat::Png;
+    std::string file;
+};
+
+// What the export draws for a successful Make at a resolution.
+GraphicInputs GraphicInputsFor(const MakeResult& made, ExportResolution resolution);
+
+// Throws std::logic_error when Make did not succeed: there is nothing to draw.
+ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolution,
+                                PictureFormat format, std::string_view file);
+
+// Draws the picture and writes its file; a failure says why and leaves any old file whole.
+OutputError RunExport(const ExportRequest& request);
+
+} // namespace stripewell::output

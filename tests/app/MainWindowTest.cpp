@@ -325,5 +325,73 @@ TEST_F(MainWindow, F1InTheNumberBoxOpensTheHelpFile) {
     EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
 }
 
+TEST_F(MainWindow, TabLandsOnTheCheckedButtonOfEachGroup) {
+    const struct {
+        const char* from;
+        const char* checked;
+    } cases[] = {
+        {"MakeButtonClick", "UPCEButton"},
+        {"UPCEButton", "Sup2DigButton"},
+        {"Sup2DigButton", "SizeD"},
+        {"Sup2DigButton", "SizeE"},
+        {"Sup2DigButton", "SizeB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.checked);
+        Click(c.checked);
+        Child<QWidget>(*form, c.from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        EXPECT_TRUE(WaitFor([&] {
+            return Focused() && Focused()->objectName() == QLatin1String(c.checked);
+        })) << "came " << (Focused() ? Focused()->objectName().toStdString() : "");
+    }
+}
+
+TEST_F(MainWindow, ARestyleLeavesNoSelectionAndTheNewStyle) {
+    Make(QStringLiteral("71234567890"));
+    auto* sample = Child<QTextEdit>(*form, "BarCodeOut");
+    Click("SizeB");
+    EXPECT_FALSE(sample->textCursor().hasSelection());
+    EXPECT_EQ(SampleFamily(), "UPCA b Ferrule");
+    Child<QComboBox>(*form, "PointSize")->setEditText(QStringLiteral("56"));
+    EXPECT_FALSE(sample->textCursor().hasSelection());
+    EXPECT_EQ(SampleFormat().fontPointSize(), 56);
+    EXPECT_EQ(form->Made().FontFamily, "UPCA b Ferrule");
+    EXPECT_EQ(form->Made().PointSizeValue, 56);
+    EXPECT_EQ(form->Made().Height, BarHeight::B);
+}
+
+// An error inside a handler ends the action that caused it: leaving the point-size box with a
+// text that is no number reports once, and the Make that moved the focus does not run.
+TEST_F(MainWindow, AnErrorOnLeavingThePointSizeBoxEndsTheMakeThatLeftIt) {
+    Make(QStringLiteral("71234567890"));
+    ASSERT_TRUE(form->BarCodeMade());
+    auto* pointSize = Child<QComboBox>(*form, "PointSize");
+    pointSize->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return pointSize->hasFocus(); }));
+    QTest::keyClick(pointSize->lineEdit(), Qt::Key_End);
+    QTest::keyClick(pointSize->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(pointSize->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(pointSize->lineEdit(), QStringLiteral("4x"));
+    ASSERT_EQ(pointSize->currentText(), "4x");
+    ASSERT_EQ(desktop.errors.size(), 1u) << "typing the x";
+    desktop.errors.clear();
+    Child<QLineEdit>(*form, "BarTextInput")->setText(QStringLiteral("7 1234567890"));
+    ASSERT_EQ(Focused(), pointSize) << (Focused() ? Focused()->objectName().toStdString() : "");
+
+    // What Alt+M does: the button clicks itself without taking the focus first.
+    auto* make = Child<QPushButton>(*form, "MakeButtonClick");
+    make->click();
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0].text, "''4x'' is not a valid integer value.");
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "7 1234567890"); // not cleaned
+    EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->text(), " (BCDEF|67890U");
+    EXPECT_TRUE(form->BarCodeMade());
+
+    // Pressed again, from the number box: the Make runs and stops at the point size, once.
+    make->click();
+    EXPECT_EQ(desktop.errors.size(), 2u);
+}
+
 } // namespace
 } // namespace stripewell::testing

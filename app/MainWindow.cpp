@@ -290,6 +290,18 @@ void MainWindow::ConnectHandlers() {
             [this] { Guarded(&MainWindow::MakeButtonClickClick); });
     PointSize->installEventFilter(this);
     BarTextInput->installEventFilter(this);
+    for (QRadioButton* radio : findChildren<QRadioButton*>()) {
+        connect(radio, &QRadioButton::toggled, this, [this] { KeepTabStopsOnCheckedButtons(); });
+    }
+    KeepTabStopsOnCheckedButtons();
+}
+
+void MainWindow::KeepTabStopsOnCheckedButtons() {
+    // Tab enters a group of radio buttons at its checked button, whichever of them last had the
+    // focus and however the check came about; the arrow keys still move inside the group.
+    for (QRadioButton* radio : findChildren<QRadioButton*>()) {
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void MainWindow::SetTabOrder() {
@@ -314,6 +326,7 @@ void MainWindow::SetChecked(QAbstractButton* button, bool checked) {
         const QSignalBlocker quiet(button);
         button->setChecked(checked);
     }
+    KeepTabStopsOnCheckedButtons();
     // A radio button's handler runs when it becomes selected, a check box's on every change.
     if (checked || qobject_cast<QRadioButton*>(button) == nullptr) {
         (this->*m_handlers.value(button))();

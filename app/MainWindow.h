@@ -101,6 +101,7 @@ private:
     void BuildControls();
     void ConnectHandlers();
     void SetTabOrder();
+    void KeepTabStopsOnCheckedButtons();
     void ClearResults();
     // Puts the focus back into the number box. Leaving another box can run that box's own
     // handler; when it fails, the action that moved the focus ends here with that error.

@@ -326,25 +326,22 @@ TEST_F(MainWindow, F1InTheNumberBoxOpensTheHelpFile) {
 }
 
 TEST_F(MainWindow, TabLandsOnTheCheckedButtonOfEachGroup) {
-    const struct {
-        const char* from;
-        const char* checked;
-    } cases[] = {
-        {"MakeButtonClick", "UPCEButton"},
-        {"UPCEButton", "Sup2DigButton"},
-        {"Sup2DigButton", "SizeD"},
-        {"Sup2DigButton", "SizeE"},
-        {"Sup2DigButton", "SizeB"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.from) + " to " + c.checked);
-        Click(c.checked);
-        Child<QWidget>(*form, c.from)->setFocus(Qt::TabFocusReason);
+    auto tabFrom = [&](const char* from) {
+        Child<QWidget>(*form, from)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Focused(), Qt::Key_Tab);
-        EXPECT_TRUE(WaitFor([&] {
-            return Focused() && Focused()->objectName() == QLatin1String(c.checked);
-        })) << "came " << (Focused() ? Focused()->objectName().toStdString() : "");
-    }
+        QCoreApplication::processEvents();
+        return Focused() ? Focused()->objectName().toStdString() : std::string();
+    };
+    // As built: D is the checked height, and no height button has had the focus yet.
+    EXPECT_EQ(tabFrom("NoSupButton"), "SizeD");
+    EXPECT_EQ(tabFrom("MakeButtonClick"), "UPCAButton");
+    EXPECT_EQ(tabFrom("UPCAButton"), "NoSupButton");
+    // A button that had the focus is no tab stop once another of its group is checked.
+    Click("SizeA");
+    Click("Sup2DigButton");
+    Click("SizeE");
+    EXPECT_EQ(tabFrom("Sup2DigButton"), "SizeE");
+    EXPECT_EQ(tabFrom("UPCAButton"), "Sup2DigButton");
 }
 
 TEST_F(MainWindow, ARestyleLeavesNoSelectionAndTheNewStyle) {

@@ -124,8 +124,8 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
         return InputError;
     }
     const std::string file = output::ForceExtension(options.file, options.format);
-    if (const output::OutputError error =
-            output::WritePicture(drawn.picture, options.format, file)) {
+    if (const output::OutputError error = output::WritePicture(
+            drawn.picture, options.format, output::DotsPerInch(options.resolution), file)) {
         err << OneLine(error.message()) << '\n';
         return InputError;
     }

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "output/Bitmap.h"
+#include "output/ExportSettings.h"
 #include "output/OutputError.h"
 #include "output/PictureFormat.h"
+#include "output/ReplaceFile.h"
 
 #include <string>
 
 namespace stripewell::output {
 
+// The resolution that the picture's header states: 300, 600, 900 or 1200 dots per inch.
+int DotsPerInch(ExportResolution resolution);
+
 // Writes the picture to the file, replacing one that is there: BMP and PNG with 1 bit per pixel,
 // GIF with a two-colour palette, JPEG in greyscale at the toolkit's default quality (75).
-OutputError WritePicture(const Bitmap& picture, PictureFormat format, const std::string& path);
+// BMP, JPEG and PNG state the resolution in their headers, so a document places the picture at
+// its printed size; GIF has no place for it. A failed write leaves an existing file as it was.
+OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
+                         const std::string& path, const WriteCall& write = {});
 
 } // namespace stripewell::output

@@ -29,7 +29,7 @@ void DrawAndWrite(benchmark::State& state, output::PictureFormat format) {
         (std::filesystem::temp_directory_path() / "stripewell-bench-picture").string();
     for (auto _ : state) {
         const output::DrawnGraphic drawn = output::DrawGraphic(in);
-        const output::OutputError error = output::WritePicture(drawn.picture, format, path);
+        const output::OutputError error = output::WritePicture(drawn.picture, format, 1200, path);
         if (error) {
             state.SkipWithError(error.message().c_str());
             break;

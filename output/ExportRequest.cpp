@@ -29,7 +29,8 @@ OutputError RunExport(const ExportRequest& request) {
     if (drawn.error) {
         return drawn.error;
     }
-    return WritePicture(drawn.picture, request.format, request.file);
+    return WritePicture(drawn.picture, request.format,
+                        Resolution(request.graphic.resolution).dotsPerInch, request.file);
 }
 
 } // namespace stripewell::output

@@ -4,8 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
-#include <cerrno>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <gif_lib.h>
 #include <new>
@@ -64,6 +63,15 @@ QImage GreyImage(const Bitmap& picture) {
     return image;
 }
 
+// Qt's BMP and PNG writers put this into the header in pixels per metre (BMP's
+// biXPelsPerMeter, PNG's pHYs), the JPEG writer as JFIF density in dots per inch.
+QImage WithResolution(QImage image, int dotsPerInch) {
+    const int perMetre = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    return image;
+}
+
 int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
     auto* out = static_cast<Bytes*>(gif->UserData);
     try {
@@ -103,39 +111,26 @@ OutputError EncodeGif(const Bitmap& picture, Bytes& out) {
     return {};
 }
 
-OutputError WriteFile(const Bytes& bytes, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return OutputError("Cannot write the picture to \"" + path + "\": " + std::strerror(errno));
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        return OutputError("Cannot write the picture to \"" + path +
-                           "\": " + std::strerror(written ? errno : writeErrno));
-    }
-    return {};
-}
-
 } // namespace
 
-OutputError WritePicture(const Bitmap& picture, PictureFormat format, const std::string& path) {
+
+OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
+                         const std::string& path, const WriteCall& write) {
     Bytes bytes;
     OutputError error;
     try {
         switch (format) {
         case PictureFormat::Bmp:
-            error = EncodeWithQt(MonoImage(picture), "bmp", bytes);
+            error = EncodeWithQt(WithResolution(MonoImage(picture), dotsPerInch), "bmp", bytes);
             break;
         case PictureFormat::Gif:
             error = EncodeGif(picture, bytes);
             break;
         case PictureFormat::Jpeg:
-            error = EncodeWithQt(GreyImage(picture), "jpeg", bytes);
+            error = EncodeWithQt(WithResolution(GreyImage(picture), dotsPerInch), "jpeg", bytes);
             break;
         case PictureFormat::Png:
-            error = EncodeWithQt(MonoImage(picture), "png", bytes);
+            error = EncodeWithQt(WithResolution(MonoImage(picture), dotsPerInch), "png", bytes);
             break;
         }
     } catch (const std::bad_alloc&) {
@@ -144,7 +139,10 @@ OutputError WritePicture(const Bitmap& picture, PictureFormat format, const std:
     if (error) {
         return error;
     }
-    return WriteFile(bytes, path);
+    if (const std::error_code written = ReplaceFile(path, bytes, write)) {
+        return OutputError("Cannot write the picture to \"" + path + "\": " + written.message());
+    }
+    return {};
 }
 
 } // namespace stripewell::output

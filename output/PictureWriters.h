@@ -1,8 +1,10 @@
 #pragma once
 
 #include "output/Bitmap.h"
+#include "output/ExportSettings.h"
 #include "output/OutputError.h"
 #include "output/PictureFormat.h"
+#include "output/ReplaceFile.h"
 
 #include <string>
 
@@ -10,6 +12,9 @@ namespace stripewell::output {
 
 // Writes the picture to the file, replacing one that is there: BMP and PNG with 1 bit per pixel,
 // GIF with a two-colour palette, JPEG in greyscale at the toolkit's default quality (75).
-OutputError WritePicture(const Bitmap& picture, PictureFormat format, const std::string& path);
+// BMP, JPEG and PNG state the resolution in their headers, so a document places the picture at
+// its printed size; GIF has no place for it. A failed write leaves an existing file as it was.
+OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
+                         const std::string& path, const WriteCall& write = {});
 
 } // namespace stripewell::output

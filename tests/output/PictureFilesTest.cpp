@@ -7,9 +7,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace stripewell {
 namespace {
@@ -78,7 +83,7 @@ TEST(PictureFiles, EachFormatReadsBackAndDecodes) {
         const std::filesystem::path file =
             folder.path() / ("label" + std::string(output::FormatExtension(c.format)));
         SCOPED_TRACE(file.filename().string());
-        const output::OutputError error = output::WritePicture(drawn.picture, c.format, file);
+        const output::OutputError error = output::WritePicture(drawn.picture, c.format, 1200, file);
         ASSERT_FALSE(error) << error.message();
 
         const std::vector<unsigned char> bytes = FileBytes(file);
@@ -102,6 +107,79 @@ TEST(PictureFiles, EachFormatReadsBackAndDecodes) {
     }
 }
 
+constexpr PictureFormat AllFormats[] = {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Jpeg,
+                                        PictureFormat::Png};
+
+std::set<std::string> FileNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A small picture with black and white in every row, so the lossless formats can be compared
+// pixel for pixel.
+output::Bitmap Checkers(int width, int height, int phase) {
+    output::Bitmap picture{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.pixels.push_back((x / 3 + y / 2 + phase) % 2 ? output::Bitmap::White
+                                                                 : output::Bitmap::Black);
+        }
+    }
+    return picture;
+}
+
+// The disk fills after the first few bytes, or refuses at once.
+output::WriteCall FailingWrite(std::size_t acceptedBytes, int error) {
+    auto accepted = std::make_shared<std::size_t>(0);
+    return [=](int descriptor, const void* data, std::size_t size) -> ssize_t {
+        const std::size_t n = std::min(size, acceptedBytes - *accepted);
+        if (n == 0) {
+            errno = error;
+            return -1;
+        }
+        *accepted += n;
+        return ::write(descriptor, data, n);
+    };
+}
+
+TEST(PictureFiles, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+    const output::Bitmap picture = Checkers(64, 24, 0);
+    const std::string oldBytes = "the label picture that was there before";
+    const struct {
+        const char* what;
+        output::WriteCall write;
+        const char* reason;
+    } cases[] = {
+        {"disk full after 10 bytes", FailingWrite(10, ENOSPC), "No space left on device"},
+        {"disk refuses the first byte", FailingWrite(0, EIO), "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        for (const PictureFormat format : AllFormats) {
+            const testing::TempDir folder;
+            const std::filesystem::path file =
+                folder.path() / ("label" + std::string(output::FormatExtension(format)));
+            SCOPED_TRACE(std::string(c.what) + ", " + file.filename().string());
+            WriteBytes(file, oldBytes);
+
+            const output::OutputError error =
+                output::WritePicture(picture, format, 300, file.string(), c.write);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error.message(),
+                      "Cannot write the picture to \"" + file.string() + "\": " + c.reason);
+            const std::vector<unsigned char> after = FileBytes(file);
+            EXPECT_EQ(std::string(after.begin(), after.end()), oldBytes);
+            EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{file.filename().string()});
+        }
+    }
+}
+
 TEST(PictureFiles, UnwritableTargetsGiveAMessageAndNoFile) {
     const output::DrawnGraphic drawn = output::DrawGraphic(testing::ExportInputs(
         testing::Inputs(SymbolType::UpcE, "4252614"), output::ExportResolution::Dpi300));
@@ -117,14 +195,148 @@ TEST(PictureFiles, UnwritableTargetsGiveAMessageAndNoFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());
-        for (const PictureFormat format :
-             {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Jpeg, PictureFormat::Png}) {
-            const output::OutputError error = output::WritePicture(drawn.picture, format, c.file);
+        for (const PictureFormat format : AllFormats) {
+            const output::OutputError error =
+                output::WritePicture(drawn.picture, format, 300, c.file);
             ASSERT_TRUE(error);
             EXPECT_EQ(error.message(),
                       "Cannot write the picture to \"" + c.file.string() + "\": " + c.reason);
         }
         EXPECT_FALSE(std::filesystem::is_regular_file(c.file));
+    }
+    EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{"taken.png"});
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken.png"));
+}
+
+TEST(PictureFiles, SuccessfulWriteReplacesTheOldFileWithAnOrdinaryOne) {
+    const output::Bitmap picture = Checkers(40, 10, 1);
+    const mode_t mask = umask(027);
+    for (const PictureFormat format : AllFormats) {
+        const testing::TempDir folder;
+        const std::filesystem::path file =
+            folder.path() / ("label" + std::string(output::FormatExtension(format)));
+        SCOPED_TRACE(file.filename().string());
+        WriteBytes(file, "old");
+
+        const output::OutputError error = output::WritePicture(picture, format, 600, file);
+        ASSERT_FALSE(error) << error.message();
+        const output::Bitmap back = ReadBack(file);
+        EXPECT_EQ(back.width, picture.width);
+        EXPECT_EQ(back.height, picture.height);
+        EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{file.filename().string()});
+        // The permissions of any new file under the process's mask, not the private ones of a
+        // temporary file.
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0640u);
+    }
+    umask(mask);
+}
+
+TEST(PictureFiles, ParallelWritesToOneNameLeaveOneWholePicture) {
+    const testing::TempDir folder;
+    std::vector<std::string> whole;
+    for (int phase = 0; phase < 4; ++phase) {
+        const std::filesystem::path own = folder.path() / ("own" + std::to_string(phase) + ".png");
+        ASSERT_FALSE(output::WritePicture(Checkers(300, 200, phase), PictureFormat::Png, 300, own));
+        const std::vector<unsigned char> bytes = FileBytes(own);
+        whole.emplace_back(bytes.begin(), bytes.end());
+        std::filesystem::remove(own);
+    }
+    const std::filesystem::path file = folder.path() / "label.png";
+    std::vector<std::thread> writers;
+    for (int phase = 0; phase < 4; ++phase) {
+        writers.emplace_back([&file, phase] {
+            const output::Bitmap picture = Checkers(300, 200, phase);
+            for (int round = 0; round < 20; ++round) {
+                EXPECT_FALSE(output::WritePicture(picture, PictureFormat::Png, 300, file));
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    const std::vector<unsigned char> bytes = FileBytes(file);
+    EXPECT_NE(std::find(whole.begin(), whole.end(), std::string(bytes.begin(), bytes.end())),
+              whole.end());
+    EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{"label.png"});
+}
+
+std::uint32_t BigEndian32(const std::vector<unsigned char>& b, std::size_t at) {
+    return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 |
+           std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3);
+}
+
+std::uint32_t LittleEndian32(const std::vector<unsigned char>& b, std::size_t at) {
+    return b.at(at) | std::uint32_t{b.at(at + 1)} << 8 | std::uint32_t{b.at(at + 2)} << 16 |
+           std::uint32_t{b.at(at + 3)} << 24;
+}
+
+// The resolution as the file's header states it, read from the bytes.
+std::string StatedResolution(PictureFormat format, const std::vector<unsigned char>& b) {
+    switch (format) {
+    case PictureFormat::Bmp: // BITMAPINFOHEADER's biXPelsPerMeter and biYPelsPerMeter
+        return std::to_string(LittleEndian32(b, 38)) + " x " +
+               std::to_string(LittleEndian32(b, 42)) + " per metre";
+    case PictureFormat::Gif:
+        return "none";
+    case PictureFormat::Jpeg: { // the JFIF APP0 segment right after the start of image
+        if (std::string(b.begin() + 6, b.begin() + 11) != std::string("JFIF\0", 5)) {
+            return "no JFIF segment";
+        }
+        const char* units[] = {"(no unit)", "per inch", "per cm"};
+        return std::to_string(b.at(14) << 8 | b.at(15)) + " x " +
+               std::to_string(b.at(16) << 8 | b.at(17)) + " " + units[std::min<int>(b.at(13), 2)];
+    }
+    case PictureFormat::Png: // walk the chunks to pHYs
+        for (std::size_t at = 8; at + 8 <= b.size();) {
+            const std::uint32_t length = BigEndian32(b, at);
+            if (std::string(b.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                            b.begin() + static_cast<std::ptrdiff_t>(at) + 8) == "pHYs") {
+                return std::to_string(BigEndian32(b, at + 8)) + " x " +
+                       std::to_string(BigEndian32(b, at + 12)) +
+                       (b.at(at + 16) == 1 ? " per metre" : " (no unit)");
+            }
+            at += 12 + length;
+        }
+        return "no pHYs chunk";
+    }
+    return {};
+}
+
+TEST(PictureFiles, HeaderStatesTheChosenResolutionAndThePixelsStay) {
+    const output::Bitmap picture = Checkers(50, 20, 0);
+    const struct {
+        output::ExportResolution resolution;
+        const char* perMetre;
+        const char* perInch;
+    } cases[] = {
+        {output::ExportResolution::Dpi300, "11811 x 11811 per metre", "300 x 300 per inch"},
+        {output::ExportResolution::Dpi600, "23622 x 23622 per metre", "600 x 600 per inch"},
+        {output::ExportResolution::Dpi900, "35433 x 35433 per metre", "900 x 900 per inch"},
+        {output::ExportResolution::Dpi1200, "47244 x 47244 per metre", "1200 x 1200 per inch"},
+    };
+    const testing::TempDir folder;
+    for (const auto& c : cases) {
+        for (const PictureFormat format : AllFormats) {
+            const int dpi = output::Resolution(c.resolution).dotsPerInch;
+            const std::filesystem::path file =
+                folder.path() /
+                (std::to_string(dpi) + std::string(output::FormatExtension(format)));
+            SCOPED_TRACE(file.filename().string());
+            ASSERT_FALSE(output::WritePicture(picture, format, dpi, file));
+
+            const std::string expected = format == PictureFormat::Gif    ? "none"
+                                         : format == PictureFormat::Jpeg ? c.perInch
+                                                                         : c.perMetre;
+            EXPECT_EQ(StatedResolution(format, FileBytes(file)), expected);
+            const output::Bitmap back = ReadBack(file);
+            EXPECT_EQ(back.width, picture.width);
+            EXPECT_EQ(back.height, picture.height);
+            if (format != PictureFormat::Jpeg) {
+                EXPECT_TRUE(back.pixels == picture.pixels) << "the pixels changed";
+            }
+        }
     }
 }
 

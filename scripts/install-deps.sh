@@ -15,4 +15,5 @@ apt-get install -y -qq --no-install-recommends \
   libgif-dev zlib1g-dev libfreetype-dev fonts-ocr-b fonts-liberation2 fontconfig \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   zbar-tools libzbar-dev libzxing-dev \
+  desktop-file-utils appstream poppler-utils man-db libxml2-utils \
   xvfb xauth >/dev/null

@@ -55,8 +55,10 @@ std::error_code ReplaceFile(const std::string& path, const std::vector<unsigned 
                             const WriteCall& write) {
     const std::filesystem::path target(path);
     // A hidden name in the target's own folder: rename() cannot cross file systems.
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (target.parent_path() / name).string();
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         return LastError();

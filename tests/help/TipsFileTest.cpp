@@ -2,8 +2,8 @@
 // under the rules of the tip window: every tip from 0 to "Maximum" present, none the sentinel,
 // the first missing key right after "Maximum", and no "Settings" section, whose absence marks
 // the first start.
-#include "platform/DiskFileStore.h"
-#include "platform/SettingsFile.h"
+#include "app/settings/DiskFileStore.h"
+#include "app/settings/SettingsFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +15,8 @@
 
 namespace {
 
-using stripewell::platform::DiskFileStore;
-using stripewell::platform::SettingsFile;
+using stripewell::settings::DiskFileStore;
+using stripewell::settings::SettingsFile;
 
 constexpr const char* TipsFile = STRIPEWELL_TIPS_FILE;
 constexpr const char* Sentinel = "XXXX";

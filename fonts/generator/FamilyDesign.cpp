@@ -1,5 +1,6 @@
 #include "fonts/generator/FamilyDesign.h"
 
+#include "encoding/CharacterMap.h"
 #include "encoding/FontFamily.h"
 
 #include <algorithm>
@@ -129,13 +130,13 @@ private:
     int m_barTop;
 };
 
-Glyph MakeGlyph(char32_t code, int modules) {
-    return Glyph{code, modules * X, {}};
+Glyph MakeGlyph(char code, int modules) {
+    return Glyph{static_cast<unsigned char>(code), modules * X, {}};
 }
 
 // A hollow box, so that a character the family does not draw shows up as one.
 Glyph NotDefined(int barTop) {
-    Glyph glyph = MakeGlyph(0, 7);
+    Glyph glyph = MakeGlyph('\0', 7);
     const int left = X;
     const int right = 6 * X;
     const int bottom = NormalBarBottom;
@@ -150,15 +151,15 @@ Glyph NotDefined(int barTop) {
 
 void AddOnGlyphs(const GlyphBuilder& b, bool humanReadable, std::vector<Glyph>& glyphs) {
     const int top = b.barTop() - AddOnTopDrop;
-    Glyph start = MakeGlyph('/', 4);
+    Glyph start = MakeGlyph(charmap::AddOnStart, 4);
     b.bars(start, "1011", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(start));
-    Glyph separator = MakeGlyph('.', 2);
+    Glyph separator = MakeGlyph(charmap::AddOnSeparator, 2);
     b.bars(separator, "01", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(separator));
     for (int d = 0; d < 10; ++d) {
         for (const bool odd : {true, false}) {
-            Glyph glyph = MakeGlyph(static_cast<char32_t>((odd ? 'a' : 'q') + d), 7);
+            Glyph glyph = MakeGlyph((odd ? charmap::AddOnOddDigit : charmap::AddOnEvenDigit)(d), 7);
             b.bars(glyph, odd ? LCode(d) : GCode(d), 0, GuardBarBottom, top);
             if (humanReadable) {
                 b.centredDigit(glyph, d, 0, b.barTop() - DigitHeight);
@@ -174,19 +175,20 @@ void UpcAGlyphs(const GlyphBuilder& b, bool humanReadable, std::vector<Glyph>& g
     const double outerHeight = DigitHeight * OuterDigitRatio;
     const double outerWidth = b.digitWidth(outerHeight);
 
-    glyphs.push_back(MakeGlyph(' ', humanReadable ? UpcAHumanReadableSpace : UpcAPlainSpace));
+    glyphs.push_back(
+        MakeGlyph(charmap::Space, humanReadable ? UpcAHumanReadableSpace : UpcAPlainSpace));
     for (int d = 0; d < 10; ++d) {
         // Left guard and the number-system digit, whose bars reach down as far as the guard's.
-        Glyph open = MakeGlyph(static_cast<char32_t>('!' + d), zone + 10);
+        Glyph open = MakeGlyph(charmap::UpcAOpening(d), zone + 10);
         b.bars(open, "101" + LCode(d), zone, GuardBarBottom, top);
         if (humanReadable) {
             b.digit(open, d, (zone - 1) * X - outerWidth, 0, outerHeight);
         }
         glyphs.push_back(std::move(open));
 
-        Glyph left = MakeGlyph(static_cast<char32_t>('A' + d), 7);
+        Glyph left = MakeGlyph(charmap::UpcALeftDigit(d), 7);
         b.bars(left, LCode(d), 0, NormalBarBottom, top);
-        Glyph right = MakeGlyph(static_cast<char32_t>('0' + d), 7);
+        Glyph right = MakeGlyph(charmap::UpcARightDigit(d), 7);
         b.bars(right, RCode(d), 0, NormalBarBottom, top);
         if (humanReadable) {
             b.centredDigit(left, d, 0, 0);
@@ -196,14 +198,14 @@ void UpcAGlyphs(const GlyphBuilder& b, bool humanReadable, std::vector<Glyph>& g
         glyphs.push_back(std::move(right));
 
         // Check digit and right guard.
-        Glyph close = MakeGlyph(static_cast<char32_t>('Q' + d), 10 + zone);
+        Glyph close = MakeGlyph(charmap::UpcAClosing(d), 10 + zone);
         b.bars(close, RCode(d) + "101", 0, GuardBarBottom, top);
         if (humanReadable) {
             b.digit(close, d, 11 * X, 0, outerHeight);
         }
         glyphs.push_back(std::move(close));
     }
-    Glyph centre = MakeGlyph('|', 5);
+    Glyph centre = MakeGlyph(charmap::UpcACentreGuard, 5);
     b.bars(centre, "01010", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(centre));
     AddOnGlyphs(b, humanReadable, glyphs);
@@ -214,27 +216,27 @@ void UpcEGlyphs(const GlyphBuilder& b, std::vector<Glyph>& glyphs) {
     const double outerHeight = DigitHeight * OuterDigitRatio;
     const double outerWidth = b.digitWidth(outerHeight);
 
-    glyphs.push_back(MakeGlyph(' ', UpcESpace));
+    glyphs.push_back(MakeGlyph(charmap::Space, UpcESpace));
     for (int d = 0; d < 10; ++d) {
         // Number-system or check digit, printed beside the guards.
-        Glyph printed = MakeGlyph(static_cast<char32_t>('0' + d), UpcEOuterDigitCell);
+        Glyph printed = MakeGlyph(charmap::UpcEPrintedDigit(d), UpcEOuterDigitCell);
         b.digit(printed, d, (UpcEOuterDigitCell * X - outerWidth) / 2, 0, outerHeight);
         glyphs.push_back(std::move(printed));
 
-        Glyph odd = MakeGlyph(static_cast<char32_t>('A' + d), 7);
+        Glyph odd = MakeGlyph(charmap::UpcEOddDigit(d), 7);
         b.bars(odd, LCode(d), 0, NormalBarBottom, top);
         b.centredDigit(odd, d, 0, 0);
         glyphs.push_back(std::move(odd));
 
-        Glyph even = MakeGlyph(static_cast<char32_t>('Q' + d), 7);
+        Glyph even = MakeGlyph(charmap::UpcEEvenDigit(d), 7);
         b.bars(even, GCode(d), 0, NormalBarBottom, top);
         b.centredDigit(even, d, 0, 0);
         glyphs.push_back(std::move(even));
     }
-    Glyph leftGuard = MakeGlyph('[', 3);
+    Glyph leftGuard = MakeGlyph(charmap::UpcELeftGuard, 3);
     b.bars(leftGuard, "101", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(leftGuard));
-    Glyph rightGuard = MakeGlyph(']', 6);
+    Glyph rightGuard = MakeGlyph(charmap::UpcERightGuard, 6);
     b.bars(rightGuard, "010101", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(rightGuard));
     AddOnGlyphs(b, true, glyphs);

@@ -14,8 +14,6 @@ struct DigitRun {
     char zero;
 
     constexpr char operator()(int digit) const { return static_cast<char>(zero + digit); }
-    constexpr char last() const { return static_cast<char>(zero + 9); }
-    constexpr bool holds(char c) const { return c >= zero && c <= last(); }
 };
 
 // Before the symbol, and between the symbol and an add-on.

@@ -1,5 +1,6 @@
 #include "encoding/Supplement.h"
 
+#include "encoding/CharacterMap.h"
 #include "encoding/CleanDigits.h"
 
 namespace stripewell {
@@ -7,14 +8,14 @@ namespace stripewell {
 namespace {
 
 char InSet(char set, char digit) {
-    return static_cast<char>(digit + (set == 'A' ? 49 : 65));
+    return (set == 'A' ? charmap::AddOnOddDigit : charmap::AddOnEvenDigit)(DigitValue(digit));
 }
 
 template <std::size_t N, typename CharOf> std::string SupplementPiece(CharOf charOf) {
-    std::string piece = " /";
+    std::string piece{charmap::Space, charmap::AddOnStart};
     for (std::size_t k = 1; k <= N; ++k) {
         if (k > 1) {
-            piece += '.';
+            piece += charmap::AddOnSeparator;
         }
         piece += charOf(static_cast<int>(k));
     }

@@ -1,5 +1,6 @@
 #include "encoding/UpcA.h"
 
+#include "encoding/CharacterMap.h"
 #include "encoding/CleanDigits.h"
 #include "encoding/Messages.h"
 
@@ -21,14 +22,16 @@ Encoded EncodeUpcA(std::string_view digits) {
 
     std::string piece;
     piece.reserve(14);
-    piece += ' ';
-    piece += static_cast<char>(digits[0] - 15); // left guard and the number system digit
+    piece += charmap::Space;
+    piece += charmap::UpcAOpening(DigitValue(digits[0]));
     for (std::size_t i = 1; i <= 5; ++i) {
-        piece += static_cast<char>(digits[i] + 17);
+        piece += charmap::UpcALeftDigit(DigitValue(digits[i]));
     }
-    piece += '|';
-    piece.append(digits.substr(6, 5));
-    piece += static_cast<char>(81 + check); // check digit and right guard
+    piece += charmap::UpcACentreGuard;
+    for (std::size_t i = 6; i <= 10; ++i) {
+        piece += charmap::UpcARightDigit(DigitValue(digits[i]));
+    }
+    piece += charmap::UpcAClosing(check);
     return Encoded::Piece(std::move(piece));
 }
 

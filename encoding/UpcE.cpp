@@ -1,5 +1,6 @@
 #include "encoding/UpcE.h"
 
+#include "encoding/CharacterMap.h"
 #include "encoding/CleanDigits.h"
 #include "encoding/Messages.h"
 #include "encoding/UpcA.h"
@@ -11,15 +12,20 @@ namespace stripewell {
 
 namespace {
 
-std::string SymbolPiece(std::string_view lead, std::string_view sixDigits, int check,
+// The number-system digit is printed only by the short form; the symbol always encodes 0.
+std::string SymbolPiece(bool printNumberSystem, std::string_view sixDigits, int check,
                         SupplementKind supplement) {
-    std::string piece(lead);
+    std::string piece(1, charmap::Space);
+    if (printNumberSystem) {
+        piece += charmap::UpcEPrintedDigit(0);
+    }
+    piece += charmap::UpcELeftGuard;
     for (int k = 1; k <= 6; ++k) {
         piece += static_cast<char>(sixDigits[k - 1] + UpcEParityOffset(k, check));
     }
-    piece += ']';
+    piece += charmap::UpcERightGuard;
     if (supplement == SupplementKind::None) {
-        piece += static_cast<char>('0' + check);
+        piece += charmap::UpcEPrintedDigit(check);
     }
     return piece;
 }
@@ -50,7 +56,10 @@ std::optional<Compression> Compress(std::string_view d) {
 } // namespace
 
 int UpcEParityOffset(int position, int checkDigit) {
-    return UpcEParityTable[checkDigit][position - 1] == 'O' ? 17 : 33;
+    const charmap::DigitRun run = UpcEParityTable[checkDigit][position - 1] == 'O'
+                                      ? charmap::UpcEOddDigit
+                                      : charmap::UpcEEvenDigit;
+    return run.zero - '0';
 }
 
 std::string ExpandUpcE(std::string_view x) {
@@ -89,7 +98,7 @@ Encoded EncodeUpcEShort(std::string_view digits, SupplementKind supplement) {
     if (UpcCheckDigit(ExpandUpcE(symbol)) != typedCheck) {
         return Encoded::Failure(messages::BadChecksum);
     }
-    return Encoded::Piece(SymbolPiece(" 0[", symbol, typedCheck, supplement));
+    return Encoded::Piece(SymbolPiece(true, symbol, typedCheck, supplement));
 }
 
 Encoded EncodeUpcEFromUpcA(std::string_view digits, SupplementKind supplement) {
@@ -109,7 +118,7 @@ Encoded EncodeUpcEFromUpcA(std::string_view digits, SupplementKind supplement) {
     if (!std::ranges::all_of(compression->leftOut, [](char c) { return c == '0'; })) {
         return Encoded::Failure(messages::NotCompressible);
     }
-    return Encoded::Piece(SymbolPiece(" [", compression->symbolDigits, check, supplement));
+    return Encoded::Piece(SymbolPiece(false, compression->symbolDigits, check, supplement));
 }
 
 } // namespace stripewell

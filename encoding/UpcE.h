@@ -15,7 +15,8 @@ inline constexpr std::array<std::string_view, 10> UpcEParityTable = {
     "EOOEEO", "EOOOEE", "EOEOEO", "EOEOOE", "EOOEOE",
 };
 
-// 17 (odd: "A" to "J") or 33 (even: "Q" to "Z") for position 1 to 6 under check digit 0 to 9.
+// What the character of a symbol digit adds to the digit's code at position 1 to 6 under check
+// digit 0 to 9: the odd or the even digit run of the character map.
 int UpcEParityOffset(int position, int checkDigit);
 
 // The eleven UPC-A digits (number system 0) that six UPC-E symbol digits stand for.

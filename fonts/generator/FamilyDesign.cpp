@@ -1,5 +1,6 @@
 #include "fonts/generator/FamilyDesign.h"
 
+#include "encoding/CharacterMap.h"
 #include "encoding/FontFamily.h"
 
 #include <algorithm>
@@ -39,24 +40,27 @@ std::string GCode(int digit) {
 
 // Horizontal widths in modules.
 //
-// The space is both the quiet zone before the symbol and the gap between the main symbol and an
-// add-on. The quiet zone must be at least 9 X. GS1 allows an add-on gap of 7 to 12 X, but
-// ZXing-cpp attaches an add-on only when it starts within about 10 X of the main symbol's last
-// bar (10 X still reads, 11 X does not), and the picture export halves the point size for
-// height A, where a module may be only 2.5 pixels wide; a gap of exactly 9 X keeps clear of that
-// limit and of the quiet-zone minimum alike.
+// GS1 asks for a quiet zone of 9 X before the symbol and 9 X (UPC-A) or 7 X (UPC-E) after it,
+// and allows an add-on gap of 7 to 12 X. ZXing-cpp, though, attaches an add-on only when it
+// starts within about 10 X of the main symbol's last bar (10 X still reads, 11 X does not), and
+// the picture export halves the point size for height A, where a module may be only 2.5 pixels
+// wide; a gap of exactly 9 X keeps clear of that limit and of the UPC-A minimum alike.
 //
-// UPC-A with digits: the first digit is printed in the quiet zone, inside a 5 X lead of the
-// opening glyph, and the check digit inside a 5 X trail of the closing glyph, so a 4 X space
-// makes a 9 X quiet zone (space + lead) and a 9 X add-on gap (trail + space).
-// UPC-A without digits: the guards stand alone, so the space itself is 9 X.
-// UPC-E: the compressed form " [" has only the space before the left guard, and before an add-on
-// no check digit follows the right guard, so the space is 9 X here as well; the short form's
-// number-system digit widens the quiet zone by its own 6 X cell.
-constexpr int UpcAHumanReadableSpace = 4;
-constexpr int UpcAOuterDigitZone = 5;
-constexpr int UpcAPlainSpace = 9;
-constexpr int UpcESpace = 9;
+// The quiet zones travel with the guards, so that text set right before or after a data string
+// cannot reach the bars: the glyph that opens a symbol starts with white, the glyph that closes
+// it ends with white, and the space only tops up what an add-on gap needs.
+//
+// UPC-A: the opening glyph leads with 9 X, which hold the number-system digit in the families
+// with digits, and the closing glyph trails 9 X, which hold the check digit. The trail is the
+// whole add-on gap, so the space has no width.
+// UPC-E: the check digit's 6 X cell follows the right guard only when no add-on does, so the
+// right guard trails 1 X to make 7 X with that cell and an 8 X space makes a 9 X add-on gap. The
+// left guard leads 1 X, 9 X with the space in the compressed form " ["; the short form's
+// number-system digit adds its own 6 X cell.
+constexpr int UpcASpace = 0;
+constexpr int UpcAGuardZone = 9;
+constexpr int UpcESpace = 8;
+constexpr int UpcEGuardZone = 1;
 constexpr int UpcEOuterDigitCell = 6;
 
 // Vertical positions in font units. The baseline is the foot of the human-readable digits.
@@ -129,13 +133,13 @@ private:
     int m_barTop;
 };
 
-Glyph MakeGlyph(char32_t code, int modules) {
-    return Glyph{code, modules * X, {}};
+Glyph MakeGlyph(char code, int modules) {
+    return Glyph{static_cast<unsigned char>(code), modules * X, {}};
 }
 
 // A hollow box, so that a character the family does not draw shows up as one.
 Glyph NotDefined(int barTop) {
-    Glyph glyph = MakeGlyph(0, 7);
+    Glyph glyph = MakeGlyph('\0', 7);
     const int left = X;
     const int right = 6 * X;
     const int bottom = NormalBarBottom;
@@ -150,15 +154,15 @@ Glyph NotDefined(int barTop) {
 
 void AddOnGlyphs(const GlyphBuilder& b, bool humanReadable, std::vector<Glyph>& glyphs) {
     const int top = b.barTop() - AddOnTopDrop;
-    Glyph start = MakeGlyph('/', 4);
+    Glyph start = MakeGlyph(charmap::AddOnStart, 4);
     b.bars(start, "1011", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(start));
-    Glyph separator = MakeGlyph('.', 2);
+    Glyph separator = MakeGlyph(charmap::AddOnSeparator, 2);
     b.bars(separator, "01", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(separator));
     for (int d = 0; d < 10; ++d) {
         for (const bool odd : {true, false}) {
-            Glyph glyph = MakeGlyph(static_cast<char32_t>((odd ? 'a' : 'q') + d), 7);
+            Glyph glyph = MakeGlyph((odd ? charmap::AddOnOddDigit : charmap::AddOnEvenDigit)(d), 7);
             b.bars(glyph, odd ? LCode(d) : GCode(d), 0, GuardBarBottom, top);
             if (humanReadable) {
                 b.centredDigit(glyph, d, 0, b.barTop() - DigitHeight);
@@ -170,23 +174,23 @@ void AddOnGlyphs(const GlyphBuilder& b, bool humanReadable, std::vector<Glyph>& 
 
 void UpcAGlyphs(const GlyphBuilder& b, bool humanReadable, std::vector<Glyph>& glyphs) {
     const int top = b.barTop();
-    const int zone = humanReadable ? UpcAOuterDigitZone : 0;
+    const int zone = UpcAGuardZone;
     const double outerHeight = DigitHeight * OuterDigitRatio;
     const double outerWidth = b.digitWidth(outerHeight);
 
-    glyphs.push_back(MakeGlyph(' ', humanReadable ? UpcAHumanReadableSpace : UpcAPlainSpace));
+    glyphs.push_back(MakeGlyph(charmap::Space, UpcASpace));
     for (int d = 0; d < 10; ++d) {
         // Left guard and the number-system digit, whose bars reach down as far as the guard's.
-        Glyph open = MakeGlyph(static_cast<char32_t>('!' + d), zone + 10);
+        Glyph open = MakeGlyph(charmap::UpcAOpening(d), zone + 10);
         b.bars(open, "101" + LCode(d), zone, GuardBarBottom, top);
         if (humanReadable) {
             b.digit(open, d, (zone - 1) * X - outerWidth, 0, outerHeight);
         }
         glyphs.push_back(std::move(open));
 
-        Glyph left = MakeGlyph(static_cast<char32_t>('A' + d), 7);
+        Glyph left = MakeGlyph(charmap::UpcALeftDigit(d), 7);
         b.bars(left, LCode(d), 0, NormalBarBottom, top);
-        Glyph right = MakeGlyph(static_cast<char32_t>('0' + d), 7);
+        Glyph right = MakeGlyph(charmap::UpcARightDigit(d), 7);
         b.bars(right, RCode(d), 0, NormalBarBottom, top);
         if (humanReadable) {
             b.centredDigit(left, d, 0, 0);
@@ -196,14 +200,14 @@ void UpcAGlyphs(const GlyphBuilder& b, bool humanReadable, std::vector<Glyph>& g
         glyphs.push_back(std::move(right));
 
         // Check digit and right guard.
-        Glyph close = MakeGlyph(static_cast<char32_t>('Q' + d), 10 + zone);
+        Glyph close = MakeGlyph(charmap::UpcAClosing(d), 10 + zone);
         b.bars(close, RCode(d) + "101", 0, GuardBarBottom, top);
         if (humanReadable) {
             b.digit(close, d, 11 * X, 0, outerHeight);
         }
         glyphs.push_back(std::move(close));
     }
-    Glyph centre = MakeGlyph('|', 5);
+    Glyph centre = MakeGlyph(charmap::UpcACentreGuard, 5);
     b.bars(centre, "01010", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(centre));
     AddOnGlyphs(b, humanReadable, glyphs);
@@ -214,27 +218,27 @@ void UpcEGlyphs(const GlyphBuilder& b, std::vector<Glyph>& glyphs) {
     const double outerHeight = DigitHeight * OuterDigitRatio;
     const double outerWidth = b.digitWidth(outerHeight);
 
-    glyphs.push_back(MakeGlyph(' ', UpcESpace));
+    glyphs.push_back(MakeGlyph(charmap::Space, UpcESpace));
     for (int d = 0; d < 10; ++d) {
         // Number-system or check digit, printed beside the guards.
-        Glyph printed = MakeGlyph(static_cast<char32_t>('0' + d), UpcEOuterDigitCell);
+        Glyph printed = MakeGlyph(charmap::UpcEPrintedDigit(d), UpcEOuterDigitCell);
         b.digit(printed, d, (UpcEOuterDigitCell * X - outerWidth) / 2, 0, outerHeight);
         glyphs.push_back(std::move(printed));
 
-        Glyph odd = MakeGlyph(static_cast<char32_t>('A' + d), 7);
+        Glyph odd = MakeGlyph(charmap::UpcEOddDigit(d), 7);
         b.bars(odd, LCode(d), 0, NormalBarBottom, top);
         b.centredDigit(odd, d, 0, 0);
         glyphs.push_back(std::move(odd));
 
-        Glyph even = MakeGlyph(static_cast<char32_t>('Q' + d), 7);
+        Glyph even = MakeGlyph(charmap::UpcEEvenDigit(d), 7);
         b.bars(even, GCode(d), 0, NormalBarBottom, top);
         b.centredDigit(even, d, 0, 0);
         glyphs.push_back(std::move(even));
     }
-    Glyph leftGuard = MakeGlyph('[', 3);
-    b.bars(leftGuard, "101", 0, GuardBarBottom, top);
+    Glyph leftGuard = MakeGlyph(charmap::UpcELeftGuard, UpcEGuardZone + 3);
+    b.bars(leftGuard, "101", UpcEGuardZone, GuardBarBottom, top);
     glyphs.push_back(std::move(leftGuard));
-    Glyph rightGuard = MakeGlyph(']', 6);
+    Glyph rightGuard = MakeGlyph(charmap::UpcERightGuard, 6 + UpcEGuardZone);
     b.bars(rightGuard, "010101", 0, GuardBarBottom, top);
     glyphs.push_back(std::move(rightGuard));
     AddOnGlyphs(b, true, glyphs);

@@ -317,7 +317,9 @@ std::vector<std::uint8_t> WriteTrueType(const FontDesign& design) {
     maxp.u16(0);
     maxp.u16(0);
     maxp.u16(2); // zones: no twilight zone is used, but 2 is the expected value
-    for (int i = 0; i < 9; ++i) {
+    // Twilight points, storage, function and instruction definitions, stack depth, instruction
+    // size, component elements and component depth: no hinting and no composite glyphs.
+    for (int i = 0; i < 8; ++i) {
         maxp.u16(0);
     }
 

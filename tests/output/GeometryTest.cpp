@@ -95,7 +95,7 @@ std::vector<BarRun> Runs(const output::Bitmap& picture, int y) {
 }
 
 // The advance of the leading space in whole pixels: the export leaves it out, but in a document
-// it is the quiet zone in front of the symbol.
+// it is part of the quiet zone in front of the symbol.
 int SpaceWidth(std::string_view family, int pixelsPerEm) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;

@@ -32,31 +32,24 @@ settings::StoredSettings SomeState() {
     return state;
 }
 
-void CloseOneKeyAtATime(benchmark::State& run) {
+void Close(benchmark::State& run, bool oneWrite) {
     Folder folder;
     settings::DiskFileStore store;
     settings::SettingsFile file(folder.path / "stripewelltips.ini", store);
     const auto writes = settings::CloseWrites(SomeState(), true);
     for (auto _ : run) {
+        if (oneWrite) {
+            file.WriteAll(writes);
+            continue;
+        }
         for (const settings::SettingWrite& write : writes) {
             file.WriteString(write.section, write.key, write.value);
         }
     }
-    run.counters["writes"] = static_cast<double>(writes.size());
+    run.counters["writes"] = oneWrite ? 1.0 : static_cast<double>(writes.size());
 }
 
-void CloseInOneWrite(benchmark::State& run) {
-    Folder folder;
-    settings::DiskFileStore store;
-    settings::SettingsFile file(folder.path / "stripewelltips.ini", store);
-    const auto writes = settings::CloseWrites(SomeState(), true);
-    for (auto _ : run) {
-        file.WriteAll(writes);
-    }
-    run.counters["writes"] = 1;
-}
-
-BENCHMARK(CloseOneKeyAtATime)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(CloseInOneWrite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(Close, one_key_at_a_time, false)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(Close, in_one_write, true)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

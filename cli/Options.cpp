@@ -30,6 +30,16 @@ template <typename Table> auto FromLetter(const Table& table, char letter) {
     return table.front();
 }
 
+// "a, b or c" from a table's names, so the message lists what the table accepts.
+template <typename Table, typename Name> std::string Choices(const Table& table, Name name) {
+    std::string text;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == table.size() ? " or " : ", ";
+        text += name(table[i]);
+    }
+    return text;
+}
+
 UsageError BadValue(std::string_view option, std::string_view value, std::string_view expected) {
     return {"invalid value '" + std::string(value) + "' for " + std::string(option) +
             " (expected " + std::string(expected) + ")"};
@@ -103,13 +113,16 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
             if (name == "--type") {
                 const auto letter = OneLetter(*v, "AE");
                 if (!letter) {
-                    return BadValue(name, *v, "A or E");
+                    return BadValue(name, *v,
+                                    Choices(SymbolTypeTable, [](auto& r) { return r.name; }));
                 }
                 options.inputs.Symbol = FromLetter(SymbolTypeTable, *letter).type;
             } else if (name == "--height") {
                 const auto letter = OneLetter(*v, "ABCDE");
                 if (!letter) {
-                    return BadValue(name, *v, "one of A, B, C, D, E");
+                    return BadValue(name, *v, "one of " + Choices(BarHeightTable, [](auto& r) {
+                                                  return r.name;
+                                              }));
                 }
                 options.inputs.Height = FromLetter(BarHeightTable, *letter).height;
             } else if (name == "--point-size") {
@@ -117,13 +130,17 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
             } else if (name == "--resolution") {
                 const auto resolution = output::ResolutionFromText(*v);
                 if (!resolution) {
-                    return BadValue(name, *v, "300, 600, 900 or 1200");
+                    return BadValue(name, *v, Choices(output::ResolutionTable, [](auto& r) {
+                                        return r.stored;
+                                    }));
                 }
                 options.resolution = *resolution;
             } else if (name == "--format") {
                 const auto format = output::FormatFromCommandWord(*v);
                 if (!format) {
-                    return BadValue(name, *v, "bmp, gif, jpg or png");
+                    return BadValue(name, *v, Choices(output::PictureFormatTable, [](auto& r) {
+                                        return r.commandWord;
+                                    }));
                 }
                 options.format = *format;
             } else if (name == "-o") {

@@ -47,7 +47,7 @@ TEST(Options, UsageErrors) {
         {{"1", "2"}, "only one NUMBER may be given (unexpected '2')"},
         {{"--type", "X", "1"}, "invalid value 'X' for --type (expected A or E)"},
         {{"--type", "AE", "1"}, "invalid value 'AE' for --type (expected A or E)"},
-        {{"--height", "F", "1"}, "invalid value 'F' for --height (expected one of A, B, C, D, E)"},
+        {{"--height", "F", "1"}, "invalid value 'F' for --height (expected one of A, B, C, D or E)"},
         {{"--height"}, "option --height needs a value"},
         {{"--sup2", "12", "--sup5", "12345", "1"}, "give at most one of --sup2 and --sup5"},
         {{"--colour", "1"}, "unknown option '--colour'"},

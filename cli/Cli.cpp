@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
+#include "cli/Verify.h"
 #include "output/ExportRequest.h"
 #include "platform/SingleLine.h"
 
@@ -14,7 +15,9 @@ namespace {
 
 constexpr std::string_view Help = R"(Usage:
   stripewell-cli encode [options] [--] NUMBER
-  stripewell-cli export [options] [--resolution DPI] [--format FORMAT] -o FILE [--] NUMBER
+  stripewell-cli export [options] [--resolution DPI] [--format FORMAT] [--verify]
+                        -o FILE [--] NUMBER
+  stripewell-cli verify [--json] FILE
   stripewell-cli --help
 
 encode turns a UPC number into the data string for the Stripewell UPC bar code
@@ -24,6 +27,12 @@ of NUMBER and of the supplement that is not a digit is dropped first, so
 
 export makes the same data string and saves it, set in its bar code font, as a
 black and white picture, then prints the name of the file it wrote.
+
+verify reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each
+UPC or EAN symbol it finds, one a line: its kind, its digits and its add-on.
+It warns when a bar module is under 2 pixels wide (such pictures print
+unreliably) and exits 1 when it finds no bar code. --json prints one JSON
+object instead.
 
 Options of both commands:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
@@ -49,6 +58,8 @@ Options of export:
                       format's (.bmp, .gif, .jpg, .png), so "-o label.png
                       --format gif" writes label.gif. An existing file is
                       replaced
+  --verify            read the written picture back; exit 1 when it does not
+                      scan as the number and supplement asked for
 
 Exit status: 0 made (and, for export, written); 1 the number or supplement was
 refused, or the picture could not be made or written (the message goes to
@@ -107,6 +118,13 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
         err << SingleLine(error.message()) << '\n';
         return InputError;
     }
+    if (options.verify) {
+        const std::string wrong = VerifyWritten(request.file, options.inputs, result, err);
+        if (!wrong.empty()) {
+            err << SingleLine(wrong) << '\n';
+            return InputError;
+        }
+    }
     out << request.file << '\n';
     return Success;
 }
@@ -144,6 +162,9 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (command == "export") {
         return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
+    }
+    if (command == "verify") {
+        return RunVerify(args.subspan(1), out, err);
     }
     if (command == "encode") {
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);

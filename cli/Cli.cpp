@@ -1,10 +1,12 @@
 #include "cli/Cli.h"
 
+#include "cli/Batch.h"
 #include "cli/Options.h"
 #include "cli/Verify.h"
 #include "output/ExportRequest.h"
 #include "platform/SingleLine.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -18,6 +20,7 @@ constexpr std::string_view Help = R"(Usage:
   stripewell-cli export [options] [--resolution DPI] [--format FORMAT] [--verify]
                         -o FILE [--] NUMBER
   stripewell-cli verify [--json] FILE
+  stripewell-cli batch --csv FILE --out-dir DIR [--report FILE] [--verify]
   stripewell-cli --help
 
 encode turns a UPC number into the data string for the Stripewell UPC bar code
@@ -33,6 +36,16 @@ UPC or EAN symbol it finds, one a line: its kind, its digits and its add-on.
 It warns when a bar module is under 2 pixels wide (such pictures print
 unreliably) and exits 1 when it finds no bar code. --json prints one JSON
 object instead.
+
+batch reads a CSV file (- for standard input) whose header row names its
+columns, in any order: type, number, sup_kind (none, 2 or 5), sup, height,
+hr (1 or 0), point_size, resolution, format and name. Only number is needed;
+the others default as for export, and name to the row's number. It writes one
+picture per row into DIR (made when missing; a name never leaves DIR, and a
+name used twice gets -2, -3, ...) and a report, by default DIR/report.csv, with
+the columns row, data, family, file and error. A bad row's message goes to the
+report and the run goes on; the exit status is 1 when any row failed. With
+--verify every picture is read back as with export --verify.
 
 Options of both commands:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
@@ -162,6 +175,9 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (command == "export") {
         return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
+    }
+    if (command == "batch") {
+        return RunBatch(args.subspan(1), std::cin, out, err);
     }
     if (command == "verify") {
         return RunVerify(args.subspan(1), out, err);

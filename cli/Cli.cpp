@@ -1,9 +1,12 @@
 #include "cli/Cli.h"
 
+#include "cli/Batch.h"
 #include "cli/Options.h"
+#include "cli/Verify.h"
 #include "output/ExportRequest.h"
 #include "platform/SingleLine.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -14,7 +17,10 @@ namespace {
 
 constexpr std::string_view Help = R"(Usage:
   stripewell-cli encode [options] [--] NUMBER
-  stripewell-cli export [options] [--resolution DPI] [--format FORMAT] -o FILE [--] NUMBER
+  stripewell-cli export [options] [--resolution DPI] [--format FORMAT] [--verify]
+                        -o FILE [--] NUMBER
+  stripewell-cli verify [--json] FILE
+  stripewell-cli batch --csv FILE --out-dir DIR [--report FILE] [--verify]
   stripewell-cli --help
 
 encode turns a UPC number into the data string for the Stripewell UPC bar code
@@ -24,6 +30,22 @@ of NUMBER and of the supplement that is not a digit is dropped first, so
 
 export makes the same data string and saves it, set in its bar code font, as a
 black and white picture, then prints the name of the file it wrote.
+
+verify reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each
+UPC or EAN symbol it finds, one a line: its kind, its digits and its add-on.
+It warns when a bar module is under 2 pixels wide (such pictures print
+unreliably) and exits 1 when it finds no bar code. --json prints one JSON
+object instead.
+
+batch reads a CSV file (- for standard input) whose header row names its
+columns, in any order: type, number, sup_kind (none, 2 or 5), sup, height,
+hr (1 or 0), point_size, resolution, format and name. Only number is needed;
+the others default as for export, and name to the row's number. It writes one
+picture per row into DIR (made when missing; a name never leaves DIR, and a
+name used twice gets -2, -3, ...) and a report, by default DIR/report.csv, with
+the columns row, data, family, file and error. A bad row's message goes to the
+report and the run goes on; the exit status is 1 when any row failed. With
+--verify every picture is read back as with export --verify.
 
 Options of both commands:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
@@ -49,6 +71,8 @@ Options of export:
                       format's (.bmp, .gif, .jpg, .png), so "-o label.png
                       --format gif" writes label.gif. An existing file is
                       replaced
+  --verify            read the written picture back; exit 1 when it does not
+                      scan as the number and supplement asked for
 
 Exit status: 0 made (and, for export, written); 1 the number or supplement was
 refused, or the picture could not be made or written (the message goes to
@@ -107,6 +131,13 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
         err << SingleLine(error.message()) << '\n';
         return InputError;
     }
+    if (options.verify) {
+        const std::string wrong = VerifyWritten(request.file, options.inputs, result, err);
+        if (!wrong.empty()) {
+            err << SingleLine(wrong) << '\n';
+            return InputError;
+        }
+    }
     out << request.file << '\n';
     return Success;
 }
@@ -144,6 +175,12 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (command == "export") {
         return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
+    }
+    if (command == "batch") {
+        return RunBatch(args.subspan(1), std::cin, out, err);
+    }
+    if (command == "verify") {
+        return RunVerify(args.subspan(1), out, err);
     }
     if (command == "encode") {
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);

@@ -53,6 +53,7 @@ struct ParsedCommon {
     output::ExportResolution resolution = output::ExportResolution::Dpi1200;
     output::PictureFormat format = output::PictureFormat::Png;
     std::optional<std::string> file;
+    bool verify = false;
 };
 
 std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const std::string> args,
@@ -102,6 +103,8 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
         }
         if (name == "--json" && flag() && !exporting) {
             options.json = true;
+        } else if (name == "--verify" && flag() && exporting) {
+            options.verify = true;
         } else if (name == "--no-hr" && flag()) {
             options.inputs.HumanReadable = false;
         } else if (name == "--type" || name == "--height" || name == "--sup2" || name == "--sup5" ||
@@ -193,7 +196,7 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
     auto parsed = ParseArgs(args, Command::Export);
     if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
         return ExportOptions{std::move(common->inputs), common->resolution, common->format,
-                             std::move(*common->file)};
+                             std::move(*common->file), common->verify};
     }
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         return std::move(*usage);

@@ -20,6 +20,7 @@ struct ExportOptions {
     output::ExportResolution resolution = output::ExportResolution::Dpi1200;
     output::PictureFormat format = output::PictureFormat::Png;
     std::string file;
+    bool verify = false; // read the written picture back and fail when it does not scan right
 };
 
 struct HelpRequest {};
@@ -34,7 +35,8 @@ using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
 // The arguments after the command word. "--" ends the options, so a number may start with "-".
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 
-// As for encode, without --json, with --resolution, --format and -o FILE (which is required).
+// As for encode, without --json, with --resolution, --format, --verify and -o FILE (which is
+// required).
 ParsedExport ParseExportArgs(std::span<const std::string> args);
 
 } // namespace stripewell::cli

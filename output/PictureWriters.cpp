@@ -40,13 +40,25 @@ QImage MonoImage(const Bitmap& picture) {
     image.setColorCount(2);
     image.setColor(0, qRgb(0, 0, 0));
     image.setColor(1, qRgb(255, 255, 255));
+    // Eight pixels a byte, the first in the high bit; a white pixel is a 1.
+    const std::size_t width = static_cast<std::size_t>(picture.width);
     for (int y = 0; y < picture.height; ++y) {
         uchar* line = image.scanLine(y);
-        std::memset(line, 0, static_cast<std::size_t>(image.bytesPerLine()));
-        for (int x = 0; x < picture.width; ++x) {
-            if (!picture.isBlack(x, y)) {
-                line[x / 8] = static_cast<uchar>(line[x / 8] | (0x80 >> (x % 8)));
+        const std::uint8_t* pixel = picture.pixels.data() + static_cast<std::size_t>(y) * width;
+        std::size_t x = 0;
+        for (; x + 8 <= width; x += 8, pixel += 8) {
+            unsigned bits = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                bits = (bits << 1) | (pixel[bit] != Bitmap::Black ? 1u : 0u);
             }
+            *line++ = static_cast<uchar>(bits);
+        }
+        if (x < width) {
+            unsigned bits = 0;
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                bits = (bits << 1) | (x + bit < width && pixel[bit] != Bitmap::Black ? 1u : 0u);
+            }
+            *line = static_cast<uchar>(bits);
         }
     }
     return image;
@@ -112,7 +124,6 @@ OutputError EncodeGif(const Bitmap& picture, Bytes& out) {
 }
 
 } // namespace
-
 
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
                          const std::string& path, const WriteCall& write) {

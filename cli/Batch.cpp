@@ -1,0 +1,389 @@
+#include "cli/Batch.h"
+
+#include "cli/Cli.h"
+#include "cli/Csv.h"
+#include "cli/Verify.h"
+#include "encoding/MakeBarCode.h"
+#include "output/ExportRequest.h"
+#include "output/ReplaceFile.h"
+#include "platform/SingleLine.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <unistd.h>
+
+namespace stripewell::cli {
+
+namespace {
+
+enum class Column { Type, Number, SupKind, Sup, Height, Hr, PointSize, Resolution, Format, Name };
+
+struct ColumnName {
+    Column column;
+    std::string_view name;
+};
+
+inline constexpr std::array<ColumnName, 10> Columns = {{
+    {Column::Type, "type"},
+    {Column::Number, "number"},
+    {Column::SupKind, "sup_kind"},
+    {Column::Sup, "sup"},
+    {Column::Height, "height"},
+    {Column::Hr, "hr"},
+    {Column::PointSize, "point_size"},
+    {Column::Resolution, "resolution"},
+    {Column::Format, "format"},
+    {Column::Name, "name"},
+}};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return lower;
+}
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+// Which column each header field names; an error message when one names none or twice.
+std::string ReadHeader(const std::vector<std::string>& header,
+                       std::vector<std::optional<Column>>& columns) {
+    std::set<Column> seen;
+    for (const std::string& field : header) {
+        const std::string name = Lower(Trimmed(field));
+        std::optional<Column> found;
+        for (const ColumnName& row : Columns) {
+            if (row.name == name) {
+                found = row.column;
+            }
+        }
+        if (!found) {
+            return "unknown column '" + SingleLine(field) +
+                   "' in the CSV header (known: type, number, sup_kind, sup, height, hr, "
+                   "point_size, resolution, format, name)";
+        }
+        if (!seen.insert(*found).second) {
+            return "column '" + name + "' appears twice in the CSV header";
+        }
+        columns.push_back(found);
+    }
+    if (!seen.contains(Column::Number)) {
+        return "the CSV header has no 'number' column";
+    }
+    return {};
+}
+
+struct Row {
+    MakeInputs inputs;
+    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    output::PictureFormat format = output::PictureFormat::Png;
+    std::string name;
+};
+
+std::string BadValue(std::string_view column, std::string_view value, std::string_view expected) {
+    return "invalid " + std::string(column) + " '" + SingleLine(value) + "' (expected " +
+           std::string(expected) + ")";
+}
+
+// The row's choices, or the message of the first value that names none.
+std::string ReadRow(const std::vector<std::string>& fields,
+                    const std::vector<std::optional<Column>>& columns, Row& row) {
+    if (fields.size() != columns.size()) {
+        return "the row has " + std::to_string(fields.size()) + " fields, the header " +
+               std::to_string(columns.size());
+    }
+    std::string supKind = "none";
+    std::string sup;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string value = Trimmed(fields[i]);
+        const std::string upper = Lower(value);
+        switch (*columns[i]) {
+        case Column::Type:
+            if (upper == "a" || upper.empty()) {
+                row.inputs.Symbol = SymbolType::UpcA;
+            } else if (upper == "e") {
+                row.inputs.Symbol = SymbolType::UpcE;
+            } else {
+                return BadValue("type", value, "A or E");
+            }
+            break;
+        case Column::Number:
+            row.inputs.NumberText = value;
+            break;
+        case Column::SupKind:
+            supKind = upper.empty() ? "none" : upper;
+            break;
+        case Column::Sup:
+            sup = value;
+            break;
+        case Column::Height:
+            if (upper.empty()) {
+                break;
+            }
+            if (upper.size() != 1 || upper[0] < 'a' || upper[0] > 'e') {
+                return BadValue("height", value, "one of A, B, C, D, E");
+            }
+            row.inputs.Height = BarHeightTable[static_cast<std::size_t>(upper[0] - 'a')].height;
+            break;
+        case Column::Hr:
+            if (value == "0") {
+                row.inputs.HumanReadable = false;
+            } else if (!value.empty() && value != "1") {
+                return BadValue("hr", value, "1 or 0");
+            }
+            break;
+        case Column::PointSize:
+            if (!value.empty()) {
+                row.inputs.PointSizeText = value;
+            }
+            break;
+        case Column::Resolution:
+            if (!value.empty()) {
+                const auto resolution = output::ResolutionFromText(value);
+                if (!resolution) {
+                    return BadValue("resolution", value, "300, 600, 900 or 1200");
+                }
+                row.resolution = *resolution;
+            }
+            break;
+        case Column::Format:
+            if (!value.empty()) {
+                const auto format = output::FormatFromCommandWord(value);
+                if (!format) {
+                    return BadValue("format", value, "bmp, gif, jpg or png");
+                }
+                row.format = *format;
+            }
+            break;
+        case Column::Name:
+            row.name = fields[i];
+            break;
+        }
+    }
+    if (supKind == "2" || supKind == "5") {
+        row.inputs.Supplement =
+            supKind == "2" ? SupplementKind::TwoDigit : SupplementKind::FiveDigit;
+        row.inputs.SupplementText = sup;
+    } else if (supKind != "none") {
+        return BadValue("sup_kind", supKind, "none, 2 or 5");
+    } else if (!Trimmed(sup).empty()) {
+        return "a sup is given but sup_kind is none";
+    }
+    return {};
+}
+
+// The file name with "-2", "-3", ... before its extension until it is one not yet used.
+std::string UnusedName(const std::string& name, std::set<std::string>& used) {
+    const auto dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    std::string candidate = name;
+    for (int n = 2; used.contains(candidate); ++n) {
+        candidate = stem + "-" + std::to_string(n) + extension;
+    }
+    used.insert(candidate);
+    return candidate;
+}
+
+class Progress {
+public:
+    Progress(bool shown, std::ostream& err, std::istream& csv, std::uintmax_t size)
+        : m_shown(shown)
+        , m_err(err)
+        , m_csv(csv)
+        , m_size(size) {}
+
+    void Update(long rows, long failed) {
+        if (!m_shown) {
+            return;
+        }
+        m_err << '\r';
+        if (m_size > 0) {
+            const auto at = m_csv.tellg();
+            const double done =
+                at < 0 ? 1.0 : static_cast<double>(at) / static_cast<double>(m_size);
+            const int filled = static_cast<int>(done * 30);
+            m_err << '[' << std::string(static_cast<std::size_t>(filled), '#')
+                  << std::string(static_cast<std::size_t>(30 - filled), ' ') << "] ";
+        }
+        m_err << rows << " rows, " << failed << " failed" << std::flush;
+    }
+
+    void Finish() {
+        if (m_shown) {
+            m_err << '\n';
+        }
+    }
+
+private:
+    bool m_shown;
+    std::ostream& m_err;
+    std::istream& m_csv;
+    std::uintmax_t m_size;
+};
+
+int UsageFailure(std::string_view message, std::ostream& err) {
+    err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
+    return Usage;
+}
+
+} // namespace
+
+std::string SafeFileName(std::string_view name, long row) {
+    std::string safe;
+    for (const char c : name) {
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        safe += c == '/' || c == '\\' || control ? '_' : c;
+    }
+    safe = Trimmed(safe);
+    while (!safe.empty() && safe.front() == '.') {
+        safe.erase(0, 1);
+    }
+    return safe.empty() ? std::to_string(row) : safe;
+}
+
+int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::error_code made;
+    fs::create_directories(options.outDir, made);
+    if (made) {
+        err << "Cannot make the folder \"" << SingleLine(options.outDir) << "\": " << made.message()
+            << '\n';
+        return InputError;
+    }
+
+    CsvReader reader(csv);
+    std::vector<std::string> fields;
+    std::vector<std::optional<Column>> columns;
+    if (!reader.Next(fields)) {
+        err << "The CSV file is empty: it needs a header row\n";
+        return InputError;
+    }
+    if (const std::string error = ReadHeader(fields, columns); !error.empty()) {
+        err << error << '\n';
+        return InputError;
+    }
+
+    std::set<std::string> used = {fs::path(options.report).filename().string()};
+    std::string report = "row,data,family,file,error\n";
+    std::uintmax_t size = 0;
+    if (options.progress && options.csv != "-") {
+        std::error_code ignored;
+        size = fs::file_size(options.csv, ignored);
+    }
+    Progress progress(options.progress, err, csv,
+                      size == static_cast<std::uintmax_t>(-1) ? 0 : size);
+    long rowNumber = 0;
+    long failed = 0;
+    while (reader.Next(fields)) {
+        if (fields.size() == 1 && Trimmed(fields[0]).empty()) {
+            continue; // a blank line
+        }
+        ++rowNumber;
+        Row row;
+        std::string error = ReadRow(fields, columns, row);
+        MakeResult result;
+        std::string file;
+        if (error.empty()) {
+            result = MakeBarCode(row.inputs);
+            error = result.Made ? std::string() : SingleLine(result.ErrorMessage);
+        }
+        if (error.empty()) {
+            const std::string name =
+                fs::path(output::ForceExtension(SafeFileName(row.name, rowNumber), row.format))
+                    .filename()
+                    .string();
+            file = UnusedName(name, used);
+            const output::ExportRequest request = output::MakeExportRequest(
+                result, row.resolution, row.format, (fs::path(options.outDir) / file).string());
+            if (const output::OutputError written = output::RunExport(request)) {
+                error = written.message();
+                file.clear();
+            } else if (options.verify) {
+                error = VerifyWritten(request.file, row.inputs, result, err);
+            }
+        }
+        failed += error.empty() ? 0 : 1;
+        report += std::to_string(rowNumber) + ',' + CsvField(result.Data) + ',' +
+                  CsvField(result.FontFamily) + ',' + CsvField(file) + ',' +
+                  CsvField(SingleLine(error)) + '\n';
+        progress.Update(rowNumber, failed);
+    }
+    progress.Finish();
+
+    if (const std::error_code written = output::ReplaceFile(
+            options.report, std::vector<unsigned char>(report.begin(), report.end()))) {
+        err << "Cannot write the report to \"" << SingleLine(options.report)
+            << "\": " << written.message() << '\n';
+        return InputError;
+    }
+    out << options.report << '\n';
+    if (failed > 0) {
+        err << failed << " of " << rowNumber << " rows failed; see the report\n";
+        return InputError;
+    }
+    return Success;
+}
+
+int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    BatchOptions options;
+    bool reportGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--verify") {
+            options.verify = true;
+            continue;
+        }
+        if (arg != "--csv" && arg != "--out-dir" && arg != "--report") {
+            return UsageFailure("unknown argument '" + arg + "'", err);
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            return UsageFailure("option " + arg + " needs a value", err);
+        }
+        const std::string& value = args[++i];
+        if (arg == "--csv") {
+            options.csv = value;
+        } else if (arg == "--out-dir") {
+            options.outDir = value;
+        } else {
+            options.report = value;
+            reportGiven = true;
+        }
+    }
+    if (options.csv.empty()) {
+        return UsageFailure("missing --csv FILE", err);
+    }
+    if (options.outDir.empty()) {
+        return UsageFailure("missing --out-dir DIR", err);
+    }
+    if (!reportGiven) {
+        options.report = (std::filesystem::path(options.outDir) / "report.csv").string();
+    }
+    options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+    if (options.csv == "-") {
+        return RunBatch(options, in, out, err);
+    }
+    std::ifstream file(options.csv, std::ios::binary);
+    if (!file) {
+        err << "Cannot read the CSV file \"" << SingleLine(options.csv) << "\"\n";
+        return InputError;
+    }
+    return RunBatch(options, file, out, err);
+}
+
+} // namespace stripewell::cli

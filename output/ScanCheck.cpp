@@ -1,0 +1,135 @@
+#include "output/ScanCheck.h"
+
+#include "encoding/CleanDigits.h"
+#include "encoding/UpcA.h"
+#include "encoding/UpcE.h"
+
+#include <QImage>
+#include <QString>
+#include <ZXing/ReadBarcode.h>
+#include <algorithm>
+#include <optional>
+
+namespace stripewell::output {
+
+namespace {
+
+// The modules from the first bar to the last of each main symbol.
+int SymbolModules(ZXing::BarcodeFormat format) {
+    switch (format) {
+    case ZXing::BarcodeFormat::UPCE:
+        return 51;
+    case ZXing::BarcodeFormat::EAN8:
+        return 67;
+    default:
+        return 95;
+    }
+}
+
+ScanReport Scan(const ZXing::ImageView& image) {
+    using ZXing::BarcodeFormat;
+    ZXing::DecodeHints hints;
+    hints
+        .setFormats(BarcodeFormat::UPCA | BarcodeFormat::UPCE | BarcodeFormat::EAN13 |
+                    BarcodeFormat::EAN8)
+        .setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read)
+        .setTryRotate(false)
+        .setTryDownscale(false); // Debian's 1.4 aborts on large pictures when it downscales
+    ScanReport report;
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(image, hints)) {
+        ScannedSymbol symbol;
+        symbol.format = ZXing::ToString(result.format());
+        const std::string text = result.text();
+        const auto space = text.find(' ');
+        symbol.digits = text.substr(0, space);
+        if (space != std::string::npos) {
+            symbol.addOn = text.substr(space + 1);
+        }
+        const auto& at = result.position();
+        const int left = std::min(at.topLeft().x, at.bottomLeft().x);
+        const int right = std::max(at.topRight().x, at.bottomRight().x);
+        symbol.modulePixels =
+            static_cast<double>(right - left + 1) / SymbolModules(result.format());
+        // The decoder may give the main symbol alone beside the one joined to its add-on.
+        const bool alsoJoined =
+            symbol.addOn.empty() &&
+            std::any_of(report.symbols.begin(), report.symbols.end(),
+                        [&](const ScannedSymbol& s) { return s.digits == symbol.digits; });
+        if (!alsoJoined) {
+            std::erase_if(report.symbols, [&](const ScannedSymbol& s) {
+                return s.digits == symbol.digits && s.addOn.empty();
+            });
+            report.symbols.push_back(std::move(symbol));
+        }
+    }
+    return report;
+}
+
+// The 12 digits of the UPC-A number a bar code stands for; nothing when it is no UPC.
+std::optional<std::string> UpcANumber(SymbolType type, const std::string& digits) {
+    std::string eleven;
+    if (type == SymbolType::UpcA && (digits.size() == 11 || digits.size() == 12)) {
+        eleven = digits.substr(0, 11);
+    } else if (type == SymbolType::UpcE && digits.size() == 7) {
+        eleven = ExpandUpcE(digits.substr(0, 6));
+    } else if (type == SymbolType::UpcE && digits.size() == 8 && digits[0] == '0') {
+        eleven = ExpandUpcE(digits.substr(1, 6));
+    } else if (type == SymbolType::UpcE && (digits.size() == 11 || digits.size() == 12)) {
+        eleven = digits.substr(0, 11);
+    } else {
+        return std::nullopt;
+    }
+    return eleven + static_cast<char>('0' + UpcCheckDigit(eleven));
+}
+
+std::string Describe(const ScannedSymbol& symbol) {
+    return symbol.format + " " + symbol.digits + (symbol.addOn.empty() ? "" : " " + symbol.addOn);
+}
+
+} // namespace
+
+ScanReport ScanBitmap(const Bitmap& picture) {
+    return Scan(ZXing::ImageView(picture.pixels.data(), picture.width, picture.height,
+                                 ZXing::ImageFormat::Lum));
+}
+
+ScanReport ScanPictureFile(const std::string& path) {
+    QImage image;
+    if (!image.load(QString::fromStdString(path))) {
+        ScanReport report;
+        report.error = OutputError("Cannot read the picture \"" + path + "\"");
+        return report;
+    }
+    image = image.convertToFormat(QImage::Format_Grayscale8);
+    return Scan(ZXing::ImageView(image.constBits(), image.width(), image.height(),
+                                 ZXing::ImageFormat::Lum, static_cast<int>(image.bytesPerLine())));
+}
+
+OutputError CheckScan(const ScanReport& scan, const MakeInputs& inputs, const MakeResult& made) {
+    if (scan.error) {
+        return scan.error;
+    }
+    const std::string wantFormat = inputs.Symbol == SymbolType::UpcA ? "UPC-A" : "UPC-E";
+    const auto wantNumber = UpcANumber(inputs.Symbol, made.CleanedNumber);
+    const std::string wantAddOn = made.CleanedSupplement.value_or(std::string());
+    std::string wanted = wantFormat + " " + wantNumber.value_or("?");
+    if (!wantAddOn.empty()) {
+        wanted += " " + wantAddOn;
+    }
+    if (scan.symbols.empty()) {
+        return OutputError("The picture does not scan: no bar code was found (expected " + wanted +
+                           ")");
+    }
+    for (const ScannedSymbol& symbol : scan.symbols) {
+        const SymbolType type = symbol.format == "UPC-E" ? SymbolType::UpcE : SymbolType::UpcA;
+        const bool same = symbol.format == wantFormat && wantNumber &&
+                          UpcANumber(type, symbol.digits) == wantNumber &&
+                          symbol.addOn == wantAddOn;
+        if (!same) {
+            return OutputError("The picture scans as " + Describe(symbol) + ", not " + wanted);
+        }
+    }
+    return {};
+}
+
+} // namespace stripewell::output

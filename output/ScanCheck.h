@@ -1,0 +1,38 @@
+#pragma once
+
+#include "encoding/MakeBarCode.h"
+#include "output/Bitmap.h"
+#include "output/OutputError.h"
+
+#include <string>
+#include <vector>
+
+namespace stripewell::output {
+
+// One symbol as a scanner reads it.
+struct ScannedSymbol {
+    std::string format;      // the decoder's name: "UPC-A", "UPC-E", "EAN-13", ...
+    std::string digits;      // the main symbol, check digit included
+    std::string addOn;       // the 2- or 5-digit add-on, empty when there is none
+    double modulePixels = 0; // the width of one bar module, in pixels
+};
+
+struct ScanReport {
+    std::vector<ScannedSymbol> symbols;
+    OutputError error; // set when the picture could not be read at all
+};
+
+// Bar modules narrower than this print unreliably.
+inline constexpr double ReliableModulePixels = 2.0;
+
+// Reads every UPC and EAN symbol, with its add-on, from a black and white picture.
+ScanReport ScanBitmap(const Bitmap& picture);
+
+// Loads a PNG, BMP, GIF or JPEG file and scans it.
+ScanReport ScanPictureFile(const std::string& path);
+
+// What a scanner has to read for a made bar code: the same symbol type, the same UPC-A number
+// (a UPC-E symbol stands for one), and the supplement. An empty error when the scan matches.
+OutputError CheckScan(const ScanReport& scan, const MakeInputs& inputs, const MakeResult& made);
+
+} // namespace stripewell::output

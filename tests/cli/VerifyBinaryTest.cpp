@@ -1,0 +1,108 @@
+#include "output/PictureWriters.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <gtest/gtest.h>
+
+namespace stripewell {
+namespace {
+
+using testing::RunProcess;
+
+// A UPC-A picture drawn by ZXing-cpp's writer with modules of the given width in pixels.
+std::string OtherToolsPicture(const std::filesystem::path& folder, const std::string& digits,
+                              int modulePixels) {
+    const ZXing::BitMatrix bits =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::UPCA).setMargin(10).encode(digits, 0, 0);
+    output::Bitmap picture;
+    picture.width = bits.width() * modulePixels;
+    picture.height = 80;
+    picture.pixels.assign(static_cast<std::size_t>(picture.width * picture.height),
+                          output::Bitmap::White);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (bits.get(x / modulePixels, 0)) {
+                picture.pixels[static_cast<std::size_t>(y * picture.width + x)] =
+                    output::Bitmap::Black;
+            }
+        }
+    }
+    const std::string file = (folder / ("other" + std::to_string(modulePixels) + ".png")).string();
+    EXPECT_FALSE(output::WritePicture(picture, output::PictureFormat::Png, 300, file));
+    return file;
+}
+
+TEST(CliVerify, PrintsWhatAScannerReads) {
+    const testing::TempDir folder;
+    const std::string ours = (folder.path() / "ours.gif").string();
+    ASSERT_EQ(RunProcess(STRIPEWELL_CLI, {"export", "--sup5", "54495", "--resolution", "300",
+                                          "--format", "gif", "-o", ours, "71234567890"})
+                  .exitCode,
+              0);
+    const std::string blank = (folder.path() / "blank.png").string();
+    output::Bitmap white{200, 100, std::vector<std::uint8_t>(200 * 100, output::Bitmap::White)};
+    ASSERT_FALSE(output::WritePicture(white, output::PictureFormat::Png, 300, blank));
+    const std::string notAPicture = (folder.path() / "notes.png").string();
+    ASSERT_EQ(RunProcess("/bin/sh", {"-c", "echo hello > \"$0\"", notAPicture}).exitCode, 0);
+    const std::string other3 = OtherToolsPicture(folder.path(), "03600029145", 3);
+    const std::string other1 = OtherToolsPicture(folder.path(), "03600029145", 1);
+
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"verify", ours}, 0, "UPC-A 712345678904 54495\n", ""},
+        {{"verify", "--json", ours},
+         0,
+         R"({"file":")" + ours +
+             R"(","symbols":[{"format":"UPC-A","digits":"712345678904","add_on":"54495","module_pixels":5.0}]})"
+             "\n",
+         ""},
+        {{"verify", other3}, 0, "UPC-A 036000291452\n", ""},
+        {{"verify", other1},
+         0,
+         "UPC-A 036000291452\n",
+         "stripewell-cli: warning: " + other1 +
+             ": a bar module is 1.0 pixels wide; under 2 pixels it prints unreliably\n"},
+        {{"verify", blank}, 1, "", "No bar code found in \"" + blank + "\"\n"},
+        {{"verify", notAPicture}, 1, "", "Cannot read the picture \"" + notAPicture + "\"\n"},
+        {{"verify"},
+         64,
+         "",
+         "stripewell-cli: missing FILE\nTry 'stripewell-cli --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args);
+        EXPECT_EQ(run.exitCode, c.code);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// --verify passes a picture that reads back right; a picture too small to scan fails.
+TEST(CliVerify, ExportVerifiesWhatItWrote) {
+    const testing::TempDir folder;
+    const std::string file = (folder.path() / "label.png").string();
+    const auto good = RunProcess(STRIPEWELL_CLI, {"export", "--verify", "--type", "E", "--sup2",
+                                                  "05", "-o", file, "4252614"});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(good.out, file + "\n");
+    EXPECT_EQ(good.err, "");
+
+    // At point size 4 and 300 dpi the bars are too narrow for any scanner.
+    const auto tiny =
+        RunProcess(STRIPEWELL_CLI, {"export", "--verify", "--point-size", "4", "--resolution",
+                                    "300", "-o", file, "71234567890"});
+    EXPECT_EQ(tiny.exitCode, 1);
+    EXPECT_EQ(tiny.out, "");
+    EXPECT_EQ(tiny.err, "The picture does not scan: no bar code was found (expected UPC-A "
+                        "712345678904)\n");
+}
+
+} // namespace
+} // namespace stripewell

@@ -1,0 +1,84 @@
+#include "output/ScanCheck.h"
+
+#include "output/DrawGraphic.h"
+#include "tests/support/Drawing.h"
+
+#include <gtest/gtest.h>
+
+namespace stripewell {
+namespace {
+
+using output::CheckScan;
+using output::ScanBitmap;
+using testing::Inputs;
+
+output::Bitmap Drawn(const MakeInputs& inputs, output::ExportResolution resolution) {
+    return output::DrawGraphic(testing::ExportInputs(inputs, resolution)).picture;
+}
+
+// Every way of asking for the same symbol passes; another number, type or supplement does not.
+TEST(ScanCheck, ComparesTheScanWithWhatWasAsked) {
+    const MakeInputs upcA =
+        Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495");
+    const MakeInputs upcE = Inputs(SymbolType::UpcE, "4252614", SupplementKind::TwoDigit, "05");
+    const struct {
+        const char* name;
+        const MakeInputs& drawn;
+        MakeInputs asked;
+        const char* error;
+    } cases[] = {
+        {"UPC-A as drawn", upcA, upcA, ""},
+        {"UPC-A with its check digit typed", upcA,
+         Inputs(SymbolType::UpcA, "712345678904", SupplementKind::FiveDigit, "54495"), ""},
+        {"another number", upcA,
+         Inputs(SymbolType::UpcA, "01234567890", SupplementKind::FiveDigit, "54495"),
+         "The picture scans as UPC-A 712345678904 54495, not UPC-A 012345678905 54495"},
+        {"another supplement", upcA,
+         Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "12345"),
+         "The picture scans as UPC-A 712345678904 54495, not UPC-A 712345678904 12345"},
+        {"no supplement asked", upcA, Inputs(SymbolType::UpcA, "71234567890"),
+         "The picture scans as UPC-A 712345678904 54495, not UPC-A 712345678904"},
+        {"UPC-E short form", upcE, upcE, ""},
+        {"UPC-E from its UPC-A number", upcE,
+         Inputs(SymbolType::UpcE, "04210000526", SupplementKind::TwoDigit, "05"), ""},
+        {"UPC-E asked as UPC-A", upcE,
+         Inputs(SymbolType::UpcA, "04210000526", SupplementKind::TwoDigit, "05"),
+         "The picture scans as UPC-E 04252614 05, not UPC-A 042100005264 05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MakeResult made = MakeBarCode(c.asked);
+        ASSERT_TRUE(made.Made) << made.ErrorMessage;
+        const auto scan = ScanBitmap(Drawn(c.drawn, output::ExportResolution::Dpi300));
+        EXPECT_EQ(CheckScan(scan, c.asked, made).message(), c.error);
+    }
+}
+
+TEST(ScanCheck, ABlankPictureDoesNotScan) {
+    output::Bitmap blank{400, 200, std::vector<std::uint8_t>(400 * 200, output::Bitmap::White)};
+    const auto scan = ScanBitmap(blank);
+    EXPECT_TRUE(scan.symbols.empty());
+    const MakeInputs inputs = Inputs(SymbolType::UpcA, "71234567890");
+    EXPECT_EQ(CheckScan(scan, inputs, MakeBarCode(inputs)).message(),
+              "The picture does not scan: no bar code was found (expected UPC-A 712345678904)");
+}
+
+// At 1200 dpi and 48 points a module is 20 pixels; the scan measures it from the symbol.
+TEST(ScanCheck, MeasuresTheModule) {
+    for (const auto& [resolution, pixels] : {std::pair{output::ExportResolution::Dpi300, 5.0},
+                                             std::pair{output::ExportResolution::Dpi1200, 20.0}}) {
+        const auto scan = ScanBitmap(
+            Drawn(Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
+                  resolution));
+        ASSERT_EQ(scan.symbols.size(), 1u);
+        EXPECT_NEAR(scan.symbols[0].modulePixels, pixels, 0.5);
+    }
+}
+
+TEST(ScanCheck, AFileThatIsNoPictureIsAnError) {
+    const auto scan = output::ScanPictureFile("/nonexistent/label.png");
+    EXPECT_EQ(scan.error.message(), "Cannot read the picture \"/nonexistent/label.png\"");
+}
+
+} // namespace
+} // namespace stripewell

@@ -1,9 +1,16 @@
 #include "cli/Cli.h"
 
+#include "app/settings/DiskFileStore.h"
+#include "app/settings/SettingsModel.h"
 #include "cli/Options.h"
+#include "help/UserSetup.h"
 #include "output/ExportRequest.h"
+#include "platform/InstallPaths.h"
 #include "platform/SingleLine.h"
 
+#include <QFile>
+#include <QStandardPaths>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -15,7 +22,9 @@ namespace {
 constexpr std::string_view Help = R"(Usage:
   stripewell-cli encode [options] [--] NUMBER
   stripewell-cli export [options] [--resolution DPI] [--format FORMAT] -o FILE [--] NUMBER
+  stripewell-cli setup-user
   stripewell-cli --help
+  stripewell-cli --version
 
 encode turns a UPC number into the data string for the Stripewell UPC bar code
 fonts and prints it on one line (its leading space included). Every character
@@ -25,7 +34,12 @@ of NUMBER and of the supplement that is not a digit is dropped first, so
 export makes the same data string and saves it, set in its bar code font, as a
 black and white picture, then prints the name of the file it wrote.
 
-Options of both commands:
+setup-user makes the folder Tallon in your documents folder with the tips
+file (which also keeps the program's settings) and the label templates, as the
+program's first start does. A file that is already there is never replaced. It
+prints each file it wrote.
+
+Options of encode and export:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
                       7-digit short form or an 11/12-digit UPC-A number to compress
   --sup2 TEXT         add a 2-digit supplemental code
@@ -37,6 +51,7 @@ Options of both commands:
   --                  end of options: what follows is the NUMBER, even if it
                       starts with a dash
   -h, --help          show this help
+  --version           show the version
 
 Option of encode:
   --json              print one JSON object instead of the bare data string
@@ -111,6 +126,32 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     return Success;
 }
 
+std::filesystem::path UserFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            return {};
+        }
+        documents = QFile::decodeName(home) + QStringLiteral("/Documents");
+    }
+    return QFile::encodeName(settings::DocumentsFolder(documents)).toStdString();
+}
+
+int SetupUser(std::ostream& out, std::ostream& err) {
+    settings::DiskFileStore disk;
+    const help::UserSetupResult result =
+        help::SetUpUserFolder(UserFolder(), platform::DataFolder(), help::TipsFileName, disk);
+    for (const std::filesystem::path& file : result.created) {
+        out << file.string() << '\n';
+    }
+    if (!result) {
+        err << "stripewell-cli: " << SingleLine(result.error) << '\n';
+        return InputError;
+    }
+    return Success;
+}
+
 int UsageFailure(std::string_view message, std::ostream& err) {
     err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
     return Usage;
@@ -141,6 +182,16 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     if (command == "--help" || command == "-h" || command == "help") {
         out << Help;
         return Success;
+    }
+    if (command == "--version") {
+        out << "stripewell-cli " STRIPEWELL_VERSION "\n";
+        return Success;
+    }
+    if (command == "setup-user") {
+        if (args.size() > 1) {
+            return UsageFailure("setup-user takes no arguments", err);
+        }
+        return SetupUser(out, err);
     }
     if (command == "export") {
         return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);

@@ -4,8 +4,15 @@
 #include "app/WindowPlace.h"
 #include "encoding/FontFamily.h"
 #include "encoding/PointSize.h"
+#include "help/AboutBox.h"
+#include "help/ProductInfo.h"
+#include "help/TipSteps.h"
+#include "help/TipWindow.h"
+#include "help/UpdateReminder.h"
+#include "help/UserSetup.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorHandler.h"
+#include "platform/InstallPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -178,6 +186,24 @@ MainWindow::MainWindow(platform::Desktop& desktop, settings::FileStore& files, Q
     ConnectHandlers();
     SetTabOrder();
     qApp->installEventFilter(new HintBlocker(m_hintsOff, this));
+
+    // Tips, help, About and the update reminder.
+    m_dataFolder = QFile::decodeName(QByteArray::fromStdString(platform::DataFolder().string()));
+    m_tipWindow = new help::TipWindow(m_desktop, m_files, *this, [this] {
+        return std::filesystem::path(QFile::encodeName(SettingsFilePath()).toStdString());
+    });
+    m_aboutBox = new help::AboutBox(m_desktop, *this, m_dataFolder);
+    m_updateReminder = new help::UpdateReminder(m_desktop, *this);
+    const std::pair<QAbstractButton*, Handler> helpButtons[] = {
+        {SpeedButton1, &MainWindow::SpeedButton1Click},
+        {SpeedButton2, &MainWindow::SpeedButton2Click},
+        {HelpButtonClick, &MainWindow::HelpButtonClickClick},
+        {SpeedButton3, &MainWindow::SpeedButton3Click},
+    };
+    for (const auto& [button, handler] : helpButtons) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { Guarded(handler); });
+    }
+    StaticText2->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -617,15 +643,18 @@ void MainWindow::FormActivate() {
     }
     m_startupRan = true;
 
-    m_helpFilePath =
-        QDir::toNativeSeparators(m_desktop.CurrentDirectory() + QStringLiteral("/tallon.chm"));
+    // The help is found in the installation, wherever the program was started from.
+    m_helpFilePath = m_dataFolder + QStringLiteral("/help/index.html");
     FocusNumberBox();
     const bool noSupplement = NoSupButton->isChecked();
     BarSupInput->setVisible(!noSupplement);
     StaticText7->setVisible(!noSupplement);
 
     const QString folder = DocumentsFolderPath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    // A first start makes the user's folder as an installer would; the warning is left for a
+    // folder that cannot be made.
+    const bool folderThere = !folder.isEmpty() && (QFileInfo(folder).isDir() || SetUpUserFolder());
+    if (!folderThere) {
         m_documentsFolderFound = false;
         m_desktop.Warning(
             this, pos() + QPoint(100, 100),
@@ -640,11 +669,68 @@ void MainWindow::FormActivate() {
         SeedSettings();
     }
 
-    // The tip check box follows the stored choice, so a close never loses it.
-    const settings::SettingsFile file = Settings();
-    if (file.SectionExists(settings::TipSection)) {
-        SetChecked(TipCheckBox, file.ReadBool(settings::TipSection, "Enabled", true));
+    ShowReminderOrTip();
+}
+
+bool MainWindow::SetUpUserFolder() {
+    const QString folder = DocumentsFolderPath();
+    return static_cast<bool>(help::SetUpUserFolder(
+        QFile::encodeName(folder).toStdString(), platform::DataFolder(),
+        QFile::encodeName(settings::SettingsFileName(m_desktop.ProgramFileName())).toStdString(),
+        m_files));
+}
+
+// The last step of the start-up: the update reminder when it is due, else the tip of the day.
+// The tip check box takes the stored choice either way, after Simple mode was applied.
+void MainWindow::ShowReminderOrTip() {
+    if (help::UpdateReminderDue(m_monthStampNow, m_monthStampInstalled)) {
+        m_updateReminder->ClearStopUpdate();
+        m_updateReminder->exec();
+        if (m_updateReminder->StopUpdatePressed()) {
+            Settings().WriteInteger(settings::SettingsSection, "InstDt",
+                                    settings::MonthStamp(m_desktop.Today()));
+            m_updateReminder->ClearStopUpdate();
+        }
+        SetChecked(TipCheckBox, Settings().ReadBool(settings::TipSection, "Enabled", true));
+        return;
     }
+    const settings::SettingsFile file = Settings();
+    if (!file.SectionExists(settings::TipSection)) {
+        m_desktop.Warning(
+            this, pos() + QPoint(100, 100),
+            QString::fromUtf8(help::TipsMissingWarning.data(),
+                              static_cast<qsizetype>(help::TipsMissingWarning.size())));
+        return;
+    }
+    SetChecked(TipCheckBox, file.ReadBool(settings::TipSection, "Enabled", true));
+    if (TipCheckBox->isChecked()) {
+        m_tipWindow->exec();
+    }
+}
+
+void MainWindow::SpeedButton1Click() {
+    m_tipWindow->exec();
+    FocusNumberBox();
+}
+
+void MainWindow::SpeedButton2Click() {
+    m_aboutBox->exec();
+    FocusNumberBox();
+}
+
+void MainWindow::HelpButtonClickClick() {
+    m_desktop.Open(m_helpFilePath);
+    FocusNumberBox();
+}
+
+void MainWindow::SpeedButton3Click() {
+    FocusNumberBox();
+    m_desktop.Open(m_dataFolder + QStringLiteral("/tallonhlp/tallon.htm"));
+}
+
+void MainWindow::StaticText2Click() {
+    FocusNumberBox();
+    m_desktop.Open(help::ProductPageUrl());
 }
 
 void MainWindow::LoadSettings() {
@@ -752,6 +838,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             Guarded(&MainWindow::SizeAAAClick);
         }
+    }
+    if (watched == StaticText2 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Guarded(&MainWindow::StaticText2Click);
     }
     if (watched == BarTextInput && event->type() == QEvent::KeyPress) {
         BarTextInputKeyDown(static_cast<QKeyEvent*>(event)->key());

@@ -24,6 +24,12 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
+namespace stripewell::help {
+class AboutBox;
+class TipWindow;
+class UpdateReminder;
+} // namespace stripewell::help
+
 namespace stripewell::app {
 
 // The export dialog's and the label dialog's choices that the settings file keeps.
@@ -87,6 +93,15 @@ private:
     void MakeButtonClickClick();
     void BarTextInputKeyDown(int key);
 
+    // Tips, help, About and the update reminder.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void HelpButtonClickClick();
+    void SpeedButton3Click();
+    void StaticText2Click();
+    void ShowReminderOrTip();
+    bool SetUpUserFolder();
+
     void ShowInputError(const QString& message);
     void RestyleSample();
 
@@ -133,6 +148,10 @@ private:
     int m_monthStampInstalled = 0;
     ExportChoices m_export;
     LabelChoices m_labels;
+    QString m_dataFolder; // the installation's: help, controls list, manual, user files
+    help::TipWindow* m_tipWindow = nullptr;
+    help::AboutBox* m_aboutBox = nullptr;
+    help::UpdateReminder* m_updateReminder = nullptr;
 
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -1,11 +1,18 @@
 #include "cli/Cli.h"
 
+#include "app/settings/DiskFileStore.h"
+#include "app/settings/SettingsModel.h"
 #include "cli/Batch.h"
 #include "cli/Options.h"
 #include "cli/Verify.h"
+#include "help/UserSetup.h"
 #include "output/ExportRequest.h"
+#include "platform/InstallPaths.h"
 #include "platform/SingleLine.h"
 
+#include <QFile>
+#include <QStandardPaths>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -21,7 +28,9 @@ constexpr std::string_view Help = R"(Usage:
                         -o FILE [--] NUMBER
   stripewell-cli verify [--json] FILE
   stripewell-cli batch --csv FILE --out-dir DIR [--report FILE] [--verify]
+  stripewell-cli setup-user
   stripewell-cli --help
+  stripewell-cli --version
 
 encode turns a UPC number into the data string for the Stripewell UPC bar code
 fonts and prints it on one line (its leading space included). Every character
@@ -47,7 +56,12 @@ the columns row, data, family, file and error. A bad row's message goes to the
 report and the run goes on; the exit status is 1 when any row failed. With
 --verify every picture is read back as with export --verify.
 
-Options of both commands:
+setup-user makes the folder Tallon in your documents folder with the tips
+file (which also keeps the program's settings) and the label templates, as the
+program's first start does. A file that is already there is never replaced. It
+prints each file it wrote.
+
+Options of encode and export:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
                       7-digit short form or an 11/12-digit UPC-A number to compress
   --sup2 TEXT         add a 2-digit supplemental code
@@ -59,6 +73,7 @@ Options of both commands:
   --                  end of options: what follows is the NUMBER, even if it
                       starts with a dash
   -h, --help          show this help
+  --version           show the version
 
 Option of encode:
   --json              print one JSON object instead of the bare data string
@@ -142,6 +157,32 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     return Success;
 }
 
+std::filesystem::path UserFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            return {};
+        }
+        documents = QFile::decodeName(home) + QStringLiteral("/Documents");
+    }
+    return QFile::encodeName(settings::DocumentsFolder(documents)).toStdString();
+}
+
+int SetupUser(std::ostream& out, std::ostream& err) {
+    settings::DiskFileStore disk;
+    const help::UserSetupResult result =
+        help::SetUpUserFolder(UserFolder(), platform::DataFolder(), help::TipsFileName, disk);
+    for (const std::filesystem::path& file : result.created) {
+        out << file.string() << '\n';
+    }
+    if (!result) {
+        err << "stripewell-cli: " << SingleLine(result.error) << '\n';
+        return InputError;
+    }
+    return Success;
+}
+
 int UsageFailure(std::string_view message, std::ostream& err) {
     err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
     return Usage;
@@ -172,6 +213,16 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     if (command == "--help" || command == "-h" || command == "help") {
         out << Help;
         return Success;
+    }
+    if (command == "--version") {
+        out << "stripewell-cli " STRIPEWELL_VERSION "\n";
+        return Success;
+    }
+    if (command == "setup-user") {
+        if (args.size() > 1) {
+            return UsageFailure("setup-user takes no arguments", err);
+        }
+        return SetupUser(out, err);
     }
     if (command == "export") {
         return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);

@@ -1,3 +1,4 @@
+#include "platform/InstallPaths.h"
 #include "tests/app/WindowFixture.h"
 
 #include <QFontInfo>
@@ -9,7 +10,7 @@ class MainWindow : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        SetSettingsFile("[Settings]\nCount=5\nFontSize=D\n[TipoftheDay]\nEnabled=0\n");
+        SetSettingsFile("[Settings]\nCount=5\nInstDt=2612\nFontSize=D\n[TipoftheDay]\nEnabled=0\n");
         Start();
     }
 };
@@ -313,14 +314,18 @@ TEST_F(MainWindow, SimpleModeOnAndOff) {
     }
 }
 
-TEST_F(MainWindow, F1InTheNumberBoxOpensTheHelpFile) {
+TEST_F(MainWindow, F1InTheNumberBoxOpensTheHelpPages) {
     Make(QStringLiteral("71234567890"));
     QTest::keyClick(Child<QLineEdit>(*form, "BarSupInput"), Qt::Key_F1);
     EXPECT_TRUE(desktop.opened.empty());
     QTest::keyClick(Child<QLineEdit>(*form, "BarTextInput"), Qt::Key_F1,
                     Qt::ShiftModifier | Qt::ControlModifier);
     ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0].target, "/home/user/tallon.chm");
+    // The installation's help, whatever the current directory.
+    EXPECT_EQ(desktop.opened[0].target,
+              QFile::decodeName(QByteArray::fromStdString(platform::DataFolder().string())) +
+                  "/help/index.html");
+    EXPECT_TRUE(QFileInfo::exists(desktop.opened[0].target));
     EXPECT_TRUE(form->BarCodeMade());
     EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
 }

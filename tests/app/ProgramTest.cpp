@@ -43,5 +43,26 @@ TEST(Program, FirstStartSeedsTheSettingsAndTheNextStartCountsOn) {
         STRIPEWELL_GUI, {}, env, [&] { return count() == "2"; }, 30000));
 }
 
+// A fresh home without the folder: the first start makes it from the installation and seeds it.
+TEST(Program, FirstStartWithoutTheFolderSetsItUp) {
+    QTemporaryDir home;
+    const std::string homePath = home.path().toStdString();
+    const std::filesystem::path folder = homePath + "/Documents/Tallon";
+    const std::vector<std::string> env = {"HOME=" + homePath,
+                                          "XDG_CONFIG_HOME=" + homePath + "/.config",
+                                          "QT_QPA_PLATFORM=offscreen"};
+    settings::DiskFileStore disk;
+    settings::SettingsFile settings(folder / "stripewelltips.ini", disk);
+    ASSERT_TRUE(RunProcessUntil(
+        STRIPEWELL_GUI, {}, env,
+        [&] {
+            return settings.ReadString("Settings", "Count", "") == "1" &&
+                   settings.ReadString("TipoftheDay", "Position", "") == "1";
+        },
+        30000));
+    EXPECT_TRUE(settings.SectionExists("Tips"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "kv164.rtf"));
+}
+
 } // namespace
 } // namespace stripewell::testing

@@ -28,7 +28,11 @@ TEST_F(Startup, FirstStartWritesTheFirstStartValuesAndKeepsTheInitialStates) {
     EXPECT_TRUE(form->ClipWarningShown());
     EXPECT_EQ(form->MonthStampNow(), 0);
     EXPECT_EQ(form->MonthStampInstalled(), 0);
-    EXPECT_TRUE(desktop.warnings.empty());
+    // This file holds no tips: the first start warns instead of opening the tip window.
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_EQ(desktop.warnings[0].text,
+              "The Tip-of-the-Day file could not be found! Please re-install this product.");
+    EXPECT_TRUE(modals.empty());
     EXPECT_TRUE(desktop.errors.empty());
 
     // The first close replaces the first-start values with the window's state.
@@ -56,7 +60,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_EQ(Child<QLineEdit>(f, "BarTextInput")->text(), "123");
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeC")->isChecked()); // the default height letter
          }},
-        {"[Settings]\nCount=0\nInstDt=1001\n",
+        {"[Settings]\nCount=0\nInstDt=1001\n[TipoftheDay]\nEnabled=0\n",
          [](app::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "1");
              EXPECT_EQ(ReadSetting(s, "InstDt"), "2612");
@@ -143,8 +147,9 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
     }
 }
 
-TEST_F(Startup, MissingFolderWarnsAndNothingIsWritten) {
+TEST_F(Startup, AFolderThatCannotBeSetUpWarnsAndNothingIsWritten) {
     QDir(desktop.documents).removeRecursively();
+    files.RefuseWrites();
     Start();
     EXPECT_FALSE(form->DocumentsFolderFound());
     ASSERT_EQ(desktop.warnings.size(), 1u);
@@ -159,10 +164,11 @@ TEST_F(Startup, MissingFolderWarnsAndNothingIsWritten) {
     EXPECT_FALSE(Child<QCheckBox>(*form, "Simple")->isChecked());
     EXPECT_FALSE(Child<QCheckBox>(*form, "TipCheckBox")->isChecked());
 
+    const int readsAtStart = files.Reads();
     Child<QCheckBox>(*form, "TipCheckBox")->setChecked(true);
     CloseWindow();
     EXPECT_TRUE(files.Writes().empty());
-    EXPECT_EQ(files.Reads(), 0);
+    EXPECT_EQ(files.Reads(), readsAtStart);
 }
 
 TEST_F(Startup, NoDocumentsLocationCountsAsAMissingFolder) {

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,9 +62,30 @@ protected:
         ASSERT_TRUE(home.isValid());
         desktop.documents = home.filePath(QStringLiteral("Documents"));
         ASSERT_TRUE(QDir().mkpath(desktop.documents + QStringLiteral("/Tallon")));
+        // Every modal window is answered as soon as it is up: by the test's answerModal, or
+        // else closed. Each showing is recorded by its object name.
+        QObject::connect(&modalWatch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || m_answering) {
+                return;
+            }
+            m_answering = true;
+            modals.push_back(modal->objectName());
+            if (answerModal) {
+                answerModal(*modal);
+            }
+            if (modal->isVisible()) {
+                modal->close();
+            }
+            m_answering = false;
+        });
+        modalWatch.start(5);
     }
 
-    void TearDown() override { CloseWindow(); }
+    void TearDown() override {
+        CloseWindow();
+        modalWatch.stop();
+    }
 
     std::filesystem::path SettingsPath() const {
         return QFile::encodeName(desktop.documents + QStringLiteral("/Tallon/stripewelltips.ini"))
@@ -79,9 +101,11 @@ protected:
         form = std::make_unique<app::MainWindow>(desktop, files);
         form->show();
         form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         EXPECT_TRUE(WaitFor([this] { return form->StartupDone(); }));
         QCoreApplication::processEvents();
+        // A modal window of the start-up may have taken the activation with it.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         return *form;
     }
 
@@ -125,6 +149,10 @@ protected:
     }
 
     QTemporaryDir home;
+    QTimer modalWatch;
+    std::vector<QString> modals;               // the modal windows shown, in order
+    std::function<void(QWidget&)> answerModal; // acts on a modal window; it is closed after
+    bool m_answering = false;
     FakeDesktop desktop;
     FakeFileStore files;
     std::unique_ptr<app::MainWindow> form;

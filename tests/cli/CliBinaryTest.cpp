@@ -63,5 +63,53 @@ TEST(CliBinary, AFailedWriteToStandardOutputExitsOne) {
     }
 }
 
+// setup-user needs no display: a fresh home gets the folder and its files, a second run
+// changes nothing.
+TEST(CliBinary, SetupUserMakesTheFolderOnceAndNeverReplacesAFile) {
+    const testing::TempDir home;
+    const std::vector<std::string> env = {"HOME=" + home.path().string(),
+                                          "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
+                                          "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    const std::filesystem::path folder = home.path() / "Documents" / "Tallon";
+    const auto first = RunProcess(STRIPEWELL_CLI, {"setup-user"}, env);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    std::string expected = (folder / "stripewelltips.ini").string() + "\n";
+    for (const char* name : {"kv167.rtf", "kv570.rtf", "kv060.rtf", "kv161.rtf", "kv162.rtf",
+                             "kv197.rtf", "kv163.rtf", "kv164.rtf"}) {
+        expected += (folder / name).string() + "\n";
+    }
+    EXPECT_EQ(first.out, expected);
+    ASSERT_TRUE(std::filesystem::exists(folder / "stripewelltips.ini"));
+    const auto written = std::filesystem::last_write_time(folder / "stripewelltips.ini");
+
+    const auto second = RunProcess(STRIPEWELL_CLI, {"setup-user"}, env);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "stripewelltips.ini"), written);
+
+    const auto extra = RunProcess(STRIPEWELL_CLI, {"setup-user", "now"}, env);
+    EXPECT_EQ(extra.exitCode, 64);
+}
+
+TEST(CliBinary, BothProgramsTellTheirVersionAndTheWindowItsUsage) {
+    const std::vector<std::string> noDisplay = {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    const struct {
+        const char* program;
+        const char* arg;
+        const char* out; // a prefix
+    } cases[] = {
+        {STRIPEWELL_CLI, "--version", "stripewell-cli 8.0\n"},
+        {STRIPEWELL_GUI, "--version", "stripewell 8.0\n"},
+        {STRIPEWELL_GUI, "--help", "Usage: stripewell [--help | --version]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.arg);
+        const auto run = RunProcess(c.program, {c.arg}, noDisplay);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 } // namespace
 } // namespace stripewell

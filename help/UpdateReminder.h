@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+namespace stripewell::platform {
+class Desktop;
+} // namespace stripewell::platform
+
+namespace stripewell::help {
+
+// The reminder that updates of the product exist: Yes opens the update page, No closes, and
+// Stop Showing This Message closes with StopUpdatePressed set.
+class UpdateReminder : public QDialog {
+public:
+    UpdateReminder(platform::Desktop& desktop, QWidget& mainWindow);
+
+    bool StopUpdatePressed() const { return m_stopUpdatePressed; }
+    void ClearStopUpdate() { m_stopUpdatePressed = false; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CheckUpdateClick();
+    void StopUpdateCheckClick();
+
+    platform::Desktop& m_desktop;
+    QWidget& m_mainWindow;
+    bool m_stopUpdatePressed = false;
+};
+
+} // namespace stripewell::help

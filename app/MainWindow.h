@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 #include <exception>
+#include <memory>
 
 class QAbstractButton;
 class QCheckBox;
@@ -25,6 +26,9 @@ class Desktop;
 } // namespace stripewell::platform
 
 namespace stripewell::app {
+
+class ClipboardNote;
+class LabelDialog;
 
 // The export dialog's and the label dialog's choices that the settings file keeps.
 struct ExportChoices {
@@ -90,6 +94,11 @@ private:
     void ShowInputError(const QString& message);
     void RestyleSample();
 
+    // The clipboard and the label templates.
+    void CopytoClipBoardClick();
+    void CopyToClipboardStep();
+    void PrintLabelsClick();
+
     // Start-up and close.
     void FormActivate();
     void FormClose();
@@ -132,7 +141,12 @@ private:
     int m_monthStampNow = 0; // the update reminder's two stamps, set by LoadSettings
     int m_monthStampInstalled = 0;
     ExportChoices m_export;
-    LabelChoices m_labels;
+    LabelChoices m_labels; // the label dialog's choices between its showings
+
+    // Windows of their own, owned here but without a parent: they are top-level windows whose
+    // controls must not be found among this window's.
+    std::unique_ptr<ClipboardNote> m_clipboardNote;
+    std::unique_ptr<LabelDialog> m_labelDialog;
 
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -59,7 +59,9 @@ bool ClipboardNote::DontShowAgain() const {
 
 void ClipboardNote::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     }
     QDialog::showEvent(event);
 }

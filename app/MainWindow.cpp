@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "app/ClipboardNote.h"
 #include "app/ControlTable.h"
+#include "app/LabelDialog.h"
 #include "app/WindowPlace.h"
 #include "encoding/FontFamily.h"
 #include "encoding/PointSize.h"
@@ -10,6 +12,7 @@
 #include "help/TipWindow.h"
 #include "help/UpdateReminder.h"
 #include "help/UserSetup.h"
+#include "output/ClipboardForms.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorHandler.h"
 #include "platform/InstallPaths.h"
@@ -204,6 +207,11 @@ MainWindow::MainWindow(platform::Desktop& desktop, settings::FileStore& files, Q
         connect(button, &QAbstractButton::clicked, this, [this, handler] { Guarded(handler); });
     }
     StaticText2->installEventFilter(this);
+    m_clipboardNote = std::make_unique<ClipboardNote>();
+    m_labelDialog = std::make_unique<LabelDialog>(
+        m_desktop, *this,
+        LabelDialog::MainWindowSteps{[this] { CopyToClipboardStep(); },
+                                     [this] { FocusNumberBox(); }});
 }
 
 MainWindow::~MainWindow() = default;
@@ -314,6 +322,10 @@ void MainWindow::ConnectHandlers() {
             [this] { Guarded(&MainWindow::PointSizeChange); });
     connect(MakeButtonClick, &QPushButton::clicked, this,
             [this] { Guarded(&MainWindow::MakeButtonClickClick); });
+    connect(CopytoClipBoard, &QPushButton::clicked, this,
+            [this] { Guarded(&MainWindow::CopytoClipBoardClick); });
+    connect(PrintLabels, &QPushButton::clicked, this,
+            [this] { Guarded(&MainWindow::PrintLabelsClick); });
     PointSize->installEventFilter(this);
     BarTextInput->installEventFilter(this);
     for (QRadioButton* radio : findChildren<QRadioButton*>()) {
@@ -614,6 +626,52 @@ void MainWindow::MakeButtonClickClick() {
     FocusNumberBox();
 }
 
+// ---- The clipboard and the label templates ----
+
+void MainWindow::CopytoClipBoardClick() {
+    FocusNumberBox();
+    if (!m_barCodeMade) {
+        ShowInputError(
+            QStringLiteral("You must click the \"Make\" button before copying to clip board"));
+        return;
+    }
+    bool dontShowAgain = false;
+    if (!m_clipWarningShown) {
+        m_clipboardNote->exec();
+        dontShowAgain = m_clipboardNote->DontShowAgain();
+    }
+    m_clipWarningShown = true;
+    CopyToClipboardStep();
+    // The choice is kept only once the copy is done, so a refused write cannot cost the copy.
+    if (dontShowAgain && m_documentsFolderFound) {
+        Settings().WriteBool(settings::SettingsSection, "ClipWarningOff", true);
+    }
+    FocusNumberBox();
+}
+
+void MainWindow::CopyToClipboardStep() {
+    BarCodeOut->selectAll();
+    const output::ClipboardForms forms = output::MakeClipboardForms(
+        m_made.Data, m_made.FontFamily, std::clamp(m_made.PointSizeValue, 1, LargestSampleSize));
+    m_desktop.SetClipboard({
+        {QStringLiteral("text/plain"), QByteArray::fromStdString(forms.plainText)},
+        {QStringLiteral("text/rtf"), QByteArray::fromStdString(forms.rtf)},
+        {QStringLiteral("text/html"), QByteArray::fromStdString(forms.html)},
+    });
+}
+
+void MainWindow::PrintLabelsClick() {
+    if (!m_barCodeMade) {
+        ShowInputError(QStringLiteral("Make a bar code before printing labels"));
+        return;
+    }
+    m_labelDialog->SetLabelSize(m_labels.labelSize);
+    m_labelDialog->SetExplainPaste(m_labels.explainPaste);
+    m_labelDialog->exec();
+    m_labels.labelSize = m_labelDialog->LabelSize();
+    m_labels.explainPaste = m_labelDialog->ExplainPasteChecked();
+}
+
 void MainWindow::BarTextInputKeyDown(int key) {
     if (key == Qt::Key_F1) {
         m_desktop.Open(m_helpFilePath);
@@ -738,7 +796,9 @@ void MainWindow::LoadSettings() {
     settings::SettingsFile file = Settings();
 
     const int count = settings::ReadSetting(file, Rule("Count")).number;
-    if (count == 10 || count == 1) {
+    // The user may have asked never to see the clipboard note again.
+    const bool noteOff = settings::ReadSetting(file, Rule("ClipWarningOff")).number != 0;
+    if ((count == 10 || count == 1) && !noteOff) {
         m_clipWarningShown = false;
     }
     const int nextCount = count == INT_MAX ? count : count + 1;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 #include <exception>
+#include <memory>
 
 class QAbstractButton;
 class QCheckBox;
@@ -31,6 +32,9 @@ class UpdateReminder;
 } // namespace stripewell::help
 
 namespace stripewell::app {
+
+class ClipboardNote;
+class LabelDialog;
 
 // The export dialog's and the label dialog's choices that the settings file keeps.
 struct ExportChoices {
@@ -105,6 +109,11 @@ private:
     void ShowInputError(const QString& message);
     void RestyleSample();
 
+    // The clipboard and the label templates.
+    void CopytoClipBoardClick();
+    void CopyToClipboardStep();
+    void PrintLabelsClick();
+
     // Start-up and close.
     void FormActivate();
     void FormClose();
@@ -152,6 +161,11 @@ private:
     help::TipWindow* m_tipWindow = nullptr;
     help::AboutBox* m_aboutBox = nullptr;
     help::UpdateReminder* m_updateReminder = nullptr;
+
+    // Windows of their own, owned here but without a parent: they are top-level windows whose
+    // controls must not be found among this window's.
+    std::unique_ptr<ClipboardNote> m_clipboardNote;
+    std::unique_ptr<LabelDialog> m_labelDialog;
 
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;

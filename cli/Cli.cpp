@@ -6,6 +6,7 @@
 #include "cli/Options.h"
 #include "cli/Verify.h"
 #include "help/UserSetup.h"
+#include "output/ClipboardForms.h"
 #include "output/ExportRequest.h"
 #include "platform/InstallPaths.h"
 #include "platform/SingleLine.h"
@@ -75,8 +76,12 @@ Options of encode and export:
   -h, --help          show this help
   --version           show the version
 
-Option of encode:
+Options of encode (at most one):
   --json              print one JSON object instead of the bare data string
+  --rtf               print the RTF document that the program's Copy puts on the
+                      clipboard: the data string in its font family and point
+                      size, byte for byte, with no newline after it
+  --html              the same for the clipboard's HTML fragment
 
 Options of export:
   --resolution DPI    300, 600, 900 or 1200 (default): scales the picture; at
@@ -96,6 +101,7 @@ standard error); 2 the point size is not an integer; 64 bad usage.
 Examples:
   stripewell-cli encode 71234567890
   stripewell-cli encode --sup5 54495 --json 71234567890
+  stripewell-cli encode --rtf --point-size 56 71234567890 > barcode.rtf
   stripewell-cli encode --type E --sup2 05 4252614
   stripewell-cli export --sup5 54495 -o label 71234567890
   stripewell-cli export --type E --resolution 300 --format gif -o small.gif 4252614
@@ -108,7 +114,11 @@ int MakeFailureCode(const MakeResult& result) {
 int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     const int code = result.Made ? Success : MakeFailureCode(result);
-    if (options.json) {
+    if (result.Made && options.output == EncodeOutput::Rtf) {
+        out << output::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
+    } else if (result.Made && options.output == EncodeOutput::Html) {
+        out << output::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
+    } else if (options.output == EncodeOutput::Json) {
         nlohmann::ordered_json json;
         json["made"] = result.Made;
         if (result.Made) {

@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -49,7 +50,7 @@ enum class Command { Encode, Export };
 
 struct ParsedCommon {
     MakeInputs inputs;
-    bool json = false;
+    EncodeOutput output = EncodeOutput::Data;
     output::ExportResolution resolution = output::ExportResolution::Dpi1200;
     output::PictureFormat format = output::PictureFormat::Png;
     std::optional<std::string> file;
@@ -101,8 +102,18 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
         if (name == "--help" || name == "-h") {
             return HelpRequest{};
         }
-        if (name == "--json" && flag() && !exporting) {
-            options.json = true;
+        const std::pair<std::string_view, EncodeOutput> outputs[] = {
+            {"--json", EncodeOutput::Json},
+            {"--rtf", EncodeOutput::Rtf},
+            {"--html", EncodeOutput::Html},
+        };
+        const auto* output =
+            std::ranges::find(outputs, name, &std::pair<std::string_view, EncodeOutput>::first);
+        if (output != std::end(outputs) && flag() && !exporting) {
+            if (options.output != EncodeOutput::Data && options.output != output->second) {
+                return UsageError{"give at most one of --json, --rtf and --html"};
+            }
+            options.output = output->second;
         } else if (name == "--verify" && flag() && exporting) {
             options.verify = true;
         } else if (name == "--no-hr" && flag()) {
@@ -184,7 +195,7 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
     auto parsed = ParseArgs(args, Command::Encode);
     if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
-        return EncodeOptions{std::move(common->inputs), common->json};
+        return EncodeOptions{std::move(common->inputs), common->output};
     }
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         return std::move(*usage);

@@ -10,9 +10,12 @@
 
 namespace stripewell::cli {
 
+// What encode prints: the data string alone, a JSON object, or the clipboard's RTF or HTML.
+enum class EncodeOutput { Data, Json, Rtf, Html };
+
 struct EncodeOptions {
     MakeInputs inputs;
-    bool json = false;
+    EncodeOutput output = EncodeOutput::Data;
 };
 
 struct ExportOptions {
@@ -35,8 +38,8 @@ using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
 // The arguments after the command word. "--" ends the options, so a number may start with "-".
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 
-// As for encode, without --json, with --resolution, --format, --verify and -o FILE (which is
-// required).
+// As for encode, without --json, --rtf and --html, with --resolution, --format, --verify and
+// -o FILE (which is required).
 ParsedExport ParseExportArgs(std::span<const std::string> args);
 
 } // namespace stripewell::cli

@@ -34,7 +34,7 @@ using F = FirstStart;
 } // namespace
 
 // clang-format off
-const std::array<SettingRule, 17> SettingRules = {{
+const std::array<SettingRule, 18> SettingRules = {{
     {"HintsOff", K::Boolean, "0", F::Fixed, "0",
      [](S& s, const R& v) { s.hintsOff = v.number != 0; }, nullptr, 0},
     {"Count", K::Integer, "10", F::Fixed, "1", nullptr, nullptr, 0},
@@ -77,6 +77,9 @@ const std::array<SettingRule, 17> SettingRules = {{
      [](S& s, const R& v) { s.labelExplain = v.number != 0; },
      [](const S& s) { return Flag(s.labelExplain); }, 14},
     {"InstDt", K::Integer, "1001", F::CurrentMonth, "", nullptr, nullptr, 0},
+    // Written only when the user ticks "Don't show this warning box again" in the clipboard
+    // note; the start-up reads it with "Count".
+    {"ClipWarningOff", K::Boolean, "0", F::NotWritten, "", nullptr, nullptr, 0},
 }};
 // clang-format on
 
@@ -133,6 +136,8 @@ std::vector<SettingWrite> FirstStartWrites(int left, int top, int monthStamp) {
             break;
         case FirstStart::CurrentMonth:
             writes.push_back(SettingWrite::Integer(SettingsSection, rule.key, monthStamp));
+            break;
+        case FirstStart::NotWritten:
             break;
         }
     }

@@ -39,7 +39,7 @@ struct StoredSettings {
 enum class ValueKind { Text, Integer, Boolean };
 
 // Where a first start takes a key's value from.
-enum class FirstStart { Fixed, WindowLeft, WindowTop, CurrentMonth };
+enum class FirstStart { Fixed, WindowLeft, WindowTop, CurrentMonth, NotWritten };
 
 // A value as read for its kind: the text, or the integer (a boolean reads as 1 or 0).
 struct ReadValue {
@@ -60,8 +60,8 @@ struct SettingRule {
     int closeOrder;                                  // the close writes by this order
 };
 
-// Every key, in the order a first start writes them.
-extern const std::array<SettingRule, 17> SettingRules;
+// Every key; a first start writes them in this order.
+extern const std::array<SettingRule, 18> SettingRules;
 
 const SettingRule& Rule(std::string_view key);
 ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule);

@@ -3,6 +3,7 @@
 #include "app/BarCodeFonts.h"
 #include "app/MainWindow.h"
 #include "app/settings/SettingsFile.h"
+#include "tests/app/ModalWatcher.h"
 #include "tests/support/FakeDesktop.h"
 #include "tests/support/FakeFileStore.h"
 
@@ -66,7 +67,8 @@ protected:
         // else closed. Each showing is recorded by its object name.
         QObject::connect(&modalWatch, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || m_answering) {
+            // A test's own ModalWatcher answers while it lives.
+            if (modal == nullptr || m_answering || ModalWatcher::Watching() > 0) {
                 return;
             }
             m_answering = true;

@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "encoding/MakeBarCode.h"
+#include "output/ClipboardForms.h"
 #include "tests/support/TempDir.h"
 
 #include <cstring>
@@ -99,6 +101,48 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
         EXPECT_EQ(run.out, std::string(c.json) + "\n");
         EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
+    // The RTF a word processor receives, written out once for the default bar code at 56 pt.
+    const CliRun literal = Cli({"encode", "--rtf", "--point-size", "56", "71234567890"});
+    EXPECT_EQ(literal.code, 0);
+    EXPECT_EQ(literal.out, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil UPCA d Ferrule;}}\\uc1\\pard"
+                           "\\plain\\f0\\fs112  (BCDEF|67890U}");
+
+    const struct {
+        std::vector<std::string> options;
+        MakeInputs inputs;
+    } cases[] = {
+        {{"--sup5", "54495", "--height", "A", "--no-hr", "--point-size", "44"},
+         {"71234567890", SymbolType::UpcA, SupplementKind::FiveDigit, "54495", BarHeight::A, false,
+          "44"}},
+        {{"--type", "E", "--sup2", "05", "--height", "E", "--point-size", "60"},
+         {"4252614", SymbolType::UpcE, SupplementKind::TwoDigit, "05", BarHeight::E, true, "60"}},
+    };
+    for (const auto& c : cases) {
+        const MakeResult made = MakeBarCode(c.inputs);
+        ASSERT_TRUE(made.Made);
+        const output::ClipboardForms forms =
+            output::MakeClipboardForms(made.Data, made.FontFamily, made.PointSizeValue);
+        for (const auto& [flag, expected] :
+             {std::pair{"--rtf", forms.rtf}, {"--html", forms.html}}) {
+            SCOPED_TRACE(std::string(flag) + " " + c.inputs.NumberText);
+            std::vector<std::string> args = {"encode", flag};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            args.push_back(c.inputs.NumberText);
+            const CliRun run = Cli(args);
+            EXPECT_EQ(run.code, 0);
+            EXPECT_EQ(run.out, expected);
+            EXPECT_EQ(run.err, "");
+        }
+    }
+
+    // A refused number prints its message, never a document.
+    const CliRun refused = Cli({"encode", "--rtf", "712345678903"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "The checksum you entered is not correct\n");
 }
 
 std::string FileStart(const std::filesystem::path& file, std::size_t length) {

@@ -19,7 +19,7 @@ TEST(Options, DefaultsMatchTheWindowAtFirstStart) {
     EXPECT_EQ(o.inputs.Height, BarHeight::D);
     EXPECT_TRUE(o.inputs.HumanReadable);
     EXPECT_EQ(o.inputs.PointSizeText, "48");
-    EXPECT_FALSE(o.json);
+    EXPECT_EQ(o.output, EncodeOutput::Data);
 }
 
 TEST(Options, EveryOptionInBothForms) {
@@ -32,7 +32,7 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(o.inputs.Height, BarHeight::B);
     EXPECT_FALSE(o.inputs.HumanReadable);
     EXPECT_EQ(o.inputs.PointSizeText, "4x");
-    EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.output, EncodeOutput::Json);
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 
     const auto two = std::get<EncodeOptions>(Parse({"--sup2", "-05", "1"}));
@@ -52,6 +52,9 @@ TEST(Options, UsageErrors) {
         {{"--sup2", "12", "--sup5", "12345", "1"}, "give at most one of --sup2 and --sup5"},
         {{"--colour", "1"}, "unknown option '--colour'"},
         {{"--json=yes", "1"}, "unknown option '--json=yes'"},
+        {{"--rtf", "--html", "1"}, "give at most one of --json, --rtf and --html"},
+        {{"--json", "--rtf", "1"}, "give at most one of --json, --rtf and --html"},
+        {{"--rtf=1", "1"}, "unknown option '--rtf=1'"},
         {{"-5"}, "unknown option '-5' (put -- before a NUMBER that starts with a dash)"},
     };
     for (const auto& [args, message] : cases) {

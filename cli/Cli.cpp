@@ -1,9 +1,13 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
+#include "cli/SamplePagePdf.h"
 #include "output/ExportRequest.h"
+#include "platform/BarCodeFonts.h"
 #include "platform/SingleLine.h"
 
+#include <QGuiApplication>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -15,6 +19,7 @@ namespace {
 constexpr std::string_view Help = R"(Usage:
   stripewell-cli encode [options] [--] NUMBER
   stripewell-cli export [options] [--resolution DPI] [--format FORMAT] -o FILE [--] NUMBER
+  stripewell-cli sample-page [options] -o FILE [--] NUMBER
   stripewell-cli --help
 
 encode turns a UPC number into the data string for the Stripewell UPC bar code
@@ -25,7 +30,11 @@ of NUMBER and of the supplement that is not a digit is dropped first, so
 export makes the same data string and saves it, set in its bar code font, as a
 black and white picture, then prints the name of the file it wrote.
 
-Options of both commands:
+sample-page prints the sample page of the window's "Sample" button (the
+bar code described, then set at 36, 40, 44, 48 and 52 points) into a PDF file
+of one US Letter page, then prints the name of the file it wrote.
+
+Options of all commands:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
                       7-digit short form or an 11/12-digit UPC-A number to compress
   --sup2 TEXT         add a 2-digit supplemental code
@@ -50,9 +59,14 @@ Options of export:
                       --format gif" writes label.gif. An existing file is
                       replaced
 
-Exit status: 0 made (and, for export, written); 1 the number or supplement was
-refused, or the picture could not be made or written (the message goes to
-standard error); 2 the point size is not an integer; 64 bad usage.
+Option of sample-page:
+  -o FILE             the PDF file to write, under exactly that name. An
+                      existing file is replaced
+
+Exit status: 0 made (and, for export and sample-page, written); 1 the number
+or supplement was refused, or the picture or page could not be made or
+written (the message goes to standard error); 2 the point size is not an
+integer; 64 bad usage.
 
 Examples:
   stripewell-cli encode 71234567890
@@ -60,6 +74,7 @@ Examples:
   stripewell-cli encode --type E --sup2 05 4252614
   stripewell-cli export --sup5 54495 -o label 71234567890
   stripewell-cli export --type E --resolution 300 --format gif -o small.gif 4252614
+  stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890
 )";
 
 int MakeFailureCode(const MakeResult& result) {
@@ -111,6 +126,55 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     return Success;
 }
 
+// Painting text needs an application object of the toolkit, without a display if there is none,
+// and our own fonts.
+void StartPainting() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    // Standard error carries our own messages, which scripts read; the toolkit's notes on its
+    // environment (no runtime folder, no display) are not for them.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::cerr << message.toLocal8Bit().constData() << '\n';
+        }
+    });
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "stripewell-cli";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process: the toolkit's own clean-up at exit must find it.
+    static const QGuiApplication* const application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
+    platform::LoadBarCodeFonts();
+}
+
+int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
+    const MakeResult result = MakeBarCode(options.inputs);
+    if (!result.Made) {
+        err << SingleLine(result.ErrorMessage) << '\n';
+        return MakeFailureCode(result);
+    }
+    StartPainting();
+    const QString data = QString::fromStdString(result.Data);
+    output::SamplePageInputs page;
+    page.numberText = QString::fromStdString(result.CleanedNumber);
+    page.supplementText = QString::fromStdString(result.CleanedSupplement.value_or(""));
+    page.type = options.inputs.Symbol;
+    page.supplement = options.inputs.Supplement;
+    page.dataString = data;
+    page.sampleText = data;
+    page.fontFamily = QString::fromStdString(result.FontFamily);
+    if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
+        err << SingleLine(error.message()) << '\n';
+        return InputError;
+    }
+    out << options.file << '\n';
+    return Success;
+}
+
 int UsageFailure(std::string_view message, std::ostream& err) {
     err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
     return Usage;
@@ -144,6 +208,10 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (command == "export") {
         return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
+    }
+    if (command == "sample-page") {
+        return RunCommand<SamplePageOptions>(ParseSamplePageArgs(args.subspan(1)), SamplePage, out,
+                                             err);
     }
     if (command == "encode") {
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);

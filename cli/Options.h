@@ -22,6 +22,11 @@ struct ExportOptions {
     std::string file;
 };
 
+struct SamplePageOptions {
+    MakeInputs inputs;
+    std::string file; // the PDF to write
+};
+
 struct HelpRequest {};
 
 struct UsageError {
@@ -30,11 +35,15 @@ struct UsageError {
 
 using ParsedEncode = std::variant<EncodeOptions, HelpRequest, UsageError>;
 using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
+using ParsedSamplePage = std::variant<SamplePageOptions, HelpRequest, UsageError>;
 
 // The arguments after the command word. "--" ends the options, so a number may start with "-".
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 
 // As for encode, without --json, with --resolution, --format and -o FILE (which is required).
 ParsedExport ParseExportArgs(std::span<const std::string> args);
+
+// As for encode, without --json, with -o FILE (which is required).
+ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
 
 } // namespace stripewell::cli

@@ -87,5 +87,17 @@ TEST_F(SampleButton, PrintsWhatTheWindowShows) {
     EXPECT_TRUE(form->BarCodeMade());
 }
 
+// A printer that fails to take the page is reported in the general error box, never as done.
+TEST_F(SampleButton, FailedPrintGoesToTheErrorBox) {
+    Make(QStringLiteral("71234567890"));
+    desktop.printerDpi = 300;
+    desktop.printerFails = true;
+    Click("PrintButtonClick");
+    ASSERT_EQ(desktop.errors.size(), 1U);
+    EXPECT_EQ(desktop.errors.front().caption, "Build Stripewell");
+    EXPECT_EQ(desktop.errors.front().text, "The sample page could not be printed.");
+    EXPECT_TRUE(form->BarCodeMade());
+}
+
 } // namespace
 } // namespace stripewell::testing

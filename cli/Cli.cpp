@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 namespace stripewell::cli {
 
@@ -126,28 +127,31 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     return Success;
 }
 
-// Painting text needs an application object of the toolkit, without a display if there is none,
-// and our own fonts.
+// Painting text needs the toolkit's application object, made here unless the caller has one,
+// and our own fonts. The command line shows no window, so it asks for no display.
 void StartPainting() {
-    if (QCoreApplication::instance() != nullptr) {
+    static bool started = false;
+    if (std::exchange(started, true)) {
         return;
     }
-    // Standard error carries our own messages, which scripts read; the toolkit's notes on its
-    // environment (no runtime folder, no display) are not for them.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) {
-            std::cerr << message.toLocal8Bit().constData() << '\n';
+    if (QCoreApplication::instance() == nullptr) {
+        // Standard error carries our own messages, which scripts read; the toolkit's notes on
+        // its environment (no runtime folder, for one) are not for them.
+        qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg) {
+                    std::cerr << message.toLocal8Bit().constData() << '\n';
+                }
+            });
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-    });
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "stripewell-cli";
+        static char* argv[] = {name, nullptr};
+        // Kept to the end of the process: the toolkit's own clean-up at exit must find it.
+        new QGuiApplication(argc, argv);
     }
-    static int argc = 1;
-    static char name[] = "stripewell-cli";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: the toolkit's own clean-up at exit must find it.
-    static const QGuiApplication* const application = new QGuiApplication(argc, argv);
-    Q_UNUSED(application);
     platform::LoadBarCodeFonts();
 }
 

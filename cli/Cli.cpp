@@ -8,10 +8,10 @@
 
 #include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
-#include <utility>
 
 namespace stripewell::cli {
 
@@ -129,11 +129,8 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
 
 // Painting text needs the toolkit's application object, made here unless the caller has one,
 // and our own fonts. The command line shows no window, so it asks for no display.
-void StartPainting() {
-    static bool started = false;
-    if (std::exchange(started, true)) {
-        return;
-    }
+std::unique_ptr<QGuiApplication> StartPainting() {
+    std::unique_ptr<QGuiApplication> application;
     if (QCoreApplication::instance() == nullptr) {
         // Standard error carries our own messages, which scripts read; the toolkit's notes on
         // its environment (no runtime folder, for one) are not for them.
@@ -149,10 +146,10 @@ void StartPainting() {
         static int argc = 1;
         static char name[] = "stripewell-cli";
         static char* argv[] = {name, nullptr};
-        // Kept to the end of the process: the toolkit's own clean-up at exit must find it.
-        new QGuiApplication(argc, argv);
+        application = std::make_unique<QGuiApplication>(argc, argv);
     }
     platform::LoadBarCodeFonts();
+    return application;
 }
 
 int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
@@ -161,7 +158,7 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
         err << SingleLine(result.ErrorMessage) << '\n';
         return MakeFailureCode(result);
     }
-    StartPainting();
+    const std::unique_ptr<QGuiApplication> painting = StartPainting();
     const QString data = QString::fromStdString(result.Data);
     output::SamplePageInputs page;
     page.numberText = QString::fromStdString(result.CleanedNumber);

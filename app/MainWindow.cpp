@@ -13,6 +13,7 @@
 #include "help/UpdateReminder.h"
 #include "help/UserSetup.h"
 #include "output/ClipboardForms.h"
+#include "output/SamplePage.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorHandler.h"
 #include "platform/InstallPaths.h"
@@ -212,6 +213,7 @@ MainWindow::MainWindow(platform::Desktop& desktop, settings::FileStore& files, Q
         m_desktop, *this,
         LabelDialog::MainWindowSteps{[this] { CopyToClipboardStep(); },
                                      [this] { FocusNumberBox(); }});
+    m_exportDialog = new ExportDialog(m_desktop, this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -326,6 +328,10 @@ void MainWindow::ConnectHandlers() {
             [this] { Guarded(&MainWindow::CopytoClipBoardClick); });
     connect(PrintLabels, &QPushButton::clicked, this,
             [this] { Guarded(&MainWindow::PrintLabelsClick); });
+    connect(PrintButtonClick, &QPushButton::clicked, this,
+            [this] { Guarded(&MainWindow::PrintButtonClickClick); });
+    connect(BuildGraphic, &QPushButton::clicked, this,
+            [this] { Guarded(&MainWindow::BuildGraphicClick); });
     PointSize->installEventFilter(this);
     BarTextInput->installEventFilter(this);
     for (QRadioButton* radio : findChildren<QRadioButton*>()) {
@@ -677,6 +683,41 @@ void MainWindow::BarTextInputKeyDown(int key) {
         m_desktop.Open(m_helpFilePath);
         FocusNumberBox();
     }
+}
+
+void MainWindow::PrintButtonClickClick() {
+    FocusNumberBox();
+    if (!m_barCodeMade) {
+        ShowInputError(QStringLiteral("You must click the \"Make\" button before printing"));
+        return;
+    }
+    const std::unique_ptr<platform::PageCanvas> printer = m_desktop.AskPrinter(this);
+    if (!printer) {
+        return;
+    }
+    output::SamplePageInputs page;
+    page.numberText = BarTextInput->text();
+    page.supplementText = BarSupInput->text();
+    page.type = SelectedType();
+    page.supplement = SelectedSupplement();
+    page.dataString = BarTextOut->text();
+    page.sampleText = BarCodeOut->toPlainText();
+    page.fontFamily = CurrentFontFamily();
+    if (!output::PrintSamplePage(page, *printer)) {
+        throw std::runtime_error("The sample page could not be printed");
+    }
+    FocusNumberBox();
+}
+
+void MainWindow::BuildGraphicClick() {
+    FocusNumberBox();
+    if (!m_barCodeMade) {
+        ShowInputError(QStringLiteral("Click \"Make\" before trying to export your bar code"));
+        return;
+    }
+    m_exportDialog->SetChoices(m_export);
+    m_exportDialog->Run(m_made, pos() + QPoint(70, 106));
+    m_export = m_exportDialog->Choices();
 }
 
 // ---- Start-up, settings and close ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExportDialog.h"
 #include "app/settings/SettingsModel.h"
 #include "encoding/MakeBarCode.h"
 #include "output/ExportSettings.h"
@@ -36,12 +37,7 @@ namespace stripewell::app {
 class ClipboardNote;
 class LabelDialog;
 
-// The export dialog's and the label dialog's choices that the settings file keeps.
-struct ExportChoices {
-    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
-    int filterIndex = 1; // the save dialog's: 1 bmp, 2 gif, 3 jpg, 4 png
-};
-
+// The label dialog's choices that the settings file keeps.
 struct LabelChoices {
     int labelSize = 4; // 1 to 9
     bool explainPaste = true;
@@ -96,6 +92,8 @@ private:
     void TipCheckBoxClick();
     void MakeButtonClickClick();
     void BarTextInputKeyDown(int key);
+    void PrintButtonClickClick();
+    void BuildGraphicClick();
 
     // Tips, help, About and the update reminder.
     void SpeedButton1Click();
@@ -156,6 +154,7 @@ private:
     int m_monthStampNow = 0; // the update reminder's two stamps, set by LoadSettings
     int m_monthStampInstalled = 0;
     ExportChoices m_export;
+    ExportDialog* m_exportDialog = nullptr; // TConvert, shown by "&Export"
     LabelChoices m_labels;
     QString m_dataFolder; // the installation's: help, controls list, manual, user files
     help::TipWindow* m_tipWindow = nullptr;

@@ -1,9 +1,9 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
-#include "app/BarCodeFonts.h"
 #include "app/MainWindow.h"
 #include "app/settings/DiskFileStore.h"
+#include "platform/BarCodeFonts.h"
 #include "platform/ErrorHandler.h"
 #include "platform/QtDesktop.h"
 
@@ -46,7 +46,7 @@ int RunProgram(int argc, char** argv) {
     Application::setApplicationName(QStringLiteral("stripewell"));
     Application::setApplicationVersion(QStringLiteral("8.0"));
 
-    LoadBarCodeFonts();
+    platform::LoadBarCodeFonts();
 
     platform::QtDesktop desktop;
     settings::DiskFileStore files;

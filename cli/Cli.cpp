@@ -4,17 +4,21 @@
 #include "app/settings/SettingsModel.h"
 #include "cli/Batch.h"
 #include "cli/Options.h"
+#include "cli/SamplePagePdf.h"
 #include "cli/Verify.h"
 #include "help/UserSetup.h"
 #include "output/ClipboardForms.h"
 #include "output/ExportRequest.h"
+#include "platform/BarCodeFonts.h"
 #include "platform/InstallPaths.h"
 #include "platform/SingleLine.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -30,6 +34,7 @@ constexpr std::string_view Help = R"(Usage:
   stripewell-cli verify [--json] FILE
   stripewell-cli batch --csv FILE --out-dir DIR [--report FILE] [--verify]
   stripewell-cli setup-user
+  stripewell-cli sample-page [options] -o FILE [--] NUMBER
   stripewell-cli --help
   stripewell-cli --version
 
@@ -62,7 +67,11 @@ file (which also keeps the program's settings) and the label templates, as the
 program's first start does. A file that is already there is never replaced. It
 prints each file it wrote.
 
-Options of encode and export:
+sample-page prints the sample page of the window's "Sample" button (the
+bar code described, then set at 36, 40, 44, 48 and 52 points) into a PDF file
+of one US Letter page, then prints the name of the file it wrote.
+
+Options of all commands:
   --type A|E          symbol type: UPC-A (default) or UPC-E. UPC-E takes the
                       7-digit short form or an 11/12-digit UPC-A number to compress
   --sup2 TEXT         add a 2-digit supplemental code
@@ -94,9 +103,14 @@ Options of export:
   --verify            read the written picture back; exit 1 when it does not
                       scan as the number and supplement asked for
 
-Exit status: 0 made (and, for export, written); 1 the number or supplement was
-refused, or the picture could not be made or written (the message goes to
-standard error); 2 the point size is not an integer; 64 bad usage.
+Option of sample-page:
+  -o FILE             the PDF file to write, under exactly that name. An
+                      existing file is replaced
+
+Exit status: 0 made (and, for export and sample-page, written); 1 the number
+or supplement was refused, or the picture or page could not be made or
+written (the message goes to standard error); 2 the point size is not an
+integer; 64 bad usage.
 
 Examples:
   stripewell-cli encode 71234567890
@@ -105,6 +119,7 @@ Examples:
   stripewell-cli encode --type E --sup2 05 4252614
   stripewell-cli export --sup5 54495 -o label 71234567890
   stripewell-cli export --type E --resolution 300 --format gif -o small.gif 4252614
+  stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890
 )";
 
 int MakeFailureCode(const MakeResult& result) {
@@ -193,6 +208,55 @@ int SetupUser(std::ostream& out, std::ostream& err) {
     return Success;
 }
 
+// Painting text needs the toolkit's application object, made here unless the caller has one,
+// and our own fonts. The command line shows no window, so it asks for no display.
+std::unique_ptr<QGuiApplication> StartPainting() {
+    std::unique_ptr<QGuiApplication> application;
+    if (QCoreApplication::instance() == nullptr) {
+        // Standard error carries our own messages, which scripts read; the toolkit's notes on
+        // its environment (no runtime folder, for one) are not for them.
+        qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg) {
+                    std::cerr << message.toLocal8Bit().constData() << '\n';
+                }
+            });
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "stripewell-cli";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    platform::LoadBarCodeFonts();
+    return application;
+}
+
+int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
+    const MakeResult result = MakeBarCode(options.inputs);
+    if (!result.Made) {
+        err << SingleLine(result.ErrorMessage) << '\n';
+        return MakeFailureCode(result);
+    }
+    const std::unique_ptr<QGuiApplication> painting = StartPainting();
+    const QString data = QString::fromStdString(result.Data);
+    output::SamplePageInputs page;
+    page.numberText = QString::fromStdString(result.CleanedNumber);
+    page.supplementText = QString::fromStdString(result.CleanedSupplement.value_or(""));
+    page.type = options.inputs.Symbol;
+    page.supplement = options.inputs.Supplement;
+    page.dataString = data;
+    page.sampleText = data;
+    page.fontFamily = QString::fromStdString(result.FontFamily);
+    if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
+        err << SingleLine(error.message()) << '\n';
+        return InputError;
+    }
+    out << options.file << '\n';
+    return Success;
+}
+
 int UsageFailure(std::string_view message, std::ostream& err) {
     err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
     return Usage;
@@ -242,6 +306,10 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (command == "verify") {
         return RunVerify(args.subspan(1), out, err);
+    }
+    if (command == "sample-page") {
+        return RunCommand<SamplePageOptions>(ParseSamplePageArgs(args.subspan(1)), SamplePage, out,
+                                             err);
     }
     if (command == "encode") {
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);

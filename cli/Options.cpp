@@ -46,7 +46,7 @@ UsageError BadValue(std::string_view option, std::string_view value, std::string
             " (expected " + std::string(expected) + ")"};
 }
 
-enum class Command { Encode, Export };
+enum class Command { Encode, Export, SamplePage };
 
 struct ParsedCommon {
     MakeInputs inputs;
@@ -60,6 +60,7 @@ struct ParsedCommon {
 std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const std::string> args,
                                                               Command command) {
     const bool exporting = command == Command::Export;
+    const bool writesFile = command != Command::Encode;
     ParsedCommon options;
     std::optional<std::string> number;
     bool optionsEnded = false;
@@ -96,8 +97,8 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
             return std::nullopt;
         };
         auto flag = [&]() { return !inlineValue; };
-        const bool exportValue =
-            exporting && (name == "--resolution" || name == "--format" || name == "-o");
+        const bool exportValue = (writesFile && name == "-o") ||
+                                 (exporting && (name == "--resolution" || name == "--format"));
 
         if (name == "--help" || name == "-h") {
             return HelpRequest{};
@@ -109,7 +110,7 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
         };
         const auto* output =
             std::ranges::find(outputs, name, &std::pair<std::string_view, EncodeOutput>::first);
-        if (output != std::end(outputs) && flag() && !exporting) {
+        if (output != std::end(outputs) && flag() && !writesFile) {
             if (options.output != EncodeOutput::Data && options.output != output->second) {
                 return UsageError{"give at most one of --json, --rtf and --html"};
             }
@@ -183,7 +184,7 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
     if (!number) {
         return UsageError{"missing NUMBER"};
     }
-    if (exporting && !options.file) {
+    if (writesFile && !options.file) {
         return UsageError{"missing -o FILE"};
     }
     options.inputs.NumberText = std::move(*number);
@@ -208,6 +209,17 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
     if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
         return ExportOptions{std::move(common->inputs), common->resolution, common->format,
                              std::move(*common->file), common->verify};
+    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    return HelpRequest{};
+}
+
+ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
+    auto parsed = ParseArgs(args, Command::SamplePage);
+    if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
+        return SamplePageOptions{std::move(common->inputs), std::move(*common->file)};
     }
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         return std::move(*usage);

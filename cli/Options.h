@@ -26,6 +26,11 @@ struct ExportOptions {
     bool verify = false; // read the written picture back and fail when it does not scan right
 };
 
+struct SamplePageOptions {
+    MakeInputs inputs;
+    std::string file; // the PDF to write
+};
+
 struct HelpRequest {};
 
 struct UsageError {
@@ -34,6 +39,7 @@ struct UsageError {
 
 using ParsedEncode = std::variant<EncodeOptions, HelpRequest, UsageError>;
 using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
+using ParsedSamplePage = std::variant<SamplePageOptions, HelpRequest, UsageError>;
 
 // The arguments after the command word. "--" ends the options, so a number may start with "-".
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
@@ -41,5 +47,8 @@ ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 // As for encode, without --json, --rtf and --html, with --resolution, --format, --verify and
 // -o FILE (which is required).
 ParsedExport ParseExportArgs(std::span<const std::string> args);
+
+// As for encode, without --json, with -o FILE (which is required).
+ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
 
 } // namespace stripewell::cli

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BarCodeFonts.h"
 #include "app/MainWindow.h"
 #include "app/settings/SettingsFile.h"
+#include "platform/BarCodeFonts.h"
 #include "tests/app/ModalWatcher.h"
 #include "tests/support/FakeDesktop.h"
 #include "tests/support/FakeFileStore.h"
@@ -55,7 +55,7 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5
 class WindowFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static const int loaded = app::LoadBarCodeFonts();
+        static const int loaded = platform::LoadBarCodeFonts();
         ASSERT_EQ(loaded, 15);
     }
 

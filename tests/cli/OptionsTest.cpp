@@ -141,4 +141,29 @@ TEST(Options, ExportUsageErrors) {
 }
 
 } // namespace
+TEST(Options, SamplePageTakesTheEncodeOptionsAndAFile) {
+    const auto o = std::get<SamplePageOptions>(ParseSamplePageArgs(std::vector<std::string>{
+        "--type", "E", "--sup5=54495", "--height", "b", "-o", "page.pdf", "4252614"}));
+    EXPECT_EQ(o.inputs.Symbol, SymbolType::UpcE);
+    EXPECT_EQ(o.inputs.Supplement, SupplementKind::FiveDigit);
+    EXPECT_EQ(o.inputs.SupplementText, "54495");
+    EXPECT_EQ(o.inputs.Height, BarHeight::B);
+    EXPECT_EQ(o.file, "page.pdf");
+    EXPECT_EQ(o.inputs.NumberText, "4252614");
+
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"71234567890"}, "missing -o FILE"},
+        {{"-o", "", "1"}, "option -o needs a file name"},
+        {{"--resolution", "300", "-o", "x", "1"}, "unknown option '--resolution'"},
+        {{"--format", "png", "-o", "x", "1"}, "unknown option '--format'"},
+        {{"--json", "-o", "x", "1"}, "unknown option '--json'"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto parsed = ParseSamplePageArgs(args);
+        const auto* usage = std::get_if<UsageError>(&parsed);
+        ASSERT_NE(usage, nullptr) << message;
+        EXPECT_EQ(usage->message, message);
+    }
+}
+
 } // namespace stripewell::cli

@@ -20,10 +20,12 @@ public:
         QString text;
     };
 
-    RecordingCanvas(int dotsPerInch, std::vector<Output>& outputs, int& documents)
+    RecordingCanvas(int dotsPerInch, std::vector<Output>& outputs, int& documents,
+                    bool endFails = false)
         : m_dpi(dotsPerInch)
         , m_outputs(outputs)
-        , m_documents(documents) {}
+        , m_documents(documents)
+        , m_endFails(endFails) {}
 
     int DotsPerInchX() const override { return m_dpi; }
     int DotsPerInchY() const override { return m_dpi; }
@@ -31,12 +33,13 @@ public:
     void Text(int x, int y, const QString& family, int pointSize, const QString& text) override {
         m_outputs.push_back({x, y, family, pointSize, text});
     }
-    bool EndDocument() override { return true; }
+    bool EndDocument() override { return !m_endFails; }
 
 private:
     int m_dpi;
     std::vector<Output>& m_outputs;
     int& m_documents;
+    bool m_endFails;
 };
 
 // Records what the windows ask of the desktop; message boxes return at once and dialogs give
@@ -80,7 +83,8 @@ public:
         if (printerDpi == 0) {
             return nullptr;
         }
-        return std::make_unique<RecordingCanvas>(printerDpi, printed, printedDocuments);
+        return std::make_unique<RecordingCanvas>(printerDpi, printed, printedDocuments,
+                                                 printerFails);
     }
     void Warning(QWidget* parent, QPoint topLeft, const QString& text) override {
         warnings.push_back({parent, topLeft, QStringLiteral("Warning"), text});
@@ -112,6 +116,7 @@ public:
     QString currentDirectory = QStringLiteral("/home/user");
     std::deque<platform::SaveFileChoice> saveAnswers; // an empty file name cancels
     int printerDpi = 0;                               // 0: the print dialog is cancelled
+    bool printerFails = false;                        // the document cannot be finished
     std::function<void()> onWarning;
 
     std::vector<Opened> opened;

@@ -1,11 +1,11 @@
-#include "app/BarCodeFonts.h"
+#include "platform/BarCodeFonts.h"
 
 #include "fonts/FontFiles.h"
 
 #include <QFile>
 #include <QFontDatabase>
 
-namespace stripewell::app {
+namespace stripewell::platform {
 
 int LoadBarCodeFonts() {
     int loaded = 0;
@@ -17,4 +17,4 @@ int LoadBarCodeFonts() {
     return loaded;
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "encoding/MakeBarCode.h"
+#include "output/ExportSettings.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QRadioButton;
+
+namespace stripewell::platform {
+class Desktop;
+} // namespace stripewell::platform
+
+namespace stripewell::app {
+
+// The export dialog's choices that the settings file keeps.
+struct ExportChoices {
+    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    int filterIndex = 1; // the save dialog's: 1 bmp, 2 gif, 3 jpg, 4 png
+
+    bool operator==(const ExportChoices&) const = default;
+};
+
+// The export dialog: a resolution and "Save As", which draws the bar code and writes it as a
+// picture; it stays open for more saves until "Exit".
+class ExportDialog : public QDialog {
+public:
+    explicit ExportDialog(platform::Desktop& desktop, QWidget* parent = nullptr);
+
+    // Shows the dialog modally for a made bar code, its top-left corner at topLeft.
+    void Run(const MakeResult& made, QPoint topLeft);
+
+    // The selected resolution and the save dialog's last filter index.
+    ExportChoices Choices() const;
+    void SetChoices(const ExportChoices& choices);
+
+private:
+    void MakeGraphicClick();
+    output::ExportResolution SelectedResolution() const;
+
+    platform::Desktop& m_desktop;
+    MakeResult m_made;
+    int m_filterIndex = 1;
+
+    QRadioButton* RB300 = nullptr;
+    QRadioButton* RB600 = nullptr;
+    QRadioButton* RB900 = nullptr;
+    QRadioButton* RB1200 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* MakeGraphic = nullptr;
+};
+
+} // namespace stripewell::app

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "output/OutputError.h"
+#include "output/SamplePage.h"
+
+#include <string>
+
+namespace stripewell::cli {
+
+// Prints the sample page into a PDF file of one US Letter page at 600 dots per inch, the page's
+// origin at its top-left corner. The file is replaced whole or not at all. Needs a
+// QGuiApplication with the bar code fonts loaded.
+output::OutputError WriteSamplePagePdf(const output::SamplePageInputs& page,
+                                       const std::string& file);
+
+} // namespace stripewell::cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "encoding/Types.h"
+
+#include <QString>
+
+namespace stripewell::platform {
+class PageCanvas;
+} // namespace stripewell::platform
+
+namespace stripewell::output {
+
+// What the sample page shows, read from the main window at the moment of printing.
+struct SamplePageInputs {
+    QString numberText;     // the digits as the number box shows them
+    QString supplementText; // the supplement box's digits
+    SymbolType type = SymbolType::UpcA;
+    SupplementKind supplement = SupplementKind::None;
+    QString dataString; // set in the bar code font in the sample rows
+    QString sampleText; // the sample box's plain text, shown in Arial
+    QString fontFamily;
+};
+
+// The page's three lengths in device pixels; every position is a whole multiple of them.
+struct SamplePageUnits {
+    int line = 0;  // c: the line step, the largest whole number below 1.2 x 12 points
+    int tenth = 0; // b: a tenth of an inch across
+};
+
+SamplePageUnits SampleUnits(int dotsPerInchX, int dotsPerInchY);
+
+// "UPC-A" or "UPC-E", with " with 2 digit supplemental code" or " with 5 digit supplemental
+// code" after it when there is a supplement.
+QString SampleTypeText(SymbolType type, SupplementKind supplement);
+
+// The maker's details and the web domains, as this build was configured.
+struct MakerDetails {
+    QString name;
+    QString address;
+    QString phone;
+    QString fax;
+    QString webAddresses;    // two addresses, separated by a comma and a space
+    QString numberingDomain; // where UPC numbers are bought
+    QString shopDomain;
+};
+
+const MakerDetails& Maker();
+
+// Draws the page: the maker's header, the note on UPC numbers, the block that describes the bar
+// code and the bar code at 36, 40, 44, 48 and 52 points, each with its caption.
+void DrawSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas);
+
+// One document with the page, under an empty title. False when the device could not finish it.
+bool PrintSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas);
+
+} // namespace stripewell::output

@@ -25,6 +25,13 @@ QFont WindowFont(int pixelSize, bool bold) {
     return font;
 }
 
+void PaintWhite(QWidget& widget) {
+    widget.setAutoFillBackground(true);
+    QPalette white = widget.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    widget.setPalette(white);
+}
+
 namespace {
 
 QWidget* Make(const ControlSpec& spec, QWidget* parent) {
@@ -35,6 +42,11 @@ QWidget* Make(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
     case ControlKind::Area:
         return new QWidget(parent);
+    case ControlKind::WhiteArea: {
+        auto* area = new QWidget(parent);
+        PaintWhite(*area);
+        return area;
+    }
     case ControlKind::Panel: {
         auto* panel = new QFrame(parent);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);

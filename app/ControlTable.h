@@ -11,6 +11,7 @@ namespace stripewell::app {
 // The kinds of control our windows are made of.
 enum class ControlKind {
     Area,        // a plain widget that only holds others
+    WhiteArea,   // the same on a white ground
     Panel,       // a raised panel
     Label,       // static text in the window's face
     BoldLabel,   // the same, bold
@@ -41,6 +42,9 @@ inline constexpr int HintMilliseconds = 6000;
 
 // The window face of our windows, at a pixel size.
 QFont WindowFont(int pixelSize, bool bold = false);
+
+// Gives the widget a white ground.
+void PaintWhite(QWidget& widget);
 
 // Builds every control of the table inside the window, in table order.
 void BuildControls(QWidget& window, std::span<const ControlSpec> table);

@@ -17,7 +17,7 @@ using K = app::ControlKind;
 
 // clang-format off
 constexpr app::ControlSpec Layout[] = {
-    {K::Area, "Image1", "", {0, 0, 179, 177}},
+    {K::WhiteArea, "Image1", "", {0, 0, 179, 177}},
     {K::Label, "Icon", "Image1", {6, 6, 28, 28}},
     {K::BoldLabel, "StaticText7", "", {40, 8, 100, 16}, "Stripewell"},
     {K::Label, "StaticText1", "", {8, 32, 130, 14}, "The Stripewell developers"},
@@ -33,13 +33,6 @@ constexpr app::ControlSpec Layout[] = {
 };
 // clang-format on
 
-void PaintWhite(QWidget* widget) {
-    widget->setAutoFillBackground(true);
-    QPalette white = widget->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(white);
-}
-
 } // namespace
 
 AboutBox::AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString dataFolder)
@@ -53,15 +46,14 @@ AboutBox::AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString data
     setFixedSize(179, 185);
     app::BuildControls(*this, Layout);
 
-    PaintWhite(app::Control<QWidget>(*this, "Image1"));
     app::Control<QLabel>(*this, "Icon")
         ->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     for (QLabel* line : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^StaticText")))) {
-        PaintWhite(line);
+        app::PaintWhite(*line);
     }
     CurVersion = app::Control<QLabel>(*this, "CurVersion");
     StaticText6 = app::Control<QLabel>(*this, "StaticText6");
-    PaintWhite(CurVersion);
+    app::PaintWhite(*CurVersion);
     QFont link = app::WindowFont(11, true);
     link.setUnderline(true);
     CurVersion->setFont(link);

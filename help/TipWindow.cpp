@@ -18,7 +18,7 @@ using K = ControlKind;
 
 // clang-format off
 constexpr app::ControlSpec Layout[] = {
-    {K::Area, "Image1", "", {0, 0, 300, 180}},
+    {K::WhiteArea, "Image1", "", {0, 0, 300, 180}},
     {K::Label, "Icon", "Image1", {8, 8, 32, 32}},
     {K::BoldLabel, "Heading", "Image1", {48, 14, 240, 20}, "Did you know..."},
     {K::RichBox, "Memo1", "", {8, 44, 280, 89}},
@@ -47,11 +47,6 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
     setFixedSize(300, 180);
     app::BuildControls(*this, Layout);
 
-    auto* background = app::Control<QWidget>(*this, "Image1");
-    background->setAutoFillBackground(true);
-    QPalette white = background->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    background->setPalette(white);
     app::Control<QLabel>(*this, "Icon")
         ->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
 

@@ -15,7 +15,7 @@ using K = app::ControlKind;
 
 // clang-format off
 constexpr app::ControlSpec Layout[] = {
-    {K::Area, "Image1", "", {0, 0, 300, 150}},
+    {K::WhiteArea, "Image1", "", {0, 0, 300, 150}},
     {K::Label, "Icon", "Image1", {16, 16, 64, 64}},
     {K::BoldLabel, "Heading", "Image1", {100, 16, 195, 48},
      "A newer version of Stripewell is available!"},
@@ -45,11 +45,6 @@ UpdateReminder::UpdateReminder(platform::Desktop& desktop, QWidget& mainWindow)
     setFixedSize(300, 190);
     app::BuildControls(*this, Layout);
 
-    auto* background = app::Control<QWidget>(*this, "Image1");
-    background->setAutoFillBackground(true);
-    QPalette white = background->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    background->setPalette(white);
     app::Control<QLabel>(*this, "Icon")
         ->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(64, 64));
     auto* heading = app::Control<QLabel>(*this, "Heading");

@@ -1,6 +1,7 @@
 #include "platform/InstallPaths.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/PictureFile.h"
 
 #include <QImage>
 #include <QTimer>
@@ -63,18 +64,6 @@ protected:
     QTemporaryDir out;
 };
 
-output::Bitmap ReadBack(const QString& file) {
-    const QImage image = QImage(file).convertToFormat(QImage::Format_Grayscale8);
-    output::Bitmap picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        picture.pixels.insert(picture.pixels.end(), line, line + image.width());
-    }
-    return picture;
-}
-
 TEST_F(ExportDialog, RefusedBeforeMake) {
     const DialogRun run = Export([](QDialog&) {});
     EXPECT_FALSE(run.shown);
@@ -112,7 +101,8 @@ TEST_F(ExportDialog, SavesInTheChosenFilterFormatAndStaysOpen) {
     char magic[4] = {};
     file.read(magic, 4);
     EXPECT_EQ(std::string(magic, 4), "GIF8");
-    EXPECT_TRUE(BothDecodersRead(ReadBack(OutFile("label.gif")), "UPC-A", "712345678904", ""));
+    EXPECT_TRUE(BothDecodersRead(ReadPictureFile(OutFile("label.gif").toStdString()), "UPC-A",
+                                 "712345678904", ""));
 }
 
 TEST_F(ExportDialog, CancelledSaveWritesNothingAndFailedWriteIsReported) {

@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "tests/support/Decoders.h"
+#include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -21,17 +22,6 @@ std::string ReadFile(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-output::Bitmap LoadPicture(const fs::path& path) {
-    const QImage image =
-        QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_Grayscale8);
-    output::Bitmap picture{image.width(), image.height(), {}};
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        picture.pixels.insert(picture.pixels.end(), line, line + image.width());
-    }
-    return picture;
 }
 
 struct BatchRun {
@@ -109,8 +99,8 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
     EXPECT_EQ(files, std::size(pictures));
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.file);
-        EXPECT_TRUE(
-            testing::BothDecodersRead(LoadPicture(out / p.file), p.kind, p.digits, p.addOn));
+        EXPECT_TRUE(testing::BothDecodersRead(testing::ReadPictureFile(out / p.file), p.kind,
+                                              p.digits, p.addOn));
     }
 }
 

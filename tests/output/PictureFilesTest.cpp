@@ -2,6 +2,7 @@
 #include "output/PictureWriters.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/PictureFile.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>
@@ -27,18 +28,6 @@ std::vector<unsigned char> FileBytes(const std::filesystem::path& file) {
 }
 
 // The picture as the toolkit reads it back from the file, as luminance.
-output::Bitmap ReadBack(const std::filesystem::path& file) {
-    const QImage image =
-        QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_Grayscale8);
-    output::Bitmap picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        picture.pixels.insert(picture.pixels.end(), line, line + image.width());
-    }
-    return picture;
-}
 
 // What each file says about its own pixel format.
 std::string PixelFormat(PictureFormat format, const std::vector<unsigned char>& bytes,
@@ -91,7 +80,7 @@ TEST(PictureFiles, EachFormatReadsBackAndDecodes) {
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::strlen(c.magic)), c.magic);
         EXPECT_EQ(PixelFormat(c.format, bytes, file), c.pixelFormat);
 
-        const output::Bitmap back = ReadBack(file);
+        const output::Bitmap back = testing::ReadPictureFile(file);
         ASSERT_EQ(back.width, drawn.picture.width);
         ASSERT_EQ(back.height, drawn.picture.height);
         if (c.lossless) {
@@ -220,7 +209,7 @@ TEST(PictureFiles, SuccessfulWriteReplacesTheOldFileWithAnOrdinaryOne) {
 
         const output::OutputError error = output::WritePicture(picture, format, 600, file);
         ASSERT_FALSE(error) << error.message();
-        const output::Bitmap back = ReadBack(file);
+        const output::Bitmap back = testing::ReadPictureFile(file);
         EXPECT_EQ(back.width, picture.width);
         EXPECT_EQ(back.height, picture.height);
         EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{file.filename().string()});
@@ -330,7 +319,7 @@ TEST(PictureFiles, HeaderStatesTheChosenResolutionAndThePixelsStay) {
                                          : format == PictureFormat::Jpeg ? c.perInch
                                                                          : c.perMetre;
             EXPECT_EQ(StatedResolution(format, FileBytes(file)), expected);
-            const output::Bitmap back = ReadBack(file);
+            const output::Bitmap back = testing::ReadPictureFile(file);
             EXPECT_EQ(back.width, picture.width);
             EXPECT_EQ(back.height, picture.height);
             if (format != PictureFormat::Jpeg) {

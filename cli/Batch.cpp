@@ -110,13 +110,14 @@ std::string ReadRow(const std::vector<std::string>& fields,
     std::string sup;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string value = Trimmed(fields[i]);
-        const std::string upper = Lower(value);
+        const std::string lower = Lower(value);
         switch (*columns[i]) {
         case Column::Type:
-            if (upper == "a" || upper.empty()) {
-                row.inputs.Symbol = SymbolType::UpcA;
-            } else if (upper == "e") {
-                row.inputs.Symbol = SymbolType::UpcE;
+            if (value.empty()) {
+                break;
+            }
+            if (const auto* type = FindByName(SymbolTypeTable, value, true)) {
+                row.inputs.Symbol = type->type;
             } else {
                 return BadValue("type", value, "A or E");
             }
@@ -125,19 +126,20 @@ std::string ReadRow(const std::vector<std::string>& fields,
             row.inputs.NumberText = value;
             break;
         case Column::SupKind:
-            supKind = upper.empty() ? "none" : upper;
+            supKind = lower.empty() ? "none" : lower;
             break;
         case Column::Sup:
             sup = value;
             break;
         case Column::Height:
-            if (upper.empty()) {
+            if (value.empty()) {
                 break;
             }
-            if (upper.size() != 1 || upper[0] < 'a' || upper[0] > 'e') {
+            if (const auto* height = FindByName(BarHeightTable, value, true)) {
+                row.inputs.Height = height->height;
+            } else {
                 return BadValue("height", value, "one of A, B, C, D, E");
             }
-            row.inputs.Height = BarHeightTable[static_cast<std::size_t>(upper[0] - 'a')].height;
             break;
         case Column::Hr:
             if (value == "0") {

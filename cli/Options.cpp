@@ -9,28 +9,6 @@ namespace stripewell::cli {
 
 namespace {
 
-std::optional<char> OneLetter(std::string_view value, std::string_view allowed) {
-    if (value.size() != 1) {
-        return std::nullopt;
-    }
-    const char upper =
-        static_cast<char>(value[0] >= 'a' && value[0] <= 'z' ? value[0] - 32 : value[0]);
-    if (allowed.find(upper) == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return upper;
-}
-
-// The row whose name is the letter; the letter has been checked against the table's names.
-template <typename Table> auto FromLetter(const Table& table, char letter) {
-    for (const auto& row : table) {
-        if (row.name == std::string_view(&letter, 1)) {
-            return row;
-        }
-    }
-    return table.front();
-}
-
 // "a, b or c" from a table's names, so the message lists what the table accepts.
 template <typename Table, typename Name> std::string Choices(const Table& table, Name name) {
     std::string text;
@@ -126,20 +104,20 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
                 return UsageError{"option " + std::string(name) + " needs a value"};
             }
             if (name == "--type") {
-                const auto letter = OneLetter(*v, "AE");
-                if (!letter) {
+                const auto* type = FindByName(SymbolTypeTable, *v, true);
+                if (type == nullptr) {
                     return BadValue(name, *v,
                                     Choices(SymbolTypeTable, [](auto& r) { return r.name; }));
                 }
-                options.inputs.Symbol = FromLetter(SymbolTypeTable, *letter).type;
+                options.inputs.Symbol = type->type;
             } else if (name == "--height") {
-                const auto letter = OneLetter(*v, "ABCDE");
-                if (!letter) {
+                const auto* height = FindByName(BarHeightTable, *v, true);
+                if (height == nullptr) {
                     return BadValue(name, *v, "one of " + Choices(BarHeightTable, [](auto& r) {
                                                   return r.name;
                                               }));
                 }
-                options.inputs.Height = FromLetter(BarHeightTable, *letter).height;
+                options.inputs.Height = height->height;
             } else if (name == "--point-size") {
                 options.inputs.PointSizeText = std::string(*v);
             } else if (name == "--resolution") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -47,6 +48,24 @@ inline constexpr std::array<BarHeightRow, 5> BarHeightTable = {{
     {BarHeight::D, "D"},
     {BarHeight::E, "E"},
 }};
+
+// The row whose name is the text, ASCII letters compared without regard to case when asked;
+// null when no row has that name.
+template <typename Table>
+constexpr const typename Table::value_type* FindByName(const Table& table, std::string_view text,
+                                                       bool anyCase = false) {
+    const auto fold = [anyCase](char c) {
+        return anyCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    for (const auto& row : table) {
+        if (row.name.size() == text.size() &&
+            std::equal(text.begin(), text.end(), row.name.begin(),
+                       [&](char a, char b) { return fold(a) == fold(b); })) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 constexpr std::string_view Name(SymbolType type) {
     return SymbolTypeTable[static_cast<std::size_t>(type)].name;

@@ -16,14 +16,10 @@ std::string Flag(bool value) {
     return value ? "1" : "0";
 }
 
-// The first row whose name is the text, else the last row.
-template <typename Table> auto FromName(const Table& table, std::string_view text) {
-    for (const auto& row : table) {
-        if (row.name == text) {
-            return row;
-        }
-    }
-    return table.back();
+// The row whose name is the text exactly, else the last row.
+template <typename Table> const auto& FromName(const Table& table, std::string_view text) {
+    const auto* row = FindByName(table, text);
+    return row != nullptr ? *row : table.back();
 }
 
 using S = StoredSettings;

@@ -238,11 +238,6 @@ private:
     std::uintmax_t m_size;
 };
 
-int UsageFailure(std::string_view message, std::ostream& err) {
-    err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
-    return Usage;
-}
-
 } // namespace
 
 std::string SafeFileName(std::string_view name, long row) {

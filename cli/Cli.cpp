@@ -1,24 +1,13 @@
 #include "cli/Cli.h"
 
-#include "app/settings/DiskFileStore.h"
-#include "app/settings/SettingsModel.h"
 #include "cli/Batch.h"
 #include "cli/Options.h"
-#include "cli/SamplePagePdf.h"
 #include "cli/Verify.h"
-#include "help/UserSetup.h"
 #include "output/ClipboardForms.h"
 #include "output/ExportRequest.h"
-#include "platform/BarCodeFonts.h"
-#include "platform/InstallPaths.h"
 #include "platform/SingleLine.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QStandardPaths>
-#include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -122,10 +111,6 @@ Examples:
   stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890
 )";
 
-int MakeFailureCode(const MakeResult& result) {
-    return result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError : InputError;
-}
-
 int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     const int code = result.Made ? Success : MakeFailureCode(result);
@@ -182,79 +167,14 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     return Success;
 }
 
-std::filesystem::path UserFolder() {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty()) {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || *home == '\0') {
-            return {};
-        }
-        documents = QFile::decodeName(home) + QStringLiteral("/Documents");
-    }
-    return QFile::encodeName(settings::DocumentsFolder(documents)).toStdString();
+} // namespace
+
+std::string_view HelpText() {
+    return Help;
 }
 
-int SetupUser(std::ostream& out, std::ostream& err) {
-    settings::DiskFileStore disk;
-    const help::UserSetupResult result =
-        help::SetUpUserFolder(UserFolder(), platform::DataFolder(), help::TipsFileName, disk);
-    for (const std::filesystem::path& file : result.created) {
-        out << file.string() << '\n';
-    }
-    if (!result) {
-        err << "stripewell-cli: " << SingleLine(result.error) << '\n';
-        return InputError;
-    }
-    return Success;
-}
-
-// Painting text needs the toolkit's application object, made here unless the caller has one,
-// and our own fonts. The command line shows no window, so it asks for no display.
-std::unique_ptr<QGuiApplication> StartPainting() {
-    std::unique_ptr<QGuiApplication> application;
-    if (QCoreApplication::instance() == nullptr) {
-        // Standard error carries our own messages, which scripts read; the toolkit's notes on
-        // its environment (no runtime folder, for one) are not for them.
-        qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
-                if (type == QtCriticalMsg || type == QtFatalMsg) {
-                    std::cerr << message.toLocal8Bit().constData() << '\n';
-                }
-            });
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "stripewell-cli";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    platform::LoadBarCodeFonts();
-    return application;
-}
-
-int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
-    const MakeResult result = MakeBarCode(options.inputs);
-    if (!result.Made) {
-        err << SingleLine(result.ErrorMessage) << '\n';
-        return MakeFailureCode(result);
-    }
-    const std::unique_ptr<QGuiApplication> painting = StartPainting();
-    const QString data = QString::fromStdString(result.Data);
-    output::SamplePageInputs page;
-    page.numberText = QString::fromStdString(result.CleanedNumber);
-    page.supplementText = QString::fromStdString(result.CleanedSupplement.value_or(""));
-    page.type = options.inputs.Symbol;
-    page.supplement = options.inputs.Supplement;
-    page.dataString = data;
-    page.sampleText = data;
-    page.fontFamily = QString::fromStdString(result.FontFamily);
-    if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
-        err << SingleLine(error.message()) << '\n';
-        return InputError;
-    }
-    out << options.file << '\n';
-    return Success;
+int MakeFailureCode(const MakeResult& result) {
+    return result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError : InputError;
 }
 
 int UsageFailure(std::string_view message, std::ostream& err) {
@@ -262,24 +182,10 @@ int UsageFailure(std::string_view message, std::ostream& err) {
     return Usage;
 }
 
-// A command's parsed arguments: its help, a usage error, or the command run with its options.
-template <typename Options, typename Parsed, typename Command>
-int RunCommand(const Parsed& parsed, Command command, std::ostream& out, std::ostream& err) {
-    if (std::holds_alternative<HelpRequest>(parsed)) {
-        out << Help;
-        return Success;
-    }
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        return UsageFailure(usage->message, err);
-    }
-    return command(std::get<Options>(parsed), out, err);
-}
-
-} // namespace
-
 namespace {
 
-int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   DesktopCommand desktop) {
     if (args.empty()) {
         return UsageFailure("missing command", err);
     }
@@ -292,11 +198,12 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         out << "stripewell-cli " STRIPEWELL_VERSION "\n";
         return Success;
     }
-    if (command == "setup-user") {
-        if (args.size() > 1) {
-            return UsageFailure("setup-user takes no arguments", err);
+    if (command == "setup-user" || command == "sample-page") {
+        if (desktop == nullptr) {
+            err << "stripewell-cli: " << command << " is not available here\n";
+            return InputError;
         }
-        return SetupUser(out, err);
+        return desktop(args, out, err);
     }
     if (command == "export") {
         return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
@@ -307,10 +214,6 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     if (command == "verify") {
         return RunVerify(args.subspan(1), out, err);
     }
-    if (command == "sample-page") {
-        return RunCommand<SamplePageOptions>(ParseSamplePageArgs(args.subspan(1)), SamplePage, out,
-                                             err);
-    }
     if (command == "encode") {
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);
     }
@@ -319,8 +222,9 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
 
 } // namespace
 
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const int code = RunCommandLine(args, out, err);
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           DesktopCommand desktop) {
+    const int code = RunCommandLine(args, out, err, desktop);
     // What a script reads is the output: when it could not be written, the command failed.
     if (!out.flush()) {
         err << "stripewell-cli: cannot write to standard output\n";

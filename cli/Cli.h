@@ -1,8 +1,14 @@
 #pragma once
 
+#include "cli/Options.h"
+#include "encoding/MakeBarCode.h"
+
 #include <iosfwd>
+#include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace stripewell::cli {
 
@@ -13,7 +19,36 @@ enum ExitCode : int {
     Usage = 64,
 };
 
-// The whole command line after the program name; writes only to the given streams.
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// Runs a command that needs the desktop toolkit (setup-user, sample-page), its name first. Those
+// run in a program of their own, so that the other commands start without the toolkit.
+using DesktopCommand = int (*)(std::span<const std::string> args, std::ostream& out,
+                               std::ostream& err);
+
+// The whole command line after the program name; writes only to the given streams. Without a
+// desktop runner, setup-user and sample-page fail.
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           DesktopCommand desktop = nullptr);
+
+// The command line's help text.
+std::string_view HelpText();
+
+// The exit status of a Make that failed.
+int MakeFailureCode(const MakeResult& result);
+
+// Prints the usage message and gives the usage status.
+int UsageFailure(std::string_view message, std::ostream& err);
+
+// A command's parsed arguments: its help, a usage error, or the command run with its options.
+template <typename Options, typename Parsed, typename Command>
+int RunCommand(const Parsed& parsed, Command command, std::ostream& out, std::ostream& err) {
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        out << HelpText();
+        return Success;
+    }
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        return UsageFailure(usage->message, err);
+    }
+    return command(std::get<Options>(parsed), out, err);
+}
 
 } // namespace stripewell::cli

@@ -27,11 +27,6 @@ void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, 
     }
 }
 
-int UsageFailure(std::string_view message, std::ostream& err) {
-    err << "stripewell-cli: " << message << "\nTry 'stripewell-cli --help' for more information.\n";
-    return Usage;
-}
-
 } // namespace
 
 int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

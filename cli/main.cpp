@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/DesktopCommands.h"
 
 #include <iostream>
 #include <string>
@@ -6,5 +7,6 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return stripewell::cli::RunCli(args, std::cout, std::cerr);
+    return stripewell::cli::RunCli(args, std::cout, std::cerr,
+                                   stripewell::cli::RunInDesktopProgram);
 }

@@ -1,12 +1,11 @@
 #include "output/DrawGraphic.h"
 
-#include "fonts/FontFiles.h"
+#include "output/FontFaces.h"
 
 #include <cmath>
-#include <ft2build.h>
-#include <memory>
+#include <map>
 #include <new>
-#include FT_FREETYPE_H
+#include <tuple>
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
@@ -21,13 +20,6 @@ constexpr int ScreenPixelsPerInch = 96;
 constexpr long long MaxSide = 65535;
 constexpr long long MaxPixels = 100'000'000;
 
-struct LibraryDeleter {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceDeleter {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-
 std::string StripLeading(const std::string& data) {
     std::size_t start = 0;
     while (start < data.size() && static_cast<unsigned char>(data[start]) <= 0x20) {
@@ -36,94 +28,145 @@ std::string StripLeading(const std::string& data) {
     return data.substr(start);
 }
 
-DrawnGraphic Failure(std::string message) {
-    DrawnGraphic drawn;
-    drawn.error = OutputError(std::move(message));
-    return drawn;
+template <typename Result> Result Failure(std::string message) {
+    Result result;
+    result.error = OutputError(std::move(message));
+    return result;
 }
 
-// Sets the glyph, rendered without smoothing, into the picture with its origin at x26 / 64
-// (26.6 fixed point) on the baseline row.
-void DrawGlyph(FT_Face face, FT_UInt glyph, long x26, int baseline, Bitmap& picture) {
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) !=
-            0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
-        return;
+// A glyph rendered without smoothing: rows of bits, 1 for ink, the leftmost in the high bit.
+struct RenderedGlyph {
+    int left = 0; // from the pen position, in whole pixels
+    int top = 0;  // from the baseline up
+    int rows = 0;
+    int width = 0;
+    int pitch = 0;
+    std::vector<std::uint8_t> bits;
+};
+
+// A bar code repeats a few glyphs at one size: each is rendered once per size and offset.
+class GlyphCache {
+public:
+    const RenderedGlyph& Get(FT_Face face, int fontSize, FT_UInt glyph, int fraction) {
+        const Key key{face, fontSize, glyph, fraction};
+        if (const auto found = glyphs_.find(key); found != glyphs_.end()) {
+            return found->second;
+        }
+        RenderedGlyph rendered = Render(face, glyph, fraction);
+        held_ += rendered.bits.size();
+        if (held_ > MaxHeld) {
+            glyphs_.clear();
+            held_ = rendered.bits.size();
+        }
+        return glyphs_.emplace(key, std::move(rendered)).first->second;
     }
-    const long whole = x26 >= 0 ? x26 / 64 : -((-x26 + 63) / 64);
-    FT_Outline_Translate(&face->glyph->outline, x26 - whole * 64, 0);
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
-        return;
+
+private:
+    using Key = std::tuple<FT_Face, int, FT_UInt, int>;
+    static constexpr std::size_t MaxHeld = 64u << 20;
+
+    static RenderedGlyph Render(FT_Face face, FT_UInt glyph, int fraction) {
+        RenderedGlyph rendered;
+        if (FT_Load_Glyph(face, glyph,
+                          FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
+            return rendered;
+        }
+        FT_Outline_Translate(&face->glyph->outline, fraction, 0);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+            return rendered;
+        }
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        rendered.left = face->glyph->bitmap_left;
+        rendered.top = face->glyph->bitmap_top;
+        rendered.rows = static_cast<int>(bitmap.rows);
+        rendered.width = static_cast<int>(bitmap.width);
+        rendered.pitch = (rendered.width + 7) / 8;
+        rendered.bits.resize(static_cast<std::size_t>(rendered.pitch) *
+                             static_cast<std::size_t>(rendered.rows));
+        for (int row = 0; row < rendered.rows; ++row) {
+            const std::uint8_t* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+            std::copy(line, line + rendered.pitch,
+                      rendered.bits.begin() + static_cast<long>(row) * rendered.pitch);
+        }
+        return rendered;
     }
-    const FT_Bitmap& bits = face->glyph->bitmap;
-    const long left = whole + face->glyph->bitmap_left;
-    const long top = baseline - face->glyph->bitmap_top;
-    for (unsigned row = 0; row < bits.rows; ++row) {
-        const long y = top + static_cast<long>(row);
-        if (y < 0 || y >= picture.height) {
+
+    std::map<Key, RenderedGlyph> glyphs_;
+    std::size_t held_ = 0;
+};
+
+// Sets the glyph's ink black with its left column at x and its top row at top.
+void SetGlyph(const RenderedGlyph& glyph, long x, long top, Bitmap& picture) {
+    const long firstRow = std::max(0L, -top);
+    const long endRow = std::min<long>(glyph.rows, picture.height - top);
+    const bool inside = x >= 0 && x + glyph.width <= picture.width;
+    const std::size_t stride = picture.stride();
+    for (long row = firstRow; row < endRow; ++row) {
+        const std::uint8_t* ink = glyph.bits.data() + row * glyph.pitch;
+        std::uint8_t* out = picture.row(static_cast<int>(top + row));
+        if (inside) {
+            // Whole bytes at a time; the glyph's bits past its width are clear, so the byte
+            // after its last one takes no ink it should not.
+            const std::size_t first = static_cast<std::size_t>(x) >> 3;
+            const unsigned shift = static_cast<unsigned>(x) & 7;
+            for (int i = 0; i < glyph.pitch; ++i) {
+                const unsigned bits = ink[i];
+                out[first + static_cast<std::size_t>(i)] &=
+                    static_cast<std::uint8_t>(~(bits >> shift));
+                if (shift != 0 && first + static_cast<std::size_t>(i) + 1 < stride) {
+                    out[first + static_cast<std::size_t>(i) + 1] &=
+                        static_cast<std::uint8_t>(~(bits << (8 - shift)));
+                }
+            }
             continue;
         }
-        const unsigned char* line = bits.buffer + static_cast<long>(row) * bits.pitch;
-        for (unsigned column = 0; column < bits.width; ++column) {
-            const long x = left + static_cast<long>(column);
-            if (x < 0 || x >= picture.width || (line[column / 8] & (0x80 >> (column % 8))) == 0) {
-                continue;
+        for (int column = 0; column < glyph.width; ++column) {
+            const long px = x + column;
+            if (px >= 0 && px < picture.width && (ink[column / 8] & (0x80 >> (column % 8))) != 0) {
+                picture.setBlack(static_cast<int>(px), static_cast<int>(top + row));
             }
-            picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                           static_cast<std::size_t>(x)] = Bitmap::Black;
         }
     }
 }
 
 } // namespace
 
-DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
-    const std::string& family = inputs.fontFamily;
-    GraphicLayout layout;
+GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
+    GraphicPlan plan;
+    GraphicLayout& layout = plan.layout;
     layout.fontSize = GraphicFontSize(inputs.pointSize, inputs.resolution, inputs.height);
     if (layout.fontSize <= 0) {
-        return Failure("Cannot draw the bar code at point size " +
-                       std::to_string(inputs.pointSize) + ": the size must be at least 1");
+        return Failure<GraphicPlan>("Cannot draw the bar code at point size " +
+                                    std::to_string(inputs.pointSize) +
+                                    ": the size must be at least 1");
     }
-    const std::filesystem::path fontFile = fonts::FontFilePath(family);
-    if (fontFile.empty()) {
-        return Failure(
-            "Cannot find the bar code font \"" + family +
-            "\": the fonts belong in share/fonts/stripewell beside the program's folder");
+    const FT_Face face = BarCodeFace(inputs.fontFamily, plan.error);
+    if (face == nullptr) {
+        return plan;
     }
-
-    FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0) {
-        return Failure("Cannot start the font renderer");
-    }
-    const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
-    FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), fontFile.c_str(), 0, &rawFace) != 0) {
-        return Failure("Cannot read the bar code font " + fontFile.string());
-    }
-    const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-    if (FT_Set_Char_Size(face.get(), 0, static_cast<FT_F26Dot6>(layout.fontSize) * 64,
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(layout.fontSize) * 64,
                          ScreenPixelsPerInch, ScreenPixelsPerInch) != 0) {
-        return Failure("A picture at " + std::to_string(layout.fontSize) +
-                       " points is too large to make: choose a smaller point size or resolution");
+        return Failure<GraphicPlan>(
+            "A picture at " + std::to_string(layout.fontSize) +
+            " points is too large to make: choose a smaller point size or resolution");
     }
 
     const std::string text = StripLeading(inputs.data);
     // Pen positions in font units, scaled once each so that rounding never adds up.
-    std::vector<FT_UInt> glyphs;
     std::vector<long long> penUnits;
     long long units = 0;
     for (const char c : text) {
-        const FT_UInt glyph = FT_Get_Char_Index(face.get(), static_cast<unsigned char>(c));
+        const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(c));
         FT_Fixed advance = 0;
-        FT_Get_Advance(face.get(), glyph, FT_LOAD_NO_SCALE, &advance);
-        glyphs.push_back(glyph);
+        FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
+        plan.glyphs.push_back({glyph, 0});
         penUnits.push_back(units);
         units += advance;
     }
-    const double pixelsPerUnit =
+    plan.pixelsPerUnit =
         static_cast<double>(layout.fontSize) * ScreenPixelsPerInch / 72.0 / face->units_per_EM;
-    const auto toPixels = [&](long long u) { return std::llround(u * pixelsPerUnit); };
+    const auto toPixels = [&](long long u) { return std::llround(u * plan.pixelsPerUnit); };
     const FT_Size_Metrics& metrics = face->size->metrics;
     const long long ascent = (metrics.ascender + 63) / 64;
     const long long descent = (-metrics.descender + 63) / 64;
@@ -136,8 +179,9 @@ DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
     const long long width = textWidth + 3 * firstWidth + 3LL * layout.margins.side;
     const long long height = layout.margins.top + textHeight + layout.margins.bottom - layout.trim;
     if (width > MaxSide || height > MaxSide || width * height > MaxPixels) {
-        return Failure("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels is too large to make: choose a smaller point size or resolution");
+        return Failure<GraphicPlan>(
+            "A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels is too large to make: choose a smaller point size or resolution");
     }
     layout.textWidth = static_cast<int>(textWidth);
     layout.firstWidth = static_cast<int>(firstWidth);
@@ -145,23 +189,37 @@ DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
     layout.ascent = static_cast<int>(ascent);
     layout.cellX = layout.margins.side + layout.firstWidth;
     layout.cellY = layout.margins.top - layout.trim;
-
-    DrawnGraphic drawn;
-    drawn.layout = layout;
-    Bitmap& picture = drawn.picture;
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    try {
-        picture.pixels.assign(static_cast<std::size_t>(width * height), Bitmap::White);
-    } catch (const std::bad_alloc&) {
-        return Failure("Not enough memory for a picture of " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels");
+    plan.width = static_cast<int>(width);
+    plan.height = static_cast<int>(height);
+    plan.baseline = layout.cellY + layout.ascent;
+    plan.face = face;
+    for (std::size_t i = 0; i < plan.glyphs.size(); ++i) {
+        plan.glyphs[i].x26 = static_cast<long>(layout.cellX) * 64 +
+                             static_cast<long>(std::lround(penUnits[i] * plan.pixelsPerUnit * 64));
     }
-    const int baseline = layout.cellY + layout.ascent;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const long x26 = static_cast<long>(layout.cellX) * 64 +
-                         static_cast<long>(std::lround(penUnits[i] * pixelsPerUnit * 64));
-        DrawGlyph(face.get(), glyphs[i], x26, baseline, picture);
+    return plan;
+}
+
+DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
+    const GraphicPlan plan = PlanGraphic(inputs);
+    if (plan.error) {
+        return Failure<DrawnGraphic>(plan.error.message());
+    }
+    DrawnGraphic drawn;
+    drawn.layout = plan.layout;
+    try {
+        drawn.picture = Bitmap::White(plan.width, plan.height);
+    } catch (const std::bad_alloc&) {
+        return Failure<DrawnGraphic>("Not enough memory for a picture of " +
+                                     std::to_string(plan.width) + " x " +
+                                     std::to_string(plan.height) + " pixels");
+    }
+    thread_local GlyphCache cache;
+    for (const PlacedGlyph& placed : plan.glyphs) {
+        const long whole = placed.x26 >= 0 ? placed.x26 / 64 : -((-placed.x26 + 63) / 64);
+        const RenderedGlyph& glyph = cache.Get(plan.face, plan.layout.fontSize, placed.glyph,
+                                               static_cast<int>(placed.x26 - whole * 64));
+        SetGlyph(glyph, whole + glyph.left, plan.baseline - glyph.top, drawn.picture);
     }
     return drawn;
 }

@@ -6,6 +6,9 @@
 #include "output/OutputError.h"
 
 #include <string>
+#include <vector>
+
+struct FT_FaceRec_;
 
 namespace stripewell::output {
 
@@ -31,6 +34,30 @@ struct GraphicLayout {
     int cellX = 0; // the text cell's top-left corner
     int cellY = 0;
 };
+
+// One character of the text, ready to be set: its glyph and its pen position on the baseline, in
+// 1/64 pixels from the picture's left edge.
+struct PlacedGlyph {
+    unsigned glyph = 0;
+    long x26 = 0;
+};
+
+// Everything a drawing is made of, worked out once and set by every writer alike: the layout,
+// the picture's size, and each glyph's place in the family's face at the drawing's size.
+struct GraphicPlan {
+    GraphicLayout layout;
+    int width = 0;
+    int height = 0;
+    int baseline = 0; // the row of the text's baseline
+    std::vector<PlacedGlyph> glyphs;
+    FT_FaceRec_* face = nullptr; // the family's face, kept by this thread, set to the size
+    double pixelsPerUnit = 0;    // font units to pixels
+    OutputError error;           // set when nothing can be drawn
+};
+
+// Lays out the data string as DrawGraphic draws it, after the characters up to 0x20 at its start
+// are removed.
+GraphicPlan PlanGraphic(const GraphicInputs& inputs);
 
 struct DrawnGraphic {
     Bitmap picture;

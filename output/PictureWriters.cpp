@@ -1,13 +1,12 @@
 #include "output/PictureWriters.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageWriter>
 #include <cmath>
-#include <cstring>
+#include <csetjmp>
+#include <cstdio>
 #include <gif_lib.h>
+#include <jpeglib.h>
 #include <new>
+#include <png.h>
 #include <vector>
 
 namespace stripewell::output {
@@ -16,72 +15,158 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-OutputError EncodeWithQt(const QImage& image, const char* format, Bytes& out) {
-    if (image.isNull()) {
-        return OutputError("Not enough memory to make the " + std::string(format) + " picture");
+int PixelsPerMetre(int dotsPerInch) {
+    return static_cast<int>(std::lround(dotsPerInch / 0.0254));
+}
+
+void PutLittle(Bytes& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) {
-        return OutputError("Cannot make the " + std::string(format) +
-                           " picture: " + writer.errorString().toStdString());
+}
+
+// A 1-bit BMP with a two-colour palette, black first, its rows bottom up, each padded to a
+// multiple of four bytes. The header's pixels per metre carries the resolution.
+void EncodeBmp(const Bitmap& picture, int dotsPerInch, Bytes& out) {
+    const std::size_t stride = picture.stride();
+    const std::size_t padded = (stride + 3) / 4 * 4;
+    const std::uint32_t headerSize = 14 + 40 + 2 * 4;
+    const std::size_t imageSize = padded * static_cast<std::size_t>(picture.height);
+    out.reserve(headerSize + imageSize);
+    out.push_back('B');
+    out.push_back('M');
+    PutLittle(out, static_cast<std::uint32_t>(headerSize + imageSize), 4);
+    PutLittle(out, 0, 4);
+    PutLittle(out, headerSize, 4);
+    PutLittle(out, 40, 4);
+    PutLittle(out, static_cast<std::uint32_t>(picture.width), 4);
+    PutLittle(out, static_cast<std::uint32_t>(picture.height), 4);
+    PutLittle(out, 1, 2); // planes
+    PutLittle(out, 1, 2); // bits per pixel
+    PutLittle(out, 0, 4); // no compression
+    PutLittle(out, static_cast<std::uint32_t>(imageSize), 4);
+    PutLittle(out, static_cast<std::uint32_t>(PixelsPerMetre(dotsPerInch)), 4);
+    PutLittle(out, static_cast<std::uint32_t>(PixelsPerMetre(dotsPerInch)), 4);
+    PutLittle(out, 2, 4); // colours used
+    PutLittle(out, 2, 4); // colours important
+    PutLittle(out, 0x000000, 4);
+    PutLittle(out, 0xFFFFFF, 4);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        const std::uint8_t* row = picture.row(y);
+        out.insert(out.end(), row, row + stride);
+        out.insert(out.end(), padded - stride, 0);
     }
-    out.assign(bytes.begin(), bytes.end());
+}
+
+// libpng and libjpeg report errors by jumping out of their C frames; nothing with a destructor
+// may live between the setjmp and the library calls.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    bool full = false;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        full = true;
+    }
+    if (full) {
+        png_error(png, "out of memory");
+    }
+}
+
+void FlushNothing(png_structp) {}
+
+[[noreturn]] void PngFailed(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<std::string*>(png_get_error_ptr(png));
+    *failure = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// A 1-bit greyscale PNG; the rows of the picture are its rows. pHYs carries the resolution.
+OutputError EncodePng(const Bitmap& picture, int dotsPerInch, Bytes& out) {
+    std::string failure;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, PngFailed, PngWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return OutputError("Not enough memory to make the png picture");
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return OutputError("Cannot make the png picture: " + failure);
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 1, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto perMetre = static_cast<png_uint_32>(PixelsPerMetre(dotsPerInch));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    // A bar code's rows repeat: with no filter, deflate finds each row in the one before it.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        png_write_row(png, picture.row(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return {};
 }
 
-QImage MonoImage(const Bitmap& picture) {
-    QImage image(picture.width, picture.height, QImage::Format_Mono);
-    if (image.isNull()) {
-        return image;
-    }
-    image.setColorCount(2);
-    image.setColor(0, qRgb(0, 0, 0));
-    image.setColor(1, qRgb(255, 255, 255));
-    // Eight pixels a byte, the first in the high bit; a white pixel is a 1.
-    const std::size_t width = static_cast<std::size_t>(picture.width);
-    for (int y = 0; y < picture.height; ++y) {
-        uchar* line = image.scanLine(y);
-        const std::uint8_t* pixel = picture.pixels.data() + static_cast<std::size_t>(y) * width;
-        std::size_t x = 0;
-        for (; x + 8 <= width; x += 8, pixel += 8) {
-            unsigned bits = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                bits = (bits << 1) | (pixel[bit] != Bitmap::Black ? 1u : 0u);
-            }
-            *line++ = static_cast<uchar>(bits);
-        }
-        if (x < width) {
-            unsigned bits = 0;
-            for (std::size_t bit = 0; bit < 8; ++bit) {
-                bits = (bits << 1) | (x + bit < width && pixel[bit] != Bitmap::Black ? 1u : 0u);
-            }
-            *line = static_cast<uchar>(bits);
-        }
-    }
-    return image;
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFailed(j_common_ptr jpeg) {
+    std::longjmp(reinterpret_cast<JpegFailure*>(jpeg->err)->jump, 1);
 }
 
-QImage GreyImage(const Bitmap& picture) {
-    QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
-    for (int y = 0; !image.isNull() && y < picture.height; ++y) {
-        std::memcpy(
-            image.scanLine(y),
-            &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)],
-            static_cast<std::size_t>(picture.width));
+// A greyscale JPEG at quality 75, with the resolution as JFIF density in dots per inch.
+OutputError EncodeJpeg(const Bitmap& picture, int dotsPerInch, Bytes& out) {
+    jpeg_compress_struct jpeg{};
+    JpegFailure failure{};
+    jpeg.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = JpegFailed;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<JSAMPLE> line(static_cast<std::size_t>(picture.width));
+    if (setjmp(failure.jump) != 0) {
+        char message[JMSG_LENGTH_MAX] = {};
+        failure.manager.format_message(reinterpret_cast<j_common_ptr>(&jpeg), message);
+        jpeg_destroy_compress(&jpeg);
+        std::free(buffer);
+        return OutputError(std::string("Cannot make the jpg picture: ") + message);
     }
-    return image;
-}
-
-// Qt's BMP and PNG writers put this into the header in pixels per metre (BMP's
-// biXPelsPerMeter, PNG's pHYs), the JPEG writer as JFIF density in dots per inch.
-QImage WithResolution(QImage image, int dotsPerInch) {
-    const int perMetre = static_cast<int>(std::lround(dotsPerInch / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-    return image;
+    jpeg_create_compress(&jpeg);
+    jpeg_mem_dest(&jpeg, &buffer, &size);
+    jpeg.image_width = static_cast<JDIMENSION>(picture.width);
+    jpeg.image_height = static_cast<JDIMENSION>(picture.height);
+    jpeg.input_components = 1;
+    jpeg.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_quality(&jpeg, 75, TRUE);
+    jpeg.density_unit = 1; // dots per inch
+    jpeg.X_density = static_cast<UINT16>(dotsPerInch);
+    jpeg.Y_density = static_cast<UINT16>(dotsPerInch);
+    jpeg_start_compress(&jpeg, TRUE);
+    while (jpeg.next_scanline < jpeg.image_height) {
+        picture.greyRow(static_cast<int>(jpeg.next_scanline), line.data());
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    try {
+        out.assign(buffer, buffer + size);
+    } catch (const std::bad_alloc&) {
+        std::free(buffer);
+        throw;
+    }
+    std::free(buffer);
+    return {};
 }
 
 int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
@@ -108,8 +193,9 @@ OutputError EncodeGif(const Bitmap& picture, Bytes& out) {
         EGifPutScreenDesc(gif, picture.width, picture.height, 1, 1, map) == GIF_OK &&
         EGifPutImageDesc(gif, 0, 0, picture.width, picture.height, false, nullptr) == GIF_OK;
     for (int y = 0; written && y < picture.height; ++y) {
+        const std::uint8_t* row = picture.row(y);
         for (int x = 0; x < picture.width; ++x) {
-            line[static_cast<std::size_t>(x)] = picture.isBlack(x, y) ? 0 : 1;
+            line[static_cast<std::size_t>(x)] = (row[x >> 3] >> (7 - (x & 7))) & 1;
         }
         written = EGifPutLine(gif, line.data(), picture.width) == GIF_OK;
     }
@@ -125,29 +211,30 @@ OutputError EncodeGif(const Bitmap& picture, Bytes& out) {
 
 } // namespace
 
-OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
-                         const std::string& path, const WriteCall& write) {
-    Bytes bytes;
-    OutputError error;
+OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
+                          std::vector<unsigned char>& bytes) {
     try {
         switch (format) {
         case PictureFormat::Bmp:
-            error = EncodeWithQt(WithResolution(MonoImage(picture), dotsPerInch), "bmp", bytes);
-            break;
+            EncodeBmp(picture, dotsPerInch, bytes);
+            return {};
         case PictureFormat::Gif:
-            error = EncodeGif(picture, bytes);
-            break;
+            return EncodeGif(picture, bytes);
         case PictureFormat::Jpeg:
-            error = EncodeWithQt(WithResolution(GreyImage(picture), dotsPerInch), "jpeg", bytes);
-            break;
+            return EncodeJpeg(picture, dotsPerInch, bytes);
         case PictureFormat::Png:
-            error = EncodeWithQt(WithResolution(MonoImage(picture), dotsPerInch), "png", bytes);
-            break;
+            return EncodePng(picture, dotsPerInch, bytes);
         }
     } catch (const std::bad_alloc&) {
-        error = OutputError("Not enough memory to write the picture");
+        return OutputError("Not enough memory to write the picture");
     }
-    if (error) {
+    return OutputError("Unknown picture format");
+}
+
+OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
+                         const std::string& path, const WriteCall& write) {
+    Bytes bytes;
+    if (OutputError error = EncodePicture(picture, format, dotsPerInch, bytes)) {
         return error;
     }
     if (const std::error_code written = ReplaceFile(path, bytes, write)) {

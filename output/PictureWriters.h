@@ -7,13 +7,18 @@
 #include "output/ReplaceFile.h"
 
 #include <string>
+#include <vector>
 
 namespace stripewell::output {
 
 // Writes the picture to the file, replacing one that is there: BMP and PNG with 1 bit per pixel,
-// GIF with a two-colour palette, JPEG in greyscale at the toolkit's default quality (75).
+// GIF with a two-colour palette, JPEG in greyscale at quality 75.
 // BMP, JPEG and PNG state the resolution in their headers, so a document places the picture at
 // its printed size; GIF has no place for it. A failed write leaves an existing file as it was.
+// The file's bytes, as WritePicture writes them.
+OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
+                          std::vector<unsigned char>& bytes);
+
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
                          const std::string& path, const WriteCall& write = {});
 

@@ -3,9 +3,8 @@
 #include "encoding/CleanDigits.h"
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
+#include "output/PictureReaders.h"
 
-#include <QImage>
-#include <QString>
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
 #include <optional>
@@ -89,20 +88,20 @@ std::string Describe(const ScannedSymbol& symbol) {
 } // namespace
 
 ScanReport ScanBitmap(const Bitmap& picture) {
-    return Scan(ZXing::ImageView(picture.pixels.data(), picture.width, picture.height,
-                                 ZXing::ImageFormat::Lum));
+    const std::vector<std::uint8_t> grey = picture.grey();
+    return Scan(
+        ZXing::ImageView(grey.data(), picture.width, picture.height, ZXing::ImageFormat::Lum));
 }
 
 ScanReport ScanPictureFile(const std::string& path) {
-    QImage image;
-    if (!image.load(QString::fromStdString(path))) {
+    const GreyPicture picture = ReadPicture(path);
+    if (picture.error) {
         ScanReport report;
-        report.error = OutputError("Cannot read the picture \"" + path + "\"");
+        report.error = picture.error;
         return report;
     }
-    image = image.convertToFormat(QImage::Format_Grayscale8);
-    return Scan(ZXing::ImageView(image.constBits(), image.width(), image.height(),
-                                 ZXing::ImageFormat::Lum, static_cast<int>(image.bytesPerLine())));
+    return Scan(ZXing::ImageView(picture.pixels.data(), picture.width, picture.height,
+                                 ZXing::ImageFormat::Lum));
 }
 
 OutputError CheckScan(const ScanReport& scan, const MakeInputs& inputs, const MakeResult& made) {

@@ -6,8 +6,17 @@ namespace stripewell::platform {
 
 namespace {
 
+// Programs live in <root>/bin, and the command line's desktop program in <root>/libexec/stripewell.
 std::filesystem::path InstallRoot() {
-    return ExecutableFolder().parent_path();
+    const std::filesystem::path folder = ExecutableFolder();
+    const std::filesystem::path desktopFolder =
+        std::filesystem::path(STRIPEWELL_DESKTOP_PROGRAM).parent_path();
+    std::filesystem::path root = folder;
+    for ([[maybe_unused]] const auto& part : desktopFolder) {
+        root = root.parent_path();
+    }
+    const bool inDesktopFolder = !desktopFolder.empty() && root / desktopFolder == folder;
+    return inDesktopFolder ? root : folder.parent_path();
 }
 
 } // namespace

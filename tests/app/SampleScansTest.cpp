@@ -20,14 +20,8 @@ output::Bitmap RenderSample(const QTextEdit* box) {
         QPainter painter(&image);
         document->drawContents(&painter);
     }
-    output::Bitmap bitmap{size.width(), size.height(), {}};
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            bitmap.pixels.push_back(line[x] < 128 ? output::Bitmap::Black : output::Bitmap::White);
-        }
-    }
-    return bitmap;
+    return output::Bitmap::FromGrey(image.width(), image.height(), image.constBits(),
+                                    static_cast<std::size_t>(image.bytesPerLine()));
 }
 
 class SampleBox : public WindowFixture {

@@ -15,16 +15,8 @@ using testing::RunProcess;
 output::Bitmap Band(const QImage& page, int top, int height) {
     const QImage band =
         page.copy(0, top, page.width(), height).convertToFormat(QImage::Format_Grayscale8);
-    output::Bitmap picture;
-    picture.width = band.width();
-    picture.height = band.height();
-    for (int y = 0; y < band.height(); ++y) {
-        const uchar* line = band.constScanLine(y);
-        for (int x = 0; x < band.width(); ++x) {
-            picture.pixels.push_back(line[x] < 128 ? output::Bitmap::Black : output::Bitmap::White);
-        }
-    }
-    return picture;
+    return output::Bitmap::FromGrey(band.width(), band.height(), band.constBits(),
+                                    static_cast<std::size_t>(band.bytesPerLine()));
 }
 
 // The page goes to a PDF at 600 dots per inch; rendered at 300, a line step of 119 becomes

@@ -16,16 +16,11 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
                               int modulePixels) {
     const ZXing::BitMatrix bits =
         ZXing::MultiFormatWriter(ZXing::BarcodeFormat::UPCA).setMargin(10).encode(digits, 0, 0);
-    output::Bitmap picture;
-    picture.width = bits.width() * modulePixels;
-    picture.height = 80;
-    picture.pixels.assign(static_cast<std::size_t>(picture.width * picture.height),
-                          output::Bitmap::White);
+    output::Bitmap picture = output::Bitmap::White(bits.width() * modulePixels, 80);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (bits.get(x / modulePixels, 0)) {
-                picture.pixels[static_cast<std::size_t>(y * picture.width + x)] =
-                    output::Bitmap::Black;
+                picture.setBlack(x, y);
             }
         }
     }
@@ -42,7 +37,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
                   .exitCode,
               0);
     const std::string blank = (folder.path() / "blank.png").string();
-    output::Bitmap white{200, 100, std::vector<std::uint8_t>(200 * 100, output::Bitmap::White)};
+    const output::Bitmap white = output::Bitmap::White(200, 100);
     ASSERT_FALSE(output::WritePicture(white, output::PictureFormat::Png, 300, blank));
     const std::string notAPicture = (folder.path() / "notes.png").string();
     ASSERT_EQ(RunProcess("/bin/sh", {"-c", "echo hello > \"$0\"", notAPicture}).exitCode, 0);
@@ -69,7 +64,11 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
          "stripewell-cli: warning: " + other1 +
              ": a bar module is 1.0 pixels wide; under 2 pixels it prints unreliably\n"},
         {{"verify", blank}, 1, "", "No bar code found in \"" + blank + "\"\n"},
-        {{"verify", notAPicture}, 1, "", "Cannot read the picture \"" + notAPicture + "\"\n"},
+        {{"verify", notAPicture},
+         1,
+         "",
+         "Cannot read the picture \"" + notAPicture +
+             "\": it is no PNG, BMP, GIF or JPEG picture\n"},
         {{"verify"},
          64,
          "",

@@ -45,7 +45,7 @@ TEST(DrawGraphic, LeadingSpacesAndControlCharactersAreNotDrawn) {
         ASSERT_FALSE(drawn.error) << drawn.error.message();
         EXPECT_EQ(drawn.layout.firstWidth, plain.layout.firstWidth);
         EXPECT_EQ(drawn.picture.width, plain.picture.width);
-        EXPECT_TRUE(drawn.picture.pixels == plain.picture.pixels);
+        EXPECT_TRUE(drawn.picture == plain.picture);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(DrawGraphic, PointSizesThatCannotBeDrawnGiveAMessage) {
         const DrawnGraphic drawn = DrawGraphic(inputs);
         ASSERT_TRUE(drawn.error);
         EXPECT_TRUE(drawn.error.message().ends_with(c.message)) << drawn.error.message();
-        EXPECT_TRUE(drawn.picture.pixels.empty());
+        EXPECT_TRUE(drawn.picture.bits.empty());
     }
 }
 

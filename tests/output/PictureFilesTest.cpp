@@ -84,7 +84,7 @@ TEST(PictureFiles, EachFormatReadsBackAndDecodes) {
         ASSERT_EQ(back.width, drawn.picture.width);
         ASSERT_EQ(back.height, drawn.picture.height);
         if (c.lossless) {
-            EXPECT_TRUE(back.pixels == drawn.picture.pixels) << "the pixels changed";
+            EXPECT_TRUE(back == drawn.picture) << "the pixels changed";
         }
         const auto zbar = testing::ReadWithZbar(back);
         EXPECT_EQ(testing::Describe(zbar), "{UPC-A:712345678904, EAN-5:54495}");
@@ -114,11 +114,12 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
 // A small picture with black and white in every row, so the lossless formats can be compared
 // pixel for pixel.
 output::Bitmap Checkers(int width, int height, int phase) {
-    output::Bitmap picture{width, height, {}};
+    output::Bitmap picture = output::Bitmap::White(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            picture.pixels.push_back((x / 3 + y / 2 + phase) % 2 ? output::Bitmap::White
-                                                                 : output::Bitmap::Black);
+            if ((x / 3 + y / 2 + phase) % 2 == 0) {
+                picture.setBlack(x, y);
+            }
         }
     }
     return picture;
@@ -323,7 +324,7 @@ TEST(PictureFiles, HeaderStatesTheChosenResolutionAndThePixelsStay) {
             EXPECT_EQ(back.width, picture.width);
             EXPECT_EQ(back.height, picture.height);
             if (format != PictureFormat::Jpeg) {
-                EXPECT_TRUE(back.pixels == picture.pixels) << "the pixels changed";
+                EXPECT_TRUE(back == picture) << "the pixels changed";
             }
         }
     }

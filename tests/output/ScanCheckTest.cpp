@@ -55,7 +55,7 @@ TEST(ScanCheck, ComparesTheScanWithWhatWasAsked) {
 }
 
 TEST(ScanCheck, ABlankPictureDoesNotScan) {
-    output::Bitmap blank{400, 200, std::vector<std::uint8_t>(400 * 200, output::Bitmap::White)};
+    const output::Bitmap blank = output::Bitmap::White(400, 200);
     const auto scan = ScanBitmap(blank);
     EXPECT_TRUE(scan.symbols.empty());
     const MakeInputs inputs = Inputs(SymbolType::UpcA, "71234567890");
@@ -73,11 +73,6 @@ TEST(ScanCheck, MeasuresTheModule) {
         ASSERT_EQ(scan.symbols.size(), 1u);
         EXPECT_NEAR(scan.symbols[0].modulePixels, pixels, 0.5);
     }
-}
-
-TEST(ScanCheck, AFileThatIsNoPictureIsAnError) {
-    const auto scan = output::ScanPictureFile("/nonexistent/label.png");
-    EXPECT_EQ(scan.error.message(), "Cannot read the picture \"/nonexistent/label.png\"");
 }
 
 } // namespace

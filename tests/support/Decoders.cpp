@@ -13,7 +13,8 @@ std::vector<DecodedSymbol> ReadWithZXing(const output::Bitmap& picture) {
         .setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read)
         .setTryRotate(false)
         .setTryDownscale(false); // Debian's 1.4 aborts on large pictures when it downscales
-    const ZXing::ImageView image(picture.pixels.data(), picture.width, picture.height,
+    const std::vector<std::uint8_t> grey = picture.grey();
+    const ZXing::ImageView image(grey.data(), picture.width, picture.height,
                                  ZXing::ImageFormat::Lum);
     std::vector<DecodedSymbol> symbols;
     for (const ZXing::Result& result : ZXing::ReadBarcodes(image, hints)) {

@@ -19,7 +19,8 @@ std::vector<DecodedSymbol> ReadWithZbar(const output::Bitmap& picture) {
     zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
     zbar_image_set_size(image, static_cast<unsigned>(picture.width),
                         static_cast<unsigned>(picture.height));
-    zbar_image_set_data(image, picture.pixels.data(), picture.pixels.size(), nullptr);
+    const std::vector<std::uint8_t> grey = picture.grey();
+    zbar_image_set_data(image, grey.data(), grey.size(), nullptr);
     zbar_scan_image(scanner, image);
     std::vector<DecodedSymbol> symbols;
     for (const zbar_symbol_t* symbol = zbar_image_first_symbol(image); symbol != nullptr;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "output/OutputError.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stripewell::output {
+
+// A picture as a scanner sees it: one byte of luminance a pixel, row by row from the top.
+struct GreyPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    OutputError error; // set when the file could not be read
+};
+
+// Reads a PNG, BMP (uncompressed, 1 to 32 bits a pixel), GIF (its first image) or JPEG file,
+// whichever its first bytes say it is, whatever its extension.
+GreyPicture ReadPicture(const std::string& path);
+
+} // namespace stripewell::output

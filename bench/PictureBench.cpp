@@ -38,8 +38,25 @@ void DrawAndWrite(benchmark::State& state, output::PictureFormat format) {
     std::filesystem::remove(path);
 }
 
+// The file's bytes alone, without the disk.
+void Encode(benchmark::State& state, output::PictureFormat format) {
+    const output::DrawnGraphic drawn =
+        output::DrawGraphic(UpcAWithFiveDigitSupplement(output::ExportResolution::Dpi1200));
+    for (auto _ : state) {
+        std::vector<unsigned char> bytes;
+        const output::OutputError error = output::EncodePicture(drawn.picture, format, 1200, bytes);
+        if (error) {
+            state.SkipWithError(error.message().c_str());
+            break;
+        }
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+}
+
 BENCHMARK_CAPTURE(Draw, Dpi300, output::ExportResolution::Dpi300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, Dpi1200, output::ExportResolution::Dpi1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Encode, Png1200, output::PictureFormat::Png)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Encode, Bmp1200, output::PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawAndWrite, Png1200, output::PictureFormat::Png)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawAndWrite, Gif1200, output::PictureFormat::Gif)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawAndWrite, Jpeg1200, output::PictureFormat::Jpeg)

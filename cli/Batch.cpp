@@ -8,14 +8,23 @@
 #include "output/ReplaceFile.h"
 #include "platform/SingleLine.h"
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
+#include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace stripewell::cli {
 
@@ -188,18 +197,113 @@ std::string ReadRow(const std::vector<std::string>& fields,
     return {};
 }
 
-// The file name with "-2", "-3", ... before its extension until it is one not yet used.
-std::string UnusedName(const std::string& name, std::set<std::string>& used) {
-    const auto dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    std::string candidate = name;
-    for (int n = 2; used.contains(candidate); ++n) {
-        candidate = stem + "-" + std::to_string(n) + extension;
+// The names already given in this run, kept as 64-bit hashes so that a long run holds a few
+// bytes a row. Two names sharing a hash would only make the second "-2": never an overwrite.
+class UsedNames {
+public:
+    // The file name with "-2", "-3", ... before its extension until it is one not yet used.
+    std::string Claim(const std::string& name) {
+        const auto dot = name.rfind('.');
+        const std::string stem = name.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+        std::string candidate = name;
+        for (int n = 2; m_hashes.contains(Hash(candidate)); ++n) {
+            candidate = stem + "-" + std::to_string(n) + extension;
+        }
+        m_hashes.insert(Hash(candidate));
+        return candidate;
     }
-    used.insert(candidate);
-    return candidate;
-}
+
+private:
+    static std::size_t Hash(const std::string& name) { return std::hash<std::string>{}(name); }
+    std::unordered_set<std::size_t> m_hashes;
+};
+
+// One row on its way to the report. Reading and Make happen in row order on the calling
+// thread; the picture is drawn, written and read back on a worker.
+struct Job {
+    long row = 0;
+    MakeInputs inputs;
+    MakeResult result;
+    std::optional<output::ExportRequest> request; // none when the row already failed
+    std::string file;                             // the name in the output folder
+    std::string error;
+    std::ostringstream warnings; // what the read-back says on the way, for standard error
+    std::promise<void> done;
+};
+
+// Threads that make the rows' pictures, one per core, so that a batch is not bound to one.
+// Each keeps its own fonts and glyphs (they are per thread), so a batch renders each glyph once
+// per size and thread.
+class PictureWorkers {
+public:
+    PictureWorkers(unsigned count, bool verify)
+        : m_verify(verify) {
+        for (unsigned i = 0; i < count; ++i) {
+            m_threads.emplace_back([this] { Work(); });
+        }
+    }
+    ~PictureWorkers() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_ready.notify_all();
+        for (std::thread& thread : m_threads) {
+            thread.join();
+        }
+    }
+    PictureWorkers(const PictureWorkers&) = delete;
+    PictureWorkers& operator=(const PictureWorkers&) = delete;
+
+    void Submit(Job* job) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.push_back(job);
+        }
+        m_ready.notify_one();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            Job* job = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_queue.empty()) {
+                    return;
+                }
+                job = m_queue.front();
+                m_queue.pop_front();
+            }
+            Make(*job);
+            job->done.set_value();
+        }
+    }
+
+    void Make(Job& job) const {
+        try {
+            if (const output::OutputError written =
+                    output::RunExport(*job.request, output::Sync::LaterForNewFiles)) {
+                job.error = written.message();
+                job.file.clear();
+            } else if (m_verify) {
+                job.error = VerifyWritten(job.request->file, job.inputs, job.result, job.warnings);
+            }
+        } catch (const std::exception& failure) {
+            job.error = std::string("Cannot make the picture: ") + failure.what();
+            job.file.clear();
+        }
+    }
+
+    bool m_verify;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Job*> m_queue;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
 
 class Progress {
 public:
@@ -275,8 +379,15 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         return InputError;
     }
 
-    std::set<std::string> used = {fs::path(options.report).filename().string()};
-    std::string report = "row,data,family,file,error\n";
+    UsedNames used;
+    used.Claim(fs::path(options.report).filename().string());
+    // The report is written as the rows finish, so a run of any length holds only the rows
+    // in flight; it takes its name when the run is over.
+    output::ReplacingFile report(options.report);
+    const auto reportLine = [&](const std::string& line) {
+        report.Write(line.data(), line.size());
+    };
+    reportLine("row,data,family,file,error\n");
     std::uintmax_t size = 0;
     if (options.progress && options.csv != "-") {
         std::error_code ignored;
@@ -286,44 +397,70 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                       size == static_cast<std::uintmax_t>(-1) ? 0 : size);
     long rowNumber = 0;
     long failed = 0;
-    while (reader.Next(fields)) {
-        if (fields.size() == 1 && Trimmed(fields[0]).empty()) {
-            continue; // a blank line
-        }
-        ++rowNumber;
-        Row row;
-        std::string error = ReadRow(fields, columns, row);
-        MakeResult result;
-        std::string file;
-        if (error.empty()) {
-            result = MakeBarCode(row.inputs);
-            error = result.Made ? std::string() : SingleLine(result.ErrorMessage);
-        }
-        if (error.empty()) {
-            const std::string name =
-                fs::path(output::ForceExtension(SafeFileName(row.name, rowNumber), row.format))
-                    .filename()
-                    .string();
-            file = UnusedName(name, used);
-            const output::ExportRequest request = output::MakeExportRequest(
-                result, row.resolution, row.format, (fs::path(options.outDir) / file).string());
-            if (const output::OutputError written = output::RunExport(request)) {
-                error = written.message();
-                file.clear();
-            } else if (options.verify) {
-                error = VerifyWritten(request.file, row.inputs, result, err);
+    const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::deque<std::unique_ptr<Job>> inFlight;
+    // Rows are reported in their order, each when it and every row before it are done.
+    const auto finishFirst = [&] {
+        Job& job = *inFlight.front();
+        job.done.get_future().wait();
+        err << job.warnings.str();
+        failed += job.error.empty() ? 0 : 1;
+        reportLine(std::to_string(job.row) + ',' + CsvField(job.result.Data) + ',' +
+                   CsvField(job.result.FontFamily) + ',' + CsvField(job.file) + ',' +
+                   CsvField(SingleLine(job.error)) + '\n');
+        inFlight.pop_front();
+        progress.Update(job.row, failed);
+    };
+    {
+        PictureWorkers workers(workerCount, options.verify);
+        while (reader.Next(fields)) {
+            if (fields.size() == 1 && Trimmed(fields[0]).empty()) {
+                continue; // a blank line
+            }
+            auto job = std::make_unique<Job>();
+            job->row = ++rowNumber;
+            Row row;
+            job->error = ReadRow(fields, columns, row);
+            job->inputs = row.inputs;
+            if (job->error.empty()) {
+                job->result = MakeBarCode(row.inputs);
+                job->error =
+                    job->result.Made ? std::string() : SingleLine(job->result.ErrorMessage);
+            }
+            if (job->error.empty()) {
+                const std::string name =
+                    fs::path(output::ForceExtension(SafeFileName(row.name, rowNumber), row.format))
+                        .filename()
+                        .string();
+                job->file = used.Claim(name);
+                job->request =
+                    output::MakeExportRequest(job->result, row.resolution, row.format,
+                                              (fs::path(options.outDir) / job->file).string());
+            }
+            Job& queued = *job;
+            inFlight.push_back(std::move(job));
+            if (queued.request) {
+                workers.Submit(&queued);
+            } else {
+                queued.done.set_value();
+            }
+            while (inFlight.size() > 4 * workerCount) {
+                finishFirst();
             }
         }
-        failed += error.empty() ? 0 : 1;
-        report += std::to_string(rowNumber) + ',' + CsvField(result.Data) + ',' +
-                  CsvField(result.FontFamily) + ',' + CsvField(file) + ',' +
-                  CsvField(SingleLine(error)) + '\n';
-        progress.Update(rowNumber, failed);
+        while (!inFlight.empty()) {
+            finishFirst();
+        }
     }
     progress.Finish();
 
-    if (const std::error_code written = output::ReplaceFile(
-            options.report, std::vector<unsigned char>(report.begin(), report.end()))) {
+    // New pictures are not forced to the disk one by one; all of them are, once, here.
+    if (const std::error_code synced = output::SyncFileSystem(options.outDir)) {
+        err << "Cannot write the pictures in \"" << SingleLine(options.outDir)
+            << "\" to the disk: " << synced.message() << '\n';
+        return InputError;
+    }
+    if (const std::error_code written = report.Commit()) {
         err << "Cannot write the report to \"" << SingleLine(options.report)
             << "\": " << written.message() << '\n';
         return InputError;

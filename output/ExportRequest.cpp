@@ -24,13 +24,13 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
     return {GraphicInputsFor(made, resolution), format, ForceExtension(file, format)};
 }
 
-OutputError RunExport(const ExportRequest& request) {
+OutputError RunExport(const ExportRequest& request, Sync sync) {
     const DrawnGraphic drawn = DrawGraphic(request.graphic);
     if (drawn.error) {
         return drawn.error;
     }
     return WritePicture(drawn.picture, request.format,
-                        Resolution(request.graphic.resolution).dotsPerInch, request.file);
+                        Resolution(request.graphic.resolution).dotsPerInch, request.file, {}, sync);
 }
 
 } // namespace stripewell::output

@@ -4,6 +4,7 @@
 #include "output/DrawGraphic.h"
 #include "output/OutputError.h"
 #include "output/PictureFormat.h"
+#include "output/ReplaceFile.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,6 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
                                 PictureFormat format, std::string_view file);
 
 // Draws the picture and writes its file; a failure says why and leaves any old file whole.
-OutputError RunExport(const ExportRequest& request);
+OutputError RunExport(const ExportRequest& request, Sync sync = Sync::Always);
 
 } // namespace stripewell::output

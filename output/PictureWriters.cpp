@@ -8,6 +8,7 @@
 #include <new>
 #include <png.h>
 #include <vector>
+#include <zlib.h>
 
 namespace stripewell::output {
 
@@ -106,6 +107,7 @@ OutputError EncodePng(const Bitmap& picture, int dotsPerInch, Bytes& out) {
     // A bar code's rows repeat: with no filter, deflate finds each row in the one before it.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
         png_write_row(png, picture.row(y));
@@ -232,12 +234,12 @@ OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsP
 }
 
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
-                         const std::string& path, const WriteCall& write) {
+                         const std::string& path, const WriteCall& write, Sync sync) {
     Bytes bytes;
     if (OutputError error = EncodePicture(picture, format, dotsPerInch, bytes)) {
         return error;
     }
-    if (const std::error_code written = ReplaceFile(path, bytes, write)) {
+    if (const std::error_code written = ReplaceFile(path, bytes, write, sync)) {
         return OutputError("Cannot write the picture to \"" + path + "\": " + written.message());
     }
     return {};

@@ -11,15 +11,16 @@
 
 namespace stripewell::output {
 
-// Writes the picture to the file, replacing one that is there: BMP and PNG with 1 bit per pixel,
-// GIF with a two-colour palette, JPEG in greyscale at quality 75.
-// BMP, JPEG and PNG state the resolution in their headers, so a document places the picture at
-// its printed size; GIF has no place for it. A failed write leaves an existing file as it was.
-// The file's bytes, as WritePicture writes them.
+// The picture file's bytes: BMP and PNG with 1 bit per pixel, GIF with a two-colour palette,
+// JPEG in greyscale at quality 75. BMP, JPEG and PNG state the resolution in their headers, so a
+// document places the picture at its printed size; GIF has no place for it.
 OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
                           std::vector<unsigned char>& bytes);
 
+// Writes the picture to the file, replacing one that is there. A failed write leaves an existing
+// file as it was.
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
-                         const std::string& path, const WriteCall& write = {});
+                         const std::string& path, const WriteCall& write = {},
+                         Sync sync = Sync::Always);
 
 } // namespace stripewell::output

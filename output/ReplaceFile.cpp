@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -15,71 +16,110 @@ namespace {
 // mkstemp makes the file 0600; a picture should get the permissions any new file gets. The mask
 // is read, not set and restored, because umask() would change it for other threads meanwhile.
 mode_t NewFileMode() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "Umask:") {
-            std::string octal;
-            status >> octal;
-            return static_cast<mode_t>(0666 & ~std::strtoul(octal.c_str(), nullptr, 8));
+    static const mode_t mode = [] {
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        while (status >> key) {
+            if (key == "Umask:") {
+                std::string octal;
+                status >> octal;
+                return static_cast<mode_t>(0666 & ~std::strtoul(octal.c_str(), nullptr, 8));
+            }
+            status.ignore(1 << 16, '\n');
         }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0644;
+        return static_cast<mode_t>(0644);
+    }();
+    return mode;
 }
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
 }
 
-std::error_code WriteAll(int descriptor, const std::vector<unsigned char>& bytes,
-                         const WriteCall& write) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write ? write(descriptor, bytes.data() + done, bytes.size() - done)
-                                : ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return LastError();
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
 } // namespace
 
-std::error_code ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                            const WriteCall& write) {
-    const std::filesystem::path target(path);
+ReplacingFile::ReplacingFile(std::string path, WriteCall write, Sync sync)
+    : m_path(std::move(path))
+    , m_write(std::move(write))
+    , m_sync(sync) {
+    const std::filesystem::path target(m_path);
     // A hidden name in the target's own folder: rename() cannot cross file systems.
     std::string name = ".";
     name += target.filename().string();
     name += ".XXXXXX";
-    std::string temporary = (target.parent_path() / name).string();
-    const int descriptor = mkstemp(temporary.data());
+    m_temporary = (target.parent_path() / name).string();
+    m_descriptor = mkstemp(m_temporary.data());
+    if (m_descriptor < 0) {
+        m_error = LastError();
+    }
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+        unlink(m_temporary.c_str());
+    }
+}
+
+std::error_code ReplacingFile::Write(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (!m_error && done < size) {
+        const ssize_t n = m_write ? m_write(m_descriptor, bytes + done, size - done)
+                                  : ::write(m_descriptor, bytes + done, size - done);
+        if (n < 0 && errno != EINTR) {
+            m_error = LastError();
+        } else if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    return m_error;
+}
+
+std::error_code ReplacingFile::Commit() {
+    if (m_error) {
+        return m_error;
+    }
+    if (fchmod(m_descriptor, NewFileMode()) != 0) {
+        m_error = LastError();
+    }
+    // A full disk may only show when the data reaches it.
+    struct stat existing {};
+    const bool replaces = lstat(m_path.c_str(), &existing) == 0;
+    if (!m_error && (m_sync == Sync::Always || replaces) && fsync(m_descriptor) != 0) {
+        m_error = LastError();
+    }
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (close(descriptor) != 0 && !m_error) {
+        m_error = LastError();
+    }
+    if (!m_error && std::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+        m_error = LastError();
+    }
+    if (m_error) {
+        unlink(m_temporary.c_str());
+    }
+    return m_error;
+}
+
+std::error_code ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                            const WriteCall& write, Sync sync) {
+    ReplacingFile file(path, write, sync);
+    file.Write(bytes.data(), bytes.size());
+    return file.Commit();
+}
+
+std::error_code SyncFileSystem(const std::string& folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         return LastError();
     }
-    std::error_code error = WriteAll(descriptor, bytes, write);
-    if (!error && fchmod(descriptor, NewFileMode()) != 0) {
+    std::error_code error;
+    if (syncfs(descriptor) != 0) {
         error = LastError();
     }
-    // A full disk may only show when the data reaches it.
-    if (!error && fsync(descriptor) != 0) {
-        error = LastError();
-    }
-    if (close(descriptor) != 0 && !error) {
-        error = LastError();
-    }
-    if (!error && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = LastError();
-    }
-    if (error) {
-        unlink(temporary.c_str());
-    }
+    close(descriptor);
     return error;
 }
 

@@ -104,6 +104,41 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
     }
 }
 
+// Rows are made several at a time; the report still lists them in their order, each name taken
+// once, and a picture that cannot be written fails its own row only.
+TEST(Batch, ManyRowsAreReportedInTheirOrder) {
+    const testing::TempDir folder;
+    fs::create_directories(folder.path() / "out" / "blocked.png"); // a folder where a file goes
+    std::string csv = "number,name,resolution\n";
+    std::string expected = "row,data,family,file,error\n";
+    for (int row = 1; row <= 60; ++row) {
+        const bool bad = row % 3 == 0;
+        const bool blocked = row == 31;
+        csv += std::string(bad ? "712345678905" : "71234567890") + "," +
+               (blocked ? "blocked" : "same") + ",300\n";
+        std::string line = std::to_string(row) + ",";
+        if (bad) {
+            line += ",,,The checksum you entered is not correct";
+        } else if (blocked) {
+            line += "\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot write the picture to \"\"" +
+                    (folder.path() / "out" / "blocked.png").string() + "\"\": Is a directory\"";
+        } else {
+            const int taken = row - row / 3 - (row > 31 ? 1 : 0);
+            line += "\" (BCDEF|67890U\",UPCA d Ferrule,same" +
+                    (taken == 1 ? std::string() : "-" + std::to_string(taken)) + ".png,";
+        }
+        expected += line + "\n";
+    }
+    const BatchRun run = RunRows(csv, folder.path());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "21 of 60 rows failed; see the report\n");
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"), expected);
+    EXPECT_TRUE(fs::is_directory(folder.path() / "out" / "blocked.png"));
+    EXPECT_TRUE(
+        testing::BothDecodersRead(testing::ReadPictureFile(folder.path() / "out" / "same-39.png"),
+                                  "UPC-A", "712345678904", ""));
+}
+
 TEST(Batch, NamesStayInTheFolder) {
     const struct {
         const char* name;

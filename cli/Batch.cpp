@@ -230,6 +230,7 @@ struct Job {
     std::string error;
     std::ostringstream warnings; // what the read-back says on the way, for standard error
     std::promise<void> done;
+    std::future<void> finished = done.get_future();
 };
 
 // Threads that make the rows' pictures, one per core, so that a batch is not bound to one.
@@ -401,15 +402,15 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     std::deque<std::unique_ptr<Job>> inFlight;
     // Rows are reported in their order, each when it and every row before it are done.
     const auto finishFirst = [&] {
-        Job& job = *inFlight.front();
-        job.done.get_future().wait();
-        err << job.warnings.str();
-        failed += job.error.empty() ? 0 : 1;
-        reportLine(std::to_string(job.row) + ',' + CsvField(job.result.Data) + ',' +
-                   CsvField(job.result.FontFamily) + ',' + CsvField(job.file) + ',' +
-                   CsvField(SingleLine(job.error)) + '\n');
+        const std::unique_ptr<Job> job = std::move(inFlight.front());
         inFlight.pop_front();
-        progress.Update(job.row, failed);
+        job->finished.wait();
+        err << job->warnings.str();
+        failed += job->error.empty() ? 0 : 1;
+        reportLine(std::to_string(job->row) + ',' + CsvField(job->result.Data) + ',' +
+                   CsvField(job->result.FontFamily) + ',' + CsvField(job->file) + ',' +
+                   CsvField(SingleLine(job->error)) + '\n');
+        progress.Update(job->row, failed);
     };
     {
         PictureWorkers workers(workerCount, options.verify);

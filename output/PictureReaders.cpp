@@ -83,26 +83,32 @@ struct JpegFailure {
 
 void JpegQuiet(j_common_ptr, int) {}
 
-GreyPicture ReadJpeg(const Bytes& bytes, const std::string& path) {
+// Everything that outlives a jump out of libjpeg belongs to the caller: a jump leaves the values
+// of the jumping function's own locals undefined.
+struct JpegRead {
     jpeg_decompress_struct jpeg{};
     JpegFailure failure{};
-    jpeg.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFailed;
-    failure.manager.emit_message = JpegQuiet;
-    GreyPicture picture;
-    if (setjmp(failure.jump) != 0) {
+    std::string why;
+};
+
+bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
+    jpeg_decompress_struct& jpeg = read.jpeg;
+    jpeg.err = jpeg_std_error(&read.failure.manager);
+    read.failure.manager.error_exit = JpegFailed;
+    read.failure.manager.emit_message = JpegQuiet;
+    if (setjmp(read.failure.jump) != 0) {
         char message[JMSG_LENGTH_MAX] = {};
-        failure.manager.format_message(reinterpret_cast<j_common_ptr>(&jpeg), message);
-        jpeg_destroy_decompress(&jpeg);
-        return Failure(path, message);
+        read.failure.manager.format_message(reinterpret_cast<j_common_ptr>(&jpeg), message);
+        read.why = message;
+        return false;
     }
     jpeg_create_decompress(&jpeg);
     jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&jpeg, TRUE);
     jpeg.out_color_space = JCS_GRAYSCALE;
     if (!SizeFits(jpeg.image_width, jpeg.image_height)) {
-        jpeg_destroy_decompress(&jpeg);
-        return Failure(path, "the picture is too large");
+        read.why = "the picture is too large";
+        return false;
     }
     jpeg_start_decompress(&jpeg);
     Allocate(picture, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
@@ -112,8 +118,15 @@ GreyPicture ReadJpeg(const Bytes& bytes, const std::string& path) {
         jpeg_read_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_decompress(&jpeg);
-    jpeg_destroy_decompress(&jpeg);
-    return picture;
+    return true;
+}
+
+GreyPicture ReadJpeg(const Bytes& bytes, const std::string& path) {
+    JpegRead read;
+    GreyPicture picture;
+    const bool decoded = DecodeJpeg(bytes, read, picture);
+    jpeg_destroy_decompress(&read.jpeg);
+    return decoded ? picture : Failure(path, read.why);
 }
 
 // --- GIF, through giflib: the first image, on a white screen.
@@ -312,6 +325,14 @@ GreyPicture ReadPicture(const std::string& path) {
         if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
             return Failure(path, "the file cannot be read");
         }
+        return ReadPictureBytes(bytes, path);
+    } catch (const std::bad_alloc&) {
+        return Failure(path, "not enough memory");
+    }
+}
+
+GreyPicture ReadPictureBytes(const Bytes& bytes, const std::string& path) {
+    try {
         if (StartsWith(bytes, "\x89PNG")) {
             return ReadPng(bytes, path);
         }

@@ -20,4 +20,7 @@ struct GreyPicture {
 // whichever its first bytes say it is, whatever its extension.
 GreyPicture ReadPicture(const std::string& path);
 
+// The same for a file's bytes already in memory; path only names it in messages.
+GreyPicture ReadPictureBytes(const std::vector<unsigned char>& bytes, const std::string& path);
+
 } // namespace stripewell::output

@@ -60,7 +60,7 @@ void EncodeBmp(const Bitmap& picture, int dotsPerInch, Bytes& out) {
 }
 
 // libpng and libjpeg report errors by jumping out of their C frames; nothing with a destructor
-// may live between the setjmp and the library calls.
+// may be made between the setjmp and the jump.
 void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     bool full = false;
@@ -84,19 +84,20 @@ void FlushNothing(png_structp) {}
 
 void PngWarning(png_structp, png_const_charp) {}
 
-// A 1-bit greyscale PNG; the rows of the picture are its rows. pHYs carries the resolution.
-OutputError EncodePng(const Bitmap& picture, int dotsPerInch, Bytes& out) {
-    std::string failure;
+// libpng's error handler jumps back here; failure belongs to the caller, because a jump leaves
+// the values of this function's own locals that changed on the way undefined.
+bool CompressPng(const Bitmap& picture, int dotsPerInch, Bytes& out, std::string& failure) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, PngFailed, PngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return OutputError("Not enough memory to make the png picture");
+        failure = "not enough memory";
+        return false;
     }
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_write_struct(&png, &info);
-        return OutputError("Cannot make the png picture: " + failure);
+        return false;
     }
     png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
@@ -104,16 +105,26 @@ OutputError EncodePng(const Bitmap& picture, int dotsPerInch, Bytes& out) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto perMetre = static_cast<png_uint_32>(PixelsPerMetre(dotsPerInch));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-    // A bar code's rows repeat: with no filter, deflate finds each row in the one before it.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // A bar code's rows repeat: filtered against the row above, most rows are all zeros, which
+    // run-length deflate packs as fast as the fastest level and into half the size.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
         png_write_row(png, picture.row(y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// A 1-bit greyscale PNG; the rows of the picture are its rows. pHYs carries the resolution.
+OutputError EncodePng(const Bitmap& picture, int dotsPerInch, Bytes& out) {
+    std::string failure;
+    if (!CompressPng(picture, dotsPerInch, out, failure)) {
+        return OutputError("Cannot make the png picture: " + failure);
+    }
     return {};
 }
 
@@ -126,24 +137,29 @@ struct JpegFailure {
     std::longjmp(reinterpret_cast<JpegFailure*>(jpeg->err)->jump, 1);
 }
 
-// A greyscale JPEG at quality 75, with the resolution as JFIF density in dots per inch.
-OutputError EncodeJpeg(const Bitmap& picture, int dotsPerInch, Bytes& out) {
+// Everything that outlives a jump out of libjpeg belongs to the caller: a jump leaves the values
+// of the jumping function's own locals undefined.
+struct JpegWrite {
     jpeg_compress_struct jpeg{};
     JpegFailure failure{};
-    jpeg.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFailed;
-    unsigned char* buffer = nullptr;
+    unsigned char* buffer = nullptr; // libjpeg's, grown as it writes
     unsigned long size = 0;
-    std::vector<JSAMPLE> line(static_cast<std::size_t>(picture.width));
-    if (setjmp(failure.jump) != 0) {
+    std::vector<JSAMPLE> line;
+    std::string why;
+};
+
+bool CompressJpeg(const Bitmap& picture, int dotsPerInch, JpegWrite& write) {
+    jpeg_compress_struct& jpeg = write.jpeg;
+    jpeg.err = jpeg_std_error(&write.failure.manager);
+    write.failure.manager.error_exit = JpegFailed;
+    if (setjmp(write.failure.jump) != 0) {
         char message[JMSG_LENGTH_MAX] = {};
-        failure.manager.format_message(reinterpret_cast<j_common_ptr>(&jpeg), message);
-        jpeg_destroy_compress(&jpeg);
-        std::free(buffer);
-        return OutputError(std::string("Cannot make the jpg picture: ") + message);
+        write.failure.manager.format_message(reinterpret_cast<j_common_ptr>(&jpeg), message);
+        write.why = message;
+        return false;
     }
     jpeg_create_compress(&jpeg);
-    jpeg_mem_dest(&jpeg, &buffer, &size);
+    jpeg_mem_dest(&jpeg, &write.buffer, &write.size);
     jpeg.image_width = static_cast<JDIMENSION>(picture.width);
     jpeg.image_height = static_cast<JDIMENSION>(picture.height);
     jpeg.input_components = 1;
@@ -155,20 +171,32 @@ OutputError EncodeJpeg(const Bitmap& picture, int dotsPerInch, Bytes& out) {
     jpeg.Y_density = static_cast<UINT16>(dotsPerInch);
     jpeg_start_compress(&jpeg, TRUE);
     while (jpeg.next_scanline < jpeg.image_height) {
-        picture.greyRow(static_cast<int>(jpeg.next_scanline), line.data());
-        JSAMPROW row = line.data();
+        picture.greyRow(static_cast<int>(jpeg.next_scanline), write.line.data());
+        JSAMPROW row = write.line.data();
         jpeg_write_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_compress(&jpeg);
-    jpeg_destroy_compress(&jpeg);
-    try {
-        out.assign(buffer, buffer + size);
-    } catch (const std::bad_alloc&) {
-        std::free(buffer);
-        throw;
+    return true;
+}
+
+// A greyscale JPEG at quality 75, with the resolution as JFIF density in dots per inch.
+OutputError EncodeJpeg(const Bitmap& picture, int dotsPerInch, Bytes& out) {
+    JpegWrite write;
+    write.line.resize(static_cast<std::size_t>(picture.width));
+    const bool compressed = CompressJpeg(picture, dotsPerInch, write);
+    jpeg_destroy_compress(&write.jpeg);
+    OutputError error;
+    if (!compressed) {
+        error = OutputError("Cannot make the jpg picture: " + write.why);
+    } else {
+        try {
+            out.assign(write.buffer, write.buffer + write.size);
+        } catch (const std::bad_alloc&) {
+            error = OutputError("Not enough memory to write the picture");
+        }
     }
-    std::free(buffer);
-    return {};
+    std::free(write.buffer);
+    return error;
 }
 
 int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {

@@ -219,7 +219,8 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
     }
     const std::uint32_t pixelsAt = Little(b, 10, 4);
     const std::uint32_t infoSize = Little(b, 14, 4);
-    if (infoSize < 12 || 14 + static_cast<std::size_t>(infoSize) > b.size()) {
+    // The oldest header has 12 bytes; all the others start with the 40 of the common one.
+    if ((infoSize != 12 && infoSize < 40) || 14 + static_cast<std::size_t>(infoSize) > b.size()) {
         return Failure(path, "the header is damaged");
     }
     const bool core = infoSize == 12;
@@ -230,7 +231,7 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
     long long height = core ? static_cast<long long>(Little(b, 20, 2))
                             : static_cast<long long>(static_cast<std::int32_t>(Little(b, 22, 4)));
     const unsigned bits = Little(b, core ? 24 : 28, 2);
-    const std::uint32_t compression = core || infoSize < 20 ? 0 : Little(b, 30, 4);
+    const std::uint32_t compression = core ? 0 : Little(b, 30, 4);
     const bool topDown = height < 0;
     height = topDown ? -height : height;
     if (!SizeFits(width, height)) {

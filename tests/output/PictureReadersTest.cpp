@@ -150,6 +150,8 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
     rle[30] = 1;
     std::string wide = bmp; // claims more pixels a row than the file holds
     wide[18] = static_cast<char>(0xFF);
+    std::string oddHeader = bmp; // a header size no BMP has, too short for the fields read
+    oddHeader[14] = 26;
     const struct {
         const char* name;
         std::string bytes;
@@ -162,6 +164,7 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
         {"huge.bmp", huge, "the picture's size is not one that can be read"},
         {"rle.bmp", rle, "compressed BMP pictures are not read"},
         {"wide.bmp", wide, "the file ends before its last row"},
+        {"odd-header.bmp", oddHeader, "the header is damaged"},
         {"cut.png", Bytes(png).substr(0, 60), nullptr},
         {"cut.jpg", Bytes(jpg).substr(0, 200), nullptr},
         {"cut.gif", "GIF89a\x05\x00", nullptr},

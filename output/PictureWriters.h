@@ -12,7 +12,8 @@
 namespace stripewell::output {
 
 // Writes the picture to the file, replacing one that is there: BMP and PNG with 1 bit per pixel,
-// GIF with a two-colour palette, JPEG in greyscale at quality 75.
+// GIF with a two-colour palette, JPEG in greyscale at quality 75. SVG and PDF files are not
+// pictures of pixels: VectorPicture.h writes them.
 // BMP, JPEG and PNG state the resolution in their headers, so a document places the picture at
 // its printed size; GIF has no place for it. A failed write leaves an existing file as it was.
 // The file's bytes, as WritePicture writes them.

@@ -166,7 +166,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             if (!value.empty()) {
                 const auto format = output::FormatFromCommandWord(value);
                 if (!format) {
-                    return BadValue("format", value, "bmp, gif, jpg or png");
+                    return BadValue("format", value, "bmp, gif, jpg, png, svg or pdf");
                 }
                 row.format = *format;
             }
@@ -298,6 +298,9 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         if (error.empty()) {
             result = MakeBarCode(row.inputs);
             error = result.Made ? std::string() : SingleLine(result.ErrorMessage);
+        }
+        if (error.empty() && options.verify) {
+            error = VerifyRefusal(row.format);
         }
         if (error.empty()) {
             const std::string name =

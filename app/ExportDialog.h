@@ -17,7 +17,7 @@ namespace stripewell::app {
 // The export dialog's choices that the settings file keeps.
 struct ExportChoices {
     output::ExportResolution resolution = output::ExportResolution::Dpi1200;
-    int filterIndex = 1; // the save dialog's: 1 bmp, 2 gif, 3 jpg, 4 png
+    int filterIndex = 1; // the save dialog's: 1 bmp, 2 gif, 3 jpg, 4 png, 5 svg, 6 pdf
 
     bool operator==(const ExportChoices&) const = default;
 };

@@ -175,7 +175,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             if (!value.empty()) {
                 const auto format = output::FormatFromCommandWord(value);
                 if (!format) {
-                    return BadValue("format", value, "bmp, gif, jpg or png");
+                    return BadValue("format", value, "bmp, gif, jpg, png, svg or pdf");
                 }
                 row.format = *format;
             }
@@ -427,6 +427,9 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                 job->result = MakeBarCode(row.inputs);
                 job->error =
                     job->result.Made ? std::string() : SingleLine(job->result.ErrorMessage);
+            }
+            if (job->error.empty() && options.verify) {
+                job->error = VerifyRefusal(row.format);
             }
             if (job->error.empty()) {
                 const std::string name =

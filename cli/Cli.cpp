@@ -33,7 +33,9 @@ of NUMBER and of the supplement that is not a digit is dropped first, so
 "7 12345-67890" is read as 71234567890.
 
 export makes the same data string and saves it, set in its bar code font, as a
-black and white picture, then prints the name of the file it wrote.
+black and white picture, then prints the name of the file it wrote. The svg and
+pdf formats hold the glyphs' outlines instead of pixels: they print sharp at any
+size, need no fonts where they are opened, and have the picture's printed size.
 
 verify reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each
 UPC or EAN symbol it finds, one a line: its kind, its digits and its add-on.
@@ -49,7 +51,8 @@ picture per row into DIR (made when missing; a name never leaves DIR, and a
 name used twice gets -2, -3, ...) and a report, by default DIR/report.csv, with
 the columns row, data, family, file and error. A bad row's message goes to the
 report and the run goes on; the exit status is 1 when any row failed. With
---verify every picture is read back as with export --verify.
+--verify every picture is read back as with export --verify, and a row in svg
+or pdf fails.
 
 setup-user makes the folder Tallon in your documents folder with the tips
 file (which also keeps the program's settings) and the label templates, as the
@@ -84,13 +87,14 @@ Options of encode (at most one):
 Options of export:
   --resolution DPI    300, 600, 900 or 1200 (default): scales the picture; at
                       1200 and point size 48 a bar module is 20 pixels wide
-  --format FORMAT     bmp, gif, jpg or png (default png)
+  --format FORMAT     bmp, gif, jpg, png (default), svg or pdf
   -o FILE             the file to write; its extension is always set to the
-                      format's (.bmp, .gif, .jpg, .png), so "-o label.png
-                      --format gif" writes label.gif. An existing file is
-                      replaced
+                      format's (.bmp, .gif, .jpg, .png, .svg, .pdf), so
+                      "-o label.png --format gif" writes label.gif. An
+                      existing file is replaced
   --verify            read the written picture back; exit 1 when it does not
-                      scan as the number and supplement asked for
+                      scan as the number and supplement asked for. Not with
+                      svg or pdf, which hold outlines, not pixels
 
 Option of sample-page:
   -o FILE             the PDF file to write, under exactly that name. An
@@ -108,6 +112,7 @@ Examples:
   stripewell-cli encode --type E --sup2 05 4252614
   stripewell-cli export --sup5 54495 -o label 71234567890
   stripewell-cli export --type E --resolution 300 --format gif -o small.gif 4252614
+  stripewell-cli export --sup5 54495 --format pdf -o label 71234567890
   stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890
 )";
 

@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include "cli/Verify.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -164,6 +166,11 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
     }
     if (writesFile && !options.file) {
         return UsageError{"missing -o FILE"};
+    }
+    if (options.verify) {
+        if (std::string refusal = VerifyRefusal(options.format); !refusal.empty()) {
+            return UsageError{std::move(refusal)};
+        }
     }
     options.inputs.NumberText = std::move(*number);
     return options;

@@ -1,6 +1,7 @@
 #include "output/ExportRequest.h"
 
 #include "output/PictureWriters.h"
+#include "output/VectorPicture.h"
 
 #include <stdexcept>
 
@@ -25,6 +26,9 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
 }
 
 OutputError RunExport(const ExportRequest& request, Sync sync) {
+    if (FormatRow(request.format).vector) {
+        return WriteVectorPicture(request.graphic, request.format, request.file, {}, sync);
+    }
     const DrawnGraphic drawn = DrawGraphic(request.graphic);
     if (drawn.error) {
         return drawn.error;

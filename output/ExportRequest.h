@@ -26,7 +26,8 @@ GraphicInputs GraphicInputsFor(const MakeResult& made, ExportResolution resoluti
 ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolution,
                                 PictureFormat format, std::string_view file);
 
-// Draws the picture and writes its file; a failure says why and leaves any old file whole.
+// Draws the picture, or for SVG and PDF sets out its glyph outlines, and writes its file; a
+// failure says why and leaves any old file whole.
 OutputError RunExport(const ExportRequest& request, Sync sync = Sync::Always);
 
 } // namespace stripewell::output

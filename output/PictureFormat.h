@@ -7,7 +7,7 @@
 
 namespace stripewell::output {
 
-enum class PictureFormat { Bmp, Gif, Jpeg, Png };
+enum class PictureFormat { Bmp, Gif, Jpeg, Png, Svg, Pdf };
 
 // Everything the program says about one picture format, in the save dialog's filter order.
 struct PictureFormatRow {
@@ -18,21 +18,24 @@ struct PictureFormatRow {
     std::string_view extension;   // forced on every file name
     std::string_view stored;      // the settings file's "Format" text
     std::string_view commandWord; // the command line's --format value
+    bool vector;                  // the glyphs' outlines rather than pixels: no decoder reads it
 };
 
-inline constexpr std::array<PictureFormatRow, 4> PictureFormatTable = {{
-    {PictureFormat::Bmp, 1, "Windows BMP file", "*.bmp", ".bmp", "bmp", "bmp"},
-    {PictureFormat::Gif, 2, "Windows GIF file", "*.gif", ".gif", "gif", "gif"},
-    {PictureFormat::Jpeg, 3, "Windows JPG file", "*.jpg", ".jpg", "jpg", "jpg"},
-    {PictureFormat::Png, 4, "Windows PNG file", "*.png", ".png", "png", "png"},
+inline constexpr std::array<PictureFormatRow, 6> PictureFormatTable = {{
+    {PictureFormat::Bmp, 1, "Windows BMP file", "*.bmp", ".bmp", "bmp", "bmp", false},
+    {PictureFormat::Gif, 2, "Windows GIF file", "*.gif", ".gif", "gif", "gif", false},
+    {PictureFormat::Jpeg, 3, "Windows JPG file", "*.jpg", ".jpg", "jpg", "jpg", false},
+    {PictureFormat::Png, 4, "Windows PNG file", "*.png", ".png", "png", "png", false},
+    {PictureFormat::Svg, 5, "SVG vector file", "*.svg", ".svg", "svg", "svg", true},
+    {PictureFormat::Pdf, 6, "PDF vector file", "*.pdf", ".pdf", "pdf", "pdf", true},
 }};
 
 const PictureFormatRow& FormatRow(PictureFormat format);
 
-// The save dialog's 1-based filter index: 1 BMP, 2 GIF, 3 JPEG, any other value PNG.
+// The save dialog's 1-based filter index: 1 BMP, 2 GIF, 3 JPEG, 5 SVG, 6 PDF, any other value PNG.
 PictureFormat FormatForFilterIndex(int filterIndex);
 
-// ".bmp", ".gif", ".jpg" or ".png".
+// ".bmp", ".gif", ".jpg", ".png", ".svg" or ".pdf".
 std::string_view FormatExtension(PictureFormat format);
 
 // The format a stored "Format" text names; any text that names none gives PNG.

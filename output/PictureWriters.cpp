@@ -254,6 +254,10 @@ OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsP
             return EncodeJpeg(picture, dotsPerInch, bytes);
         case PictureFormat::Png:
             return EncodePng(picture, dotsPerInch, bytes);
+        case PictureFormat::Svg:
+        case PictureFormat::Pdf:
+            return OutputError("A " + std::string(FormatRow(format).commandWord) +
+                               " file is drawn from the glyph outlines, not from a picture");
         }
     } catch (const std::bad_alloc&) {
         return OutputError("Not enough memory to write the picture");

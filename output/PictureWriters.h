@@ -13,7 +13,8 @@ namespace stripewell::output {
 
 // The picture file's bytes: BMP and PNG with 1 bit per pixel, GIF with a two-colour palette,
 // JPEG in greyscale at quality 75. BMP, JPEG and PNG state the resolution in their headers, so a
-// document places the picture at its printed size; GIF has no place for it.
+// document places the picture at its printed size; GIF has no place for it. SVG and PDF files are
+// not pictures of pixels: VectorPicture.h writes them.
 OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
                           std::vector<unsigned char>& bytes);
 

@@ -93,7 +93,8 @@ TEST_F(ExportDialog, SavesInTheChosenFilterFormatAndStaysOpen) {
     EXPECT_EQ(asked.title, "Save your bar code as a graphic");
     EXPECT_EQ(asked.folder, QFile::decodeName(platform::ExecutableFolder().c_str()));
     EXPECT_EQ(asked.filters, QStringList({"Windows BMP file (*.bmp)", "Windows GIF file (*.gif)",
-                                          "Windows JPG file (*.jpg)", "Windows PNG file (*.png)"}));
+                                          "Windows JPG file (*.jpg)", "Windows PNG file (*.png)",
+                                          "SVG vector file (*.svg)", "PDF vector file (*.pdf)"}));
     EXPECT_EQ(asked.defaultSuffix, "gif");
 
     EXPECT_EQ(OutFiles(), QStringList{"label.gif"});
@@ -103,6 +104,28 @@ TEST_F(ExportDialog, SavesInTheChosenFilterFormatAndStaysOpen) {
     EXPECT_EQ(std::string(magic, 4), "GIF8");
     EXPECT_TRUE(BothDecodersRead(ReadPictureFile(OutFile("label.gif").toStdString()), "UPC-A",
                                  "712345678904", ""));
+}
+
+// The two filters after the picture types save the outlines: SVG and PDF, kept as "Format".
+TEST_F(ExportDialog, SavesVectorFilesFromTheLastTwoFilters) {
+    Make(QStringLiteral("71234567890"));
+    desktop.saveAnswers.push_back({OutFile("label.png"), 5});
+    desktop.saveAnswers.push_back({OutFile("label.png"), 6});
+    Export([&](QDialog& dialog) {
+        ClickIn(dialog, "MakeGraphic");
+        ClickIn(dialog, "MakeGraphic");
+    });
+    EXPECT_TRUE(desktop.errors.empty());
+    EXPECT_EQ(OutFiles(), QStringList({"label.pdf", "label.svg"}));
+    for (const auto& [name, start] : {std::pair{"label.svg", std::string("<?xml")},
+                                      std::pair{"label.pdf", std::string("%PDF-")}}) {
+        std::ifstream file(QFile::encodeName(OutFile(name)).toStdString(), std::ios::binary);
+        std::string read(start.size(), '\0');
+        file.read(read.data(), static_cast<std::streamsize>(read.size()));
+        EXPECT_EQ(read, start) << name;
+    }
+    CloseWindow();
+    EXPECT_NE(SettingsText().find("Format=pdf"), std::string::npos) << SettingsText();
 }
 
 TEST_F(ExportDialog, CancelledSaveWritesNothingAndFailedWriteIsReported) {

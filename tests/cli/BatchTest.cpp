@@ -171,6 +171,53 @@ TEST(Batch, AllGoodRowsExitZeroAndVerify) {
               "2,\" !DGAAA|29145S\",UPCA d Ferrule,2.png,\n");
 }
 
+// svg and pdf rows are written like the others; under --verify they cannot be read back, so
+// they fail and are not written, while a png row is still verified.
+TEST(Batch, VectorRowsAreWrittenButNotVerified) {
+    const std::string csv = "number,format\n71234567890,svg\n71234567890,PDF\n036000291452,png\n"
+                            "71234567890,tiff\n";
+    const std::string refusal =
+        " files back: it reads the pixels of bmp, gif, jpg and png pictures\"\n";
+    const struct {
+        bool verify;
+        const char* err;
+        std::string report;
+        std::vector<std::string> files;
+    } cases[] = {
+        {false,
+         "1 of 4 rows failed; see the report\n",
+         "1,\" (BCDEF|67890U\",UPCA d Ferrule,1.svg,\n"
+         "2,\" (BCDEF|67890U\",UPCA d Ferrule,2.pdf,\n"
+         "3,\" !DGAAA|29145S\",UPCA d Ferrule,3.png,\n",
+         {"1.svg", "2.pdf", "3.png"}},
+        {true,
+         "3 of 4 rows failed; see the report\n",
+         "1,\" (BCDEF|67890U\",UPCA d Ferrule,,\"--verify cannot read svg" + refusal +
+             "2,\" (BCDEF|67890U\",UPCA d Ferrule,,\"--verify cannot read pdf" + refusal +
+             "3,\" !DGAAA|29145S\",UPCA d Ferrule,3.png,\n",
+         {"3.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verify ? "--verify" : "no --verify");
+        const testing::TempDir folder;
+        const BatchRun run = RunRows(csv, folder.path(), c.verify);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, c.err);
+        const fs::path out = folder.path() / "out";
+        EXPECT_EQ(ReadFile(out / "report.csv"),
+                  "row,data,family,file,error\n" + c.report +
+                      "4,,,,\"invalid format 'tiff' (expected bmp, gif, jpg, png, svg or pdf)\"\n");
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            if (entry.path().filename() != "report.csv") {
+                files.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files);
+    }
+}
+
 TEST(Batch, AHeaderThatCannotBeReadStopsTheRun) {
     const struct {
         const char* csv;

@@ -1,6 +1,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace stripewell {
@@ -49,6 +50,45 @@ TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err,
               "Cannot write the picture to \"" + unwritable + "\": No such file or directory\n");
+}
+
+// svg and pdf files get their extension and their name is printed; --verify cannot read them
+// back, so it is refused before anything is written.
+TEST(CliBinary, ExportsVectorFilesAndRefusesToVerifyThem) {
+    const testing::TempDir folder;
+    const struct {
+        const char* format;
+        const char* given;
+        const char* written;
+        const char* start;
+    } cases[] = {
+        {"svg", "label", "label.svg", "<?xml"},
+        {"pdf", "label.png", "label.pdf", "%PDF-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string file = (folder.path() / c.written).string();
+        const auto made =
+            RunProcess(STRIPEWELL_CLI, {"export", "--sup5", "54495", "--format", c.format, "-o",
+                                        (folder.path() / c.given).string(), "71234567890"});
+        EXPECT_EQ(made.exitCode, 0) << made.err;
+        EXPECT_EQ(made.out, file + "\n");
+        EXPECT_EQ(made.err, "");
+        std::ifstream in(file, std::ios::binary);
+        std::string start(5, '\0');
+        in.read(start.data(), 5);
+        EXPECT_EQ(start, c.start);
+
+        const std::string unverified = (folder.path() / "unverified").string();
+        const auto refused = RunProcess(STRIPEWELL_CLI, {"export", "--verify", "--format", c.format,
+                                                         "-o", unverified, "71234567890"});
+        EXPECT_EQ(refused.exitCode, 64);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "stripewell-cli: --verify cannot read " + std::string(c.format) +
+                                   " files back: it reads the pixels of bmp, gif, jpg and png "
+                                   "pictures\nTry 'stripewell-cli --help' for more information.\n");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
 // A script must be able to trust exit 0: output that could not be written is a failure.

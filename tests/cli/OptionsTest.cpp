@@ -47,7 +47,8 @@ TEST(Options, UsageErrors) {
         {{"1", "2"}, "only one NUMBER may be given (unexpected '2')"},
         {{"--type", "X", "1"}, "invalid value 'X' for --type (expected A or E)"},
         {{"--type", "AE", "1"}, "invalid value 'AE' for --type (expected A or E)"},
-        {{"--height", "F", "1"}, "invalid value 'F' for --height (expected one of A, B, C, D or E)"},
+        {{"--height", "F", "1"},
+         "invalid value 'F' for --height (expected one of A, B, C, D or E)"},
         {{"--height"}, "option --height needs a value"},
         {{"--sup2", "12", "--sup5", "12345", "1"}, "give at most one of --sup2 and --sup5"},
         {{"--colour", "1"}, "unknown option '--colour'"},
@@ -100,10 +101,9 @@ TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
         EXPECT_EQ(parsed.resolution, resolution) << text;
     }
     const std::pair<const char*, output::PictureFormat> formats[] = {
-        {"bmp", output::PictureFormat::Bmp},
-        {"jpg", output::PictureFormat::Jpeg},
-        {"jpeg", output::PictureFormat::Jpeg},
-        {"PNG", output::PictureFormat::Png},
+        {"bmp", output::PictureFormat::Bmp},   {"jpg", output::PictureFormat::Jpeg},
+        {"jpeg", output::PictureFormat::Jpeg}, {"PNG", output::PictureFormat::Png},
+        {"svg", output::PictureFormat::Svg},   {"Pdf", output::PictureFormat::Pdf},
     };
     for (const auto& [text, format] : formats) {
         const auto parsed = std::get<ExportOptions>(
@@ -123,7 +123,13 @@ TEST(Options, ExportUsageErrors) {
         {{"--resolution=", "-o", "x", "1"},
          "invalid value '' for --resolution (expected 300, 600, 900 or 1200)"},
         {{"--format", "tiff", "-o", "x", "1"},
-         "invalid value 'tiff' for --format (expected bmp, gif, jpg or png)"},
+         "invalid value 'tiff' for --format (expected bmp, gif, jpg, png, svg or pdf)"},
+        {{"--format", "svg", "--verify", "-o", "x", "1"},
+         "--verify cannot read svg files back: it reads the pixels of bmp, gif, jpg and png "
+         "pictures"},
+        {{"--verify", "-o", "x", "--format=pdf", "1"},
+         "--verify cannot read pdf files back: it reads the pixels of bmp, gif, jpg and png "
+         "pictures"},
         {{"--json", "-o", "x", "1"}, "unknown option '--json'"},
         {{"--output", "x", "1"}, "unknown option '--output'"},
     };

@@ -60,12 +60,25 @@ TEST(ExportSettings, MarginsGrowWithTheResolutionAndTheTopHalvesForHeightA) {
 
 TEST(PictureFormat, FilterIndexPicksTheFormatAndPngIsTheFallback) {
     const std::pair<int, PictureFormat> cases[] = {
-        {1, PictureFormat::Bmp},  {2, PictureFormat::Gif}, {3, PictureFormat::Jpeg},
-        {4, PictureFormat::Png},  {0, PictureFormat::Png}, {5, PictureFormat::Png},
-        {-1, PictureFormat::Png},
+        {1, PictureFormat::Bmp}, {2, PictureFormat::Gif}, {3, PictureFormat::Jpeg},
+        {4, PictureFormat::Png}, {5, PictureFormat::Svg}, {6, PictureFormat::Pdf},
+        {0, PictureFormat::Png}, {7, PictureFormat::Png}, {-1, PictureFormat::Png},
     };
     for (const auto& [index, format] : cases) {
         EXPECT_EQ(FormatForFilterIndex(index), format) << index;
+    }
+}
+
+// Settings files written before svg and pdf existed keep their meaning; a text that names no
+// format, in any letter case but the stored one, is PNG.
+TEST(PictureFormat, StoredTextsNameTheirFormatExactly) {
+    const std::pair<const char*, PictureFormat> cases[] = {
+        {"bmp", PictureFormat::Bmp}, {"gif", PictureFormat::Gif},  {"jpg", PictureFormat::Jpeg},
+        {"png", PictureFormat::Png}, {"svg", PictureFormat::Svg},  {"pdf", PictureFormat::Pdf},
+        {"SVG", PictureFormat::Png}, {"jpeg", PictureFormat::Png}, {"", PictureFormat::Png},
+    };
+    for (const auto& [stored, format] : cases) {
+        EXPECT_EQ(FormatFromStored(stored), format) << stored;
     }
 }
 
@@ -87,6 +100,8 @@ TEST(PictureFormat, ForceExtensionReplacesTheFileNamesLastDotOn) {
         {"../labels/shelf", PictureFormat::Gif, "../labels/shelf.gif"},
         {"./shelf", PictureFormat::Bmp, "./shelf.bmp"},
         {"pictures/", PictureFormat::Png, "pictures/.png"},
+        {"label.png", PictureFormat::Svg, "label.svg"},
+        {"/home/me/v1.2/label", PictureFormat::Pdf, "/home/me/v1.2/label.pdf"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ForceExtension(c.path, c.format), c.forced) << c.path;

@@ -46,6 +46,9 @@ std::string PixelFormat(PictureFormat format, const std::vector<unsigned char>& 
     }
     case PictureFormat::Png:
         return "PNG, " + std::to_string(bytes.at(24)) + " bits per pixel";
+    case PictureFormat::Svg:
+    case PictureFormat::Pdf:
+        break; // outlines: VectorPictureTest
     }
     return {};
 }
@@ -290,6 +293,9 @@ std::string StatedResolution(PictureFormat format, const std::vector<unsigned ch
             at += 12 + length;
         }
         return "no pHYs chunk";
+    case PictureFormat::Svg:
+    case PictureFormat::Pdf:
+        break;
     }
     return {};
 }

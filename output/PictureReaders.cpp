@@ -1,12 +1,13 @@
 #include "output/PictureReaders.h"
 
+#include "output/JpegFailure.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <new>
 #include <png.h>
 
@@ -72,17 +73,6 @@ GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
 
 // --- JPEG, through libjpeg, which gives any colour JPEG as greyscale.
 
-struct JpegFailure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void JpegFailed(j_common_ptr jpeg) {
-    std::longjmp(reinterpret_cast<JpegFailure*>(jpeg->err)->jump, 1);
-}
-
-void JpegQuiet(j_common_ptr, int) {}
-
 // Everything that outlives a jump out of libjpeg belongs to the caller: a jump leaves the values
 // of the jumping function's own locals undefined.
 struct JpegRead {
@@ -93,13 +83,9 @@ struct JpegRead {
 
 bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
     jpeg_decompress_struct& jpeg = read.jpeg;
-    jpeg.err = jpeg_std_error(&read.failure.manager);
-    read.failure.manager.error_exit = JpegFailed;
-    read.failure.manager.emit_message = JpegQuiet;
+    jpeg.err = read.failure.Install();
     if (setjmp(read.failure.jump) != 0) {
-        char message[JMSG_LENGTH_MAX] = {};
-        read.failure.manager.format_message(reinterpret_cast<j_common_ptr>(&jpeg), message);
-        read.why = message;
+        read.why = read.failure.Message(reinterpret_cast<j_common_ptr>(&jpeg));
         return false;
     }
     jpeg_create_decompress(&jpeg);

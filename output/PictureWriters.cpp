@@ -1,10 +1,11 @@
 #include "output/PictureWriters.h"
 
+#include "output/JpegFailure.h"
+
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <new>
 #include <png.h>
 #include <vector>
@@ -128,15 +129,6 @@ OutputError EncodePng(const Bitmap& picture, int dotsPerInch, Bytes& out) {
     return {};
 }
 
-struct JpegFailure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void JpegFailed(j_common_ptr jpeg) {
-    std::longjmp(reinterpret_cast<JpegFailure*>(jpeg->err)->jump, 1);
-}
-
 // Everything that outlives a jump out of libjpeg belongs to the caller: a jump leaves the values
 // of the jumping function's own locals undefined.
 struct JpegWrite {
@@ -150,12 +142,9 @@ struct JpegWrite {
 
 bool CompressJpeg(const Bitmap& picture, int dotsPerInch, JpegWrite& write) {
     jpeg_compress_struct& jpeg = write.jpeg;
-    jpeg.err = jpeg_std_error(&write.failure.manager);
-    write.failure.manager.error_exit = JpegFailed;
+    jpeg.err = write.failure.Install();
     if (setjmp(write.failure.jump) != 0) {
-        char message[JMSG_LENGTH_MAX] = {};
-        write.failure.manager.format_message(reinterpret_cast<j_common_ptr>(&jpeg), message);
-        write.why = message;
+        write.why = write.failure.Message(reinterpret_cast<j_common_ptr>(&jpeg));
         return false;
     }
     jpeg_create_compress(&jpeg);

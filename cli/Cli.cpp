@@ -1,13 +1,9 @@
 #include "cli/Cli.h"
 
-#include "cli/Batch.h"
 #include "cli/Options.h"
-#include "cli/Verify.h"
 #include "output/ClipboardForms.h"
-#include "output/ExportRequest.h"
 #include "platform/SingleLine.h"
 
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -149,29 +145,6 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
     return code;
 }
 
-int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    const MakeResult result = MakeBarCode(options.inputs);
-    if (!result.Made) {
-        err << SingleLine(result.ErrorMessage) << '\n';
-        return MakeFailureCode(result);
-    }
-    const output::ExportRequest request =
-        output::MakeExportRequest(result, options.resolution, options.format, options.file);
-    if (const output::OutputError error = output::RunExport(request)) {
-        err << SingleLine(error.message()) << '\n';
-        return InputError;
-    }
-    if (options.verify) {
-        const std::string wrong = VerifyWritten(request.file, options.inputs, result, err);
-        if (!wrong.empty()) {
-            err << SingleLine(wrong) << '\n';
-            return InputError;
-        }
-    }
-    out << request.file << '\n';
-    return Success;
-}
-
 } // namespace
 
 std::string_view HelpText() {
@@ -189,8 +162,18 @@ int UsageFailure(std::string_view message, std::ostream& err) {
 
 namespace {
 
+// Hands the command to its runner; without one, this program cannot run it.
+int HandOver(const CommandRunner runner, std::span<const std::string> args, std::ostream& out,
+             std::ostream& err) {
+    if (runner == nullptr) {
+        err << "stripewell-cli: " << args.front() << " is not available here\n";
+        return InputError;
+    }
+    return runner(args, out, err);
+}
+
 int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                   DesktopCommand desktop) {
+                   const CommandRunners& runners) {
     if (args.empty()) {
         return UsageFailure("missing command", err);
     }
@@ -204,20 +187,10 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return Success;
     }
     if (command == "setup-user" || command == "sample-page") {
-        if (desktop == nullptr) {
-            err << "stripewell-cli: " << command << " is not available here\n";
-            return InputError;
-        }
-        return desktop(args, out, err);
+        return HandOver(runners.desktop, args, out, err);
     }
-    if (command == "export") {
-        return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
-    }
-    if (command == "batch") {
-        return RunBatch(args.subspan(1), std::cin, out, err);
-    }
-    if (command == "verify") {
-        return RunVerify(args.subspan(1), out, err);
+    if (command == "export" || command == "batch" || command == "verify") {
+        return HandOver(runners.pictures, args, out, err);
     }
     if (command == "encode") {
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);
@@ -228,8 +201,8 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
 } // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           DesktopCommand desktop) {
-    const int code = RunCommandLine(args, out, err, desktop);
+           const CommandRunners& runners) {
+    const int code = RunCommandLine(args, out, err, runners);
     // What a script reads is the output: when it could not be written, the command failed.
     if (!out.flush()) {
         err << "stripewell-cli: cannot write to standard output\n";

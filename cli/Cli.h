@@ -19,15 +19,21 @@ enum ExitCode : int {
     Usage = 64,
 };
 
-// Runs a command that needs the desktop toolkit (setup-user, sample-page), its name first. Those
-// run in a program of their own, so that the other commands start without the toolkit.
-using DesktopCommand = int (*)(std::span<const std::string> args, std::ostream& out,
-                               std::ostream& err);
+// Runs one command, its name first.
+using CommandRunner = int (*)(std::span<const std::string> args, std::ostream& out,
+                              std::ostream& err);
 
-// The whole command line after the program name; writes only to the given streams. Without a
-// desktop runner, setup-user and sample-page fail.
+// Who runs the commands that need more than the bar code logic. stripewell-cli hands them to
+// programs of their own, so that encode starts without the picture libraries or the toolkit.
+struct CommandRunners {
+    CommandRunner pictures = nullptr; // export, batch, verify
+    CommandRunner desktop = nullptr;  // setup-user, sample-page
+};
+
+// The whole command line after the program name; writes only to the given streams. A command
+// without its runner fails.
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           DesktopCommand desktop = nullptr);
+           const CommandRunners& runners = {});
 
 // The command line's help text.
 std::string_view HelpText();

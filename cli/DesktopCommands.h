@@ -10,8 +10,4 @@ namespace stripewell::cli {
 // folder, and painting text into a PDF. args starts with the command's name.
 int RunDesktopCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
-// Runs the command in the desktop program installed beside this one, which takes over this
-// process with the same arguments; returns only when it cannot be started.
-int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err);
-
 } // namespace stripewell::cli

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace stripewell::cli {
 
@@ -210,6 +211,26 @@ ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
         return std::move(*usage);
     }
     return HelpRequest{};
+}
+
+std::string VerifyRefusal(output::PictureFormat format) {
+    const output::PictureFormatRow& row = output::FormatRow(format);
+    if (!row.vector) {
+        return {};
+    }
+    std::vector<std::string_view> readable;
+    for (const output::PictureFormatRow& other : output::PictureFormatTable) {
+        if (!other.vector) {
+            readable.push_back(other.commandWord);
+        }
+    }
+    std::string message = "--verify cannot read " + std::string(row.commandWord) +
+                          " files back: it reads the pixels of ";
+    for (std::size_t i = 0; i < readable.size(); ++i) {
+        message += i == 0 ? "" : i + 1 == readable.size() ? " and " : ", ";
+        message += readable[i];
+    }
+    return message + " pictures";
 }
 
 } // namespace stripewell::cli

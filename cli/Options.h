@@ -51,4 +51,8 @@ ParsedExport ParseExportArgs(std::span<const std::string> args);
 // As for encode, without --json, with -o FILE (which is required).
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
 
+// Why a written file of this format cannot be read back, empty when it can: the decoders read
+// pixels, and an SVG or PDF file holds outlines.
+std::string VerifyRefusal(output::PictureFormat format);
+
 } // namespace stripewell::cli

@@ -30,26 +30,6 @@ void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, 
 
 } // namespace
 
-std::string VerifyRefusal(output::PictureFormat format) {
-    const output::PictureFormatRow& row = output::FormatRow(format);
-    if (!row.vector) {
-        return {};
-    }
-    std::vector<std::string_view> readable;
-    for (const output::PictureFormatRow& other : output::PictureFormatTable) {
-        if (!other.vector) {
-            readable.push_back(other.commandWord);
-        }
-    }
-    std::string message = "--verify cannot read " + std::string(row.commandWord) +
-                          " files back: it reads the pixels of ";
-    for (std::size_t i = 0; i < readable.size(); ++i) {
-        message += i == 0 ? "" : i + 1 == readable.size() ? " and " : ", ";
-        message += readable[i];
-    }
-    return message + " pictures";
-}
-
 int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     bool json = false;
     bool optionsEnded = false;

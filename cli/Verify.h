@@ -18,8 +18,4 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
 std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,
                           std::ostream& err);
 
-// Why a written file of this format cannot be read back, empty when it can: the decoders read
-// pixels, and an SVG or PDF file holds outlines.
-std::string VerifyRefusal(output::PictureFormat format);
-
 } // namespace stripewell::cli

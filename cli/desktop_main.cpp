@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The command line's desktop commands, which stripewell-cli starts in this program.
+// stripewell-cli's setup-user and sample-page, which need the toolkit.
 int main(int argc, char** argv) {
+    using namespace stripewell::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return stripewell::cli::RunCli(args, std::cout, std::cerr, stripewell::cli::RunDesktopCommand);
+    return RunCli(args, std::cout, std::cerr, {nullptr, RunDesktopCommand});
 }

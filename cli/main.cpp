@@ -1,12 +1,12 @@
 #include "cli/Cli.h"
-#include "cli/DesktopCommands.h"
+#include "cli/HelperPrograms.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    using namespace stripewell::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return stripewell::cli::RunCli(args, std::cout, std::cerr,
-                                   stripewell::cli::RunInDesktopProgram);
+    return RunCli(args, std::cout, std::cerr, {RunInPicturesProgram, RunInDesktopProgram});
 }

@@ -6,17 +6,15 @@ namespace stripewell::platform {
 
 namespace {
 
-// Programs live in <root>/bin, and the command line's desktop program in <root>/libexec/stripewell.
+// Programs live in <root>/bin, and the command line's helper programs in <root>/libexec/stripewell.
 std::filesystem::path InstallRoot() {
     const std::filesystem::path folder = ExecutableFolder();
-    const std::filesystem::path desktopFolder =
-        std::filesystem::path(STRIPEWELL_DESKTOP_PROGRAM).parent_path();
+    const std::filesystem::path helperFolder(STRIPEWELL_HELPER_SUBDIR);
     std::filesystem::path root = folder;
-    for ([[maybe_unused]] const auto& part : desktopFolder) {
+    for ([[maybe_unused]] const auto& part : helperFolder) {
         root = root.parent_path();
     }
-    const bool inDesktopFolder = !desktopFolder.empty() && root / desktopFolder == folder;
-    return inDesktopFolder ? root : folder.parent_path();
+    return root / helperFolder == folder ? root : folder.parent_path();
 }
 
 } // namespace
@@ -29,6 +27,10 @@ std::filesystem::path ExecutableFolder() {
 
 std::filesystem::path DataFolder() {
     return (InstallRoot() / STRIPEWELL_DATA_SUBDIR).lexically_normal();
+}
+
+std::filesystem::path HelperFolder() {
+    return (InstallRoot() / STRIPEWELL_HELPER_SUBDIR).lexically_normal();
 }
 
 std::filesystem::path FontFolder() {

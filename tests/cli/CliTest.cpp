@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/PictureCommands.h"
 #include "encoding/MakeBarCode.h"
 #include "output/ClipboardForms.h"
 #include "tests/support/TempDir.h"
@@ -22,7 +23,7 @@ struct CliRun {
 CliRun Cli(std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunCli(args, out, err);
+    const int code = RunCli(args, out, err, {RunPictureCommand, nullptr});
     return {code, out.str(), err.str()};
 }
 

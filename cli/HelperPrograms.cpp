@@ -1,5 +1,6 @@
+#include "cli/HelperPrograms.h"
+
 #include "cli/Cli.h"
-#include "cli/DesktopCommands.h"
 #include "platform/InstallPaths.h"
 
 #include <cerrno>
@@ -10,11 +11,11 @@
 
 namespace stripewell::cli {
 
-int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const std::string program =
-        (platform::ExecutableFolder().parent_path() / STRIPEWELL_DESKTOP_PROGRAM)
-            .lexically_normal()
-            .string();
+namespace {
+
+int HandOver(std::string_view name, std::span<const std::string> args, std::ostream& out,
+             std::ostream& err) {
+    const std::string program = (platform::HelperFolder() / name).string();
     // Nothing written so far may be lost when the other program takes over the process.
     out.flush();
     err.flush();
@@ -27,6 +28,16 @@ int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, st
     execv(program.c_str(), argv.data());
     err << "stripewell-cli: cannot start " << program << ": " << std::strerror(errno) << '\n';
     return InputError;
+}
+
+} // namespace
+
+int RunInPicturesProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-pictures", args, out, err);
+}
+
+int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-desktop", args, out, err);
 }
 
 } // namespace stripewell::cli

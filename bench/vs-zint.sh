@@ -21,16 +21,16 @@ trap 'rm -rf "$work"' EXIT
 } >"$work/rows.csv"
 tail -n +2 "$work/rows.csv" | awk -F, '{print $1 "+" $3}' >"$work/zint.txt"
 
-now() { date +%s%N; }
 # Median wall time in milliseconds of "$@" run $runs times.
 median_ms() {
   local times=()
   for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(now)
+    # Microseconds from bash's own clock: reading it starts no process, so it adds nothing to
+    # the few milliseconds of the shortest runs.
+    local t0=${EPOCHREALTIME/[.,]/}
     "$@" >/dev/null 2>&1
-    t1=$(now)
-    times+=($(((t1 - t0) / 1000)))
+    local t1=${EPOCHREALTIME/[.,]/}
+    times+=($((t1 - t0)))
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)] / 1000}'
 }

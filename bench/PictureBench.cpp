@@ -1,5 +1,6 @@
 #include "output/DrawGraphic.h"
 #include "output/PictureWriters.h"
+#include "output/VectorPicture.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -53,10 +54,27 @@ void Encode(benchmark::State& state, output::PictureFormat format) {
     }
 }
 
+// SVG and PDF: the outlines of the same layout, without the disk.
+void EncodeVector(benchmark::State& state, output::PictureFormat format) {
+    const output::GraphicInputs in = UpcAWithFiveDigitSupplement(output::ExportResolution::Dpi1200);
+    for (auto _ : state) {
+        std::vector<unsigned char> bytes;
+        const output::OutputError error =
+            output::EncodeVectorPicture(output::PlanGraphic(in), format, 1200, bytes);
+        if (error) {
+            state.SkipWithError(error.message().c_str());
+            break;
+        }
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+}
+
 BENCHMARK_CAPTURE(Draw, Dpi300, output::ExportResolution::Dpi300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, Dpi1200, output::ExportResolution::Dpi1200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Encode, Png1200, output::PictureFormat::Png)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Encode, Bmp1200, output::PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeVector, Svg1200, output::PictureFormat::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeVector, Pdf1200, output::PictureFormat::Pdf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawAndWrite, Png1200, output::PictureFormat::Png)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawAndWrite, Gif1200, output::PictureFormat::Gif)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawAndWrite, Jpeg1200, output::PictureFormat::Jpeg)

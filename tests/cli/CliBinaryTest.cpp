@@ -1,6 +1,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,25 @@ TEST(CliBinary, ExitCodesAndStreams) {
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_EQ(run.out, c.out);
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+    }
+}
+
+// stripewell-cli alone, without its helper programs: encode still works, and the commands that
+// need a helper say which program is missing.
+TEST(CliBinary, AMissingHelperProgramIsNamed) {
+    const testing::TempDir root;
+    std::filesystem::create_directories(root.path() / "bin");
+    const std::filesystem::path alone = root.path() / "bin" / "stripewell-cli";
+    std::filesystem::copy_file(STRIPEWELL_CLI, alone);
+    EXPECT_EQ(RunProcess(alone.string(), {"encode", "71234567890"}).out, " (BCDEF|67890U\n");
+    const std::filesystem::path helpers = root.path() / "libexec" / "stripewell";
+    for (const auto& [command, program] : {std::pair{"export", "stripewell-cli-pictures"},
+                                           {"sample-page", "stripewell-cli-desktop"}}) {
+        SCOPED_TRACE(command);
+        const auto run = RunProcess(alone.string(), {command, "-o", "x", "71234567890"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "stripewell-cli: cannot start " + (helpers / program).string() +
+                               ": No such file or directory\n");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace stripewell::app {
 
@@ -36,6 +37,11 @@ struct ControlSpec {
     const char* hint = nullptr;
     QStyle::StandardPixmap picture = QStyle::SP_CustomBase; // SP_CustomBase: none
 };
+
+// A text of our own (tables, encoding results, all UTF-8) as the toolkit's string.
+inline QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The hint delay every window uses.
 inline constexpr int HintMilliseconds = 6000;

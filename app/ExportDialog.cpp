@@ -36,10 +36,6 @@ constexpr ControlSpec Layout[] = {
 };
 // clang-format on
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 platform::SaveFileRequest SaveDialog1(int filterIndex) {
     platform::SaveFileRequest request;
     request.title = QStringLiteral("Save your bar code as a graphic");

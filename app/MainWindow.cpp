@@ -45,9 +45,6 @@ namespace {
 // A rich text box takes no larger size; it also keeps absurd typed sizes from the renderer.
 constexpr int LargestSampleSize = 1638;
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 std::string S(const QString& text) {
     return text.toUtf8().toStdString();
 }

@@ -37,7 +37,7 @@ struct ColumnName {
     std::string_view name;
 };
 
-inline constexpr std::array<ColumnName, 10> Columns = {{
+constexpr std::array<ColumnName, 10> Columns = {{
     {Column::Type, "type"},
     {Column::Number, "number"},
     {Column::SupKind, "sup_kind"},
@@ -50,13 +50,17 @@ inline constexpr std::array<ColumnName, 10> Columns = {{
     {Column::Name, "name"},
 }};
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-    return lower;
-}
+// sup_kind's words; an empty cell is none.
+struct SupKindWord {
+    SupplementKind kind;
+    std::string_view name;
+};
+
+constexpr std::array<SupKindWord, 3> SupKindWords = {{
+    {SupplementKind::None, "none"},
+    {SupplementKind::TwoDigit, "2"},
+    {SupplementKind::FiveDigit, "5"},
+}};
 
 std::string Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -73,22 +77,15 @@ std::string ReadHeader(const std::vector<std::string>& header,
                        std::vector<std::optional<Column>>& columns) {
     std::set<Column> seen;
     for (const std::string& field : header) {
-        const std::string name = Lower(Trimmed(field));
-        std::optional<Column> found;
-        for (const ColumnName& row : Columns) {
-            if (row.name == name) {
-                found = row.column;
-            }
-        }
-        if (!found) {
+        const ColumnName* found = FindByName(Columns, Trimmed(field), true);
+        if (found == nullptr) {
             return "unknown column '" + SingleLine(field) +
-                   "' in the CSV header (known: type, number, sup_kind, sup, height, hr, "
-                   "point_size, resolution, format, name)";
+                   "' in the CSV header (known: " + Choices(Columns, ", ") + ")";
         }
-        if (!seen.insert(*found).second) {
-            return "column '" + name + "' appears twice in the CSV header";
+        if (!seen.insert(found->column).second) {
+            return "column '" + std::string(found->name) + "' appears twice in the CSV header";
         }
-        columns.push_back(found);
+        columns.push_back(found->column);
     }
     if (!seen.contains(Column::Number)) {
         return "the CSV header has no 'number' column";
@@ -115,11 +112,10 @@ std::string ReadRow(const std::vector<std::string>& fields,
         return "the row has " + std::to_string(fields.size()) + " fields, the header " +
                std::to_string(columns.size());
     }
-    std::string supKind = "none";
+    std::string supKind;
     std::string sup;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string value = Trimmed(fields[i]);
-        const std::string lower = Lower(value);
         switch (*columns[i]) {
         case Column::Type:
             if (value.empty()) {
@@ -128,14 +124,14 @@ std::string ReadRow(const std::vector<std::string>& fields,
             if (const auto* type = FindByName(SymbolTypeTable, value, true)) {
                 row.inputs.Symbol = type->type;
             } else {
-                return BadValue("type", value, "A or E");
+                return BadValue("type", value, Choices(SymbolTypeTable));
             }
             break;
         case Column::Number:
             row.inputs.NumberText = value;
             break;
         case Column::SupKind:
-            supKind = lower.empty() ? "none" : lower;
+            supKind = value;
             break;
         case Column::Sup:
             sup = value;
@@ -147,7 +143,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             if (const auto* height = FindByName(BarHeightTable, value, true)) {
                 row.inputs.Height = height->height;
             } else {
-                return BadValue("height", value, "one of A, B, C, D, E");
+                return BadValue("height", value, "one of " + Choices(BarHeightTable));
             }
             break;
         case Column::Hr:
@@ -166,7 +162,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             if (!value.empty()) {
                 const auto resolution = output::ResolutionFromText(value);
                 if (!resolution) {
-                    return BadValue("resolution", value, "300, 600, 900 or 1200");
+                    return BadValue("resolution", value, ResolutionChoices());
                 }
                 row.resolution = *resolution;
             }
@@ -175,7 +171,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             if (!value.empty()) {
                 const auto format = output::FormatFromCommandWord(value);
                 if (!format) {
-                    return BadValue("format", value, "bmp, gif, jpg, png, svg or pdf");
+                    return BadValue("format", value, FormatChoices());
                 }
                 row.format = *format;
             }
@@ -185,12 +181,13 @@ std::string ReadRow(const std::vector<std::string>& fields,
             break;
         }
     }
-    if (supKind == "2" || supKind == "5") {
-        row.inputs.Supplement =
-            supKind == "2" ? SupplementKind::TwoDigit : SupplementKind::FiveDigit;
+    const SupKindWord* kind = FindByName(SupKindWords, supKind.empty() ? "none" : supKind, true);
+    if (kind == nullptr) {
+        return BadValue("sup_kind", supKind, Choices(SupKindWords));
+    }
+    if (kind->kind != SupplementKind::None) {
+        row.inputs.Supplement = kind->kind;
         row.inputs.SupplementText = sup;
-    } else if (supKind != "none") {
-        return BadValue("sup_kind", supKind, "none, 2 or 5");
     } else if (!Trimmed(sup).empty()) {
         return "a sup is given but sup_kind is none";
     }

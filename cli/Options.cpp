@@ -1,7 +1,5 @@
 #include "cli/Options.h"
 
-#include "cli/Verify.h"
-
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -11,16 +9,6 @@
 namespace stripewell::cli {
 
 namespace {
-
-// "a, b or c" from a table's names, so the message lists what the table accepts.
-template <typename Table, typename Name> std::string Choices(const Table& table, Name name) {
-    std::string text;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == table.size() ? " or " : ", ";
-        text += name(table[i]);
-    }
-    return text;
-}
 
 UsageError BadValue(std::string_view option, std::string_view value, std::string_view expected) {
     return {"invalid value '" + std::string(value) + "' for " + std::string(option) +
@@ -109,16 +97,13 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
             if (name == "--type") {
                 const auto* type = FindByName(SymbolTypeTable, *v, true);
                 if (type == nullptr) {
-                    return BadValue(name, *v,
-                                    Choices(SymbolTypeTable, [](auto& r) { return r.name; }));
+                    return BadValue(name, *v, Choices(SymbolTypeTable));
                 }
                 options.inputs.Symbol = type->type;
             } else if (name == "--height") {
                 const auto* height = FindByName(BarHeightTable, *v, true);
                 if (height == nullptr) {
-                    return BadValue(name, *v, "one of " + Choices(BarHeightTable, [](auto& r) {
-                                                  return r.name;
-                                              }));
+                    return BadValue(name, *v, "one of " + Choices(BarHeightTable));
                 }
                 options.inputs.Height = height->height;
             } else if (name == "--point-size") {
@@ -126,17 +111,13 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
             } else if (name == "--resolution") {
                 const auto resolution = output::ResolutionFromText(*v);
                 if (!resolution) {
-                    return BadValue(name, *v, Choices(output::ResolutionTable, [](auto& r) {
-                                        return r.stored;
-                                    }));
+                    return BadValue(name, *v, ResolutionChoices());
                 }
                 options.resolution = *resolution;
             } else if (name == "--format") {
                 const auto format = output::FormatFromCommandWord(*v);
                 if (!format) {
-                    return BadValue(name, *v, Choices(output::PictureFormatTable, [](auto& r) {
-                                        return r.commandWord;
-                                    }));
+                    return BadValue(name, *v, FormatChoices());
                 }
                 options.format = *format;
             } else if (name == "-o") {
@@ -213,6 +194,15 @@ ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
     return HelpRequest{};
 }
 
+std::string ListOf(std::span<const std::string_view> words, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        text += i == 0 ? std::string_view() : i + 1 == words.size() ? last : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
 std::string VerifyRefusal(output::PictureFormat format) {
     const output::PictureFormatRow& row = output::FormatRow(format);
     if (!row.vector) {
@@ -224,13 +214,8 @@ std::string VerifyRefusal(output::PictureFormat format) {
             readable.push_back(other.commandWord);
         }
     }
-    std::string message = "--verify cannot read " + std::string(row.commandWord) +
-                          " files back: it reads the pixels of ";
-    for (std::size_t i = 0; i < readable.size(); ++i) {
-        message += i == 0 ? "" : i + 1 == readable.size() ? " and " : ", ";
-        message += readable[i];
-    }
-    return message + " pictures";
+    return "--verify cannot read " + std::string(row.commandWord) +
+           " files back: it reads the pixels of " + ListOf(readable, " and ") + " pictures";
 }
 
 } // namespace stripewell::cli

@@ -163,8 +163,8 @@ int UsageFailure(std::string_view message, std::ostream& err) {
 namespace {
 
 // Hands the command to its runner; without one, this program cannot run it.
-int HandOver(const CommandRunner runner, std::span<const std::string> args, std::ostream& out,
-             std::ostream& err) {
+int RunWith(const CommandRunner runner, std::span<const std::string> args, std::ostream& out,
+            std::ostream& err) {
     if (runner == nullptr) {
         err << "stripewell-cli: " << args.front() << " is not available here\n";
         return InputError;
@@ -187,10 +187,10 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return Success;
     }
     if (command == "setup-user" || command == "sample-page") {
-        return HandOver(runners.desktop, args, out, err);
+        return RunWith(runners.desktop, args, out, err);
     }
     if (command == "export" || command == "batch" || command == "verify") {
-        return HandOver(runners.pictures, args, out, err);
+        return RunWith(runners.pictures, args, out, err);
     }
     if (command == "encode") {
         return RunCommand<EncodeOptions>(ParseEncodeArgs(args.subspan(1)), Encode, out, err);

@@ -202,10 +202,11 @@ GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
 
 DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
     const GraphicPlan plan = PlanGraphic(inputs);
-    if (plan.error) {
-        return Failure<DrawnGraphic>(plan.error.message());
-    }
     DrawnGraphic drawn;
+    if (plan.error) {
+        drawn.error = plan.error;
+        return drawn;
+    }
     drawn.layout = plan.layout;
     try {
         drawn.picture = Bitmap::White(plan.width, plan.height);

@@ -260,6 +260,11 @@ OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPe
     if (OutputError error = EncodePicture(picture, format, dotsPerInch, bytes)) {
         return error;
     }
+    return WritePictureFile(bytes, path, write, sync);
+}
+
+OutputError WritePictureFile(const std::vector<unsigned char>& bytes, const std::string& path,
+                             const WriteCall& write, Sync sync) {
     if (const std::error_code written = ReplaceFile(path, bytes, write, sync)) {
         return OutputError("Cannot write the picture to \"" + path + "\": " + written.message());
     }

@@ -20,6 +20,10 @@ OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsP
 
 // Writes the picture to the file, replacing one that is there. A failed write leaves an existing
 // file as it was.
+// Puts a picture file's bytes in place of path, as every picture writer does.
+OutputError WritePictureFile(const std::vector<unsigned char>& bytes, const std::string& path,
+                             const WriteCall& write = {}, Sync sync = Sync::Always);
+
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
                          const std::string& path, const WriteCall& write = {},
                          Sync sync = Sync::Always);

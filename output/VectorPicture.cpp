@@ -1,6 +1,7 @@
 #include "output/VectorPicture.h"
 
 #include "output/ExportSettings.h"
+#include "output/PictureWriters.h"
 
 #include <cmath>
 #include <cstdio>
@@ -317,10 +318,7 @@ OutputError WriteVectorPicture(const GraphicInputs& inputs, PictureFormat format
             EncodeVectorPicture(plan, format, Resolution(inputs.resolution).dotsPerInch, bytes)) {
         return error;
     }
-    if (const std::error_code written = ReplaceFile(path, bytes, write, sync)) {
-        return OutputError("Cannot write the picture to \"" + path + "\": " + written.message());
-    }
-    return {};
+    return WritePictureFile(bytes, path, write, sync);
 }
 
 } // namespace stripewell::output

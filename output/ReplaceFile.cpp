@@ -85,8 +85,8 @@ std::error_code ReplacingFile::Commit() {
     }
     // A full disk may only show when the data reaches it.
     struct stat existing {};
-    const bool replaces = lstat(m_path.c_str(), &existing) == 0;
-    if (!m_error && (m_sync == Sync::Always || replaces) && fsync(m_descriptor) != 0) {
+    const bool synced = m_sync == Sync::Always || lstat(m_path.c_str(), &existing) == 0;
+    if (!m_error && synced && fsync(m_descriptor) != 0) {
         m_error = LastError();
     }
     const int descriptor = m_descriptor;

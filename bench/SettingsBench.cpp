@@ -1,7 +1,7 @@
 // What the program's close costs on a real disk: the window's keys written one at a time (each
 // a read, a temporary file, two fsyncs and a rename) against all of them in one write.
-#include "app/settings/DiskFileStore.h"
-#include "app/settings/SettingsModel.h"
+#include "settings/DiskFileStore.h"
+#include "settings/SettingsModel.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

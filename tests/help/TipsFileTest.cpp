@@ -2,8 +2,8 @@
 // under the rules of the tip window: every tip from 0 to "Maximum" present, none the sentinel,
 // the first missing key right after "Maximum", and no "Settings" section, whose absence marks
 // the first start.
-#include "app/settings/DiskFileStore.h"
-#include "app/settings/SettingsFile.h"
+#include "settings/DiskFileStore.h"
+#include "settings/SettingsFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/FileStore.h"
+#include "settings/FileStore.h"
 
 #include <filesystem>
 #include <map>

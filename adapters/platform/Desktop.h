@@ -1,0 +1,76 @@
+#pragma once
+
+#include "output/PageCanvas.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace stripewell::platform {
+
+// One form of what goes on the clipboard: a MIME type and its bytes.
+struct ClipboardForm {
+    QString mimeType;
+    QByteArray data;
+};
+
+// What a save-file dialog is asked for, and what the user chose.
+struct SaveFileRequest {
+    QString title;
+    QString folder;
+    QStringList filters; // "Windows BMP file (*.bmp)", ...
+    int filterIndex = 1; // 1-based
+    QString defaultSuffix;
+};
+struct SaveFileChoice {
+    QString file;
+    int filterIndex = 1;
+};
+
+// Everything the windows ask of the desktop: the shell, the clipboard, dialogs, message boxes,
+// the printer, the beep, the clock and facts about the running process. The program uses
+// QtDesktop; tests pass a recording fake.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Hands a document or web address to the desktop to open with its associated program.
+    // A relative path is resolved against workingFolder, or else the current directory.
+    // Nothing is reported back: the program never tests the result.
+    virtual void Open(const QString& target, const QString& workingFolder = {}) = 0;
+
+    // The user's documents folder as the system reports it; empty when it reports none.
+    virtual QString DocumentsLocation() = 0;
+
+    // Replaces the clipboard's content with all of these forms at once.
+    virtual void SetClipboard(const std::vector<ClipboardForm>& forms) = 0;
+
+    // A modal save-file dialog; nothing when the user cancels. It never asks before replacing.
+    virtual std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
+                                                      const SaveFileRequest& request) = 0;
+
+    // The print dialog; a canvas on the chosen printer, or nothing when the user cancels.
+    virtual std::unique_ptr<PageCanvas> AskPrinter(QWidget* parent) = 0;
+
+    // A modal warning box (caption "Warning", one OK button) with its top-left corner at topLeft.
+    virtual void Warning(QWidget* parent, QPoint topLeft, const QString& text) = 0;
+
+    // A modal box with the error icon and one OK button.
+    virtual void Error(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    virtual void Beep() = 0;
+    virtual QDate Today() = 0;
+
+    // The program file's own name, without its folder ("stripewell").
+    virtual QString ProgramFileName() = 0;
+    virtual QString CurrentDirectory() = 0;
+};
+
+} // namespace stripewell::platform

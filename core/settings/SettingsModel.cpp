@@ -1,0 +1,200 @@
+#include "settings/SettingsModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <stdexcept>
+
+namespace stripewell::settings {
+
+namespace {
+
+std::string Number(int value) {
+    return std::to_string(value);
+}
+std::string Flag(bool value) {
+    return value ? "1" : "0";
+}
+
+// The row whose name is the text exactly, else the last row.
+template <typename Table> const auto& FromName(const Table& table, std::string_view text) {
+    const auto* row = FindByName(table, text);
+    return row != nullptr ? *row : table.back();
+}
+
+using S = StoredSettings;
+using R = ReadValue;
+using K = ValueKind;
+using F = FirstStart;
+
+} // namespace
+
+// clang-format off
+const std::array<SettingRule, 18> SettingRules = {{
+    {"HintsOff", K::Boolean, "0", F::Fixed, "0",
+     [](S& s, const R& v) { s.hintsOff = v.number != 0; }, nullptr, 0},
+    {"Count", K::Integer, "10", F::Fixed, "1", nullptr, nullptr, 0},
+    {"Left", K::Integer, "0", F::WindowLeft, "",
+     [](S& s, const R& v) { s.left = v.number; }, [](const S& s) { return Number(s.left); }, 1},
+    {"Top", K::Integer, "0", F::WindowTop, "",
+     [](S& s, const R& v) { s.top = v.number; }, [](const S& s) { return Number(s.top); }, 2},
+    {"Type", K::Text, "A", F::Fixed, "A",
+     [](S& s, const R& v) { s.type = TypeFromSetting(v.text); },
+     [](const S& s) { return std::string(Name(s.type)); }, 3},
+    {"HR", K::Boolean, "1", F::Fixed, "1",
+     [](S& s, const R& v) { s.humanReadable = v.number != 0; },
+     [](const S& s) { return Flag(s.humanReadable); }, 4},
+    {"Supplemental", K::Text, "None", F::Fixed, "None",
+     [](S& s, const R& v) { s.supplement = SupplementFromSetting(v.text); },
+     [](const S& s) { return std::string(Name(s.supplement)); }, 5},
+    {"FontSize", K::Text, "C", F::Fixed, "C",
+     [](S& s, const R& v) { s.height = HeightFromSetting(v.text); },
+     [](const S& s) { return std::string(Name(s.height)); }, 6},
+    {"PointSize", K::Text, "48", F::Fixed, "48",
+     [](S& s, const R& v) { s.pointSize = v.text; }, [](const S& s) { return s.pointSize; }, 7},
+    {"Resolution", K::Text, "1200", F::Fixed, "600",
+     [](S& s, const R& v) { s.resolution = ResolutionFromSetting(v.text); },
+     [](const S& s) { return std::string(output::Resolution(s.resolution).stored); }, 8},
+    {"Format", K::Text, "gif", F::Fixed, "bmp",
+     [](S& s, const R& v) { s.format = output::FormatFromStored(v.text); },
+     [](const S& s) { return std::string(output::FormatRow(s.format).stored); }, 12},
+    {"Data", K::Text, "71234567890", F::Fixed, "71234567890",
+     [](S& s, const R& v) { s.data = v.text; }, [](const S& s) { return s.data; }, 9},
+    {"DataSupplemental", K::Text, "", F::Fixed, "",
+     [](S& s, const R& v) { s.dataSupplemental = v.text; },
+     [](const S& s) { return s.dataSupplemental; }, 10},
+    {"Simple", K::Boolean, "0", F::Fixed, "0",
+     [](S& s, const R& v) { s.simple = v.number != 0; },
+     [](const S& s) { return Flag(s.simple); }, 11},
+    {"LabelSize", K::Integer, "4", F::Fixed, "4",
+     [](S& s, const R& v) { s.labelSize = LabelSizeFromSetting(v.number); },
+     [](const S& s) { return Number(s.labelSize); }, 13},
+    {"LabelExplain", K::Boolean, "1", F::Fixed, "1",
+     [](S& s, const R& v) { s.labelExplain = v.number != 0; },
+     [](const S& s) { return Flag(s.labelExplain); }, 14},
+    {"InstDt", K::Integer, "1001", F::CurrentMonth, "", nullptr, nullptr, 0},
+    // Written only when the user ticks "Don't show this warning box again" in the clipboard
+    // note; the start-up reads it with "Count".
+    {"ClipWarningOff", K::Boolean, "0", F::NotWritten, "", nullptr, nullptr, 0},
+}};
+// clang-format on
+
+const SettingRule& Rule(std::string_view key) {
+    const auto* found = std::ranges::find(SettingRules, key, &SettingRule::key);
+    if (found == SettingRules.end()) {
+        throw std::logic_error("unknown setting " + std::string(key));
+    }
+    return *found;
+}
+
+ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule) {
+    ReadValue value;
+    switch (rule.kind) {
+    case ValueKind::Text:
+        value.text = file.ReadString(SettingsSection, rule.key, rule.defaultValue);
+        break;
+    case ValueKind::Integer:
+    case ValueKind::Boolean: {
+        const int fallback = std::stoi(std::string(rule.defaultValue));
+        value.number = file.ReadInteger(SettingsSection, rule.key, fallback);
+        if (rule.kind == ValueKind::Boolean) {
+            value.number = value.number != 0 ? 1 : 0;
+        }
+        value.text = std::to_string(value.number);
+        break;
+    }
+    }
+    return value;
+}
+
+StoredSettings LoadStoredSettings(const SettingsFile& file) {
+    StoredSettings state;
+    for (const SettingRule& rule : SettingRules) {
+        if (rule.load != nullptr) {
+            rule.load(state, ReadSetting(file, rule));
+        }
+    }
+    return state;
+}
+
+std::vector<SettingWrite> FirstStartWrites(int left, int top, int monthStamp) {
+    std::vector<SettingWrite> writes;
+    for (const SettingRule& rule : SettingRules) {
+        switch (rule.firstStart) {
+        case FirstStart::Fixed:
+            writes.push_back({SettingsSection, rule.key, std::string(rule.firstStartValue)});
+            break;
+        case FirstStart::WindowLeft:
+            writes.push_back(SettingWrite::Integer(SettingsSection, rule.key, left));
+            break;
+        case FirstStart::WindowTop:
+            writes.push_back(SettingWrite::Integer(SettingsSection, rule.key, top));
+            break;
+        case FirstStart::CurrentMonth:
+            writes.push_back(SettingWrite::Integer(SettingsSection, rule.key, monthStamp));
+            break;
+        case FirstStart::NotWritten:
+            break;
+        }
+    }
+    return writes;
+}
+
+std::vector<SettingWrite> CloseWrites(const StoredSettings& state, bool tipsEnabled) {
+    std::vector<const SettingRule*> saved;
+    for (const SettingRule& rule : SettingRules) {
+        if (rule.save != nullptr) {
+            saved.push_back(&rule);
+        }
+    }
+    std::ranges::sort(saved, {}, &SettingRule::closeOrder);
+    std::vector<SettingWrite> writes;
+    writes.push_back(SettingWrite::Boolean(TipSection, "Enabled", tipsEnabled));
+    for (const SettingRule* rule : saved) {
+        writes.push_back({SettingsSection, rule->key, rule->save(state)});
+    }
+    return writes;
+}
+
+int MonthStamp(const QDate& date) {
+    return date.year() % 100 * 100 + date.month();
+}
+
+QString DocumentsFolder(const QString& documentsLocation) {
+    if (documentsLocation.isEmpty()) {
+        return {};
+    }
+    QString folder = QDir::cleanPath(documentsLocation);
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder + QStringLiteral("Tallon/");
+}
+
+QString SettingsFileName(const QString& programFileName) {
+    const QString name = QFileInfo(programFileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? name : name.left(dot)) + QStringLiteral("tips.ini");
+}
+
+SymbolType TypeFromSetting(std::string_view text) {
+    return FromName(SymbolTypeTable, text).type;
+}
+
+SupplementKind SupplementFromSetting(std::string_view text) {
+    return FromName(SupplementKindTable, text).kind;
+}
+
+BarHeight HeightFromSetting(std::string_view text) {
+    return FromName(BarHeightTable, text).height;
+}
+
+output::ExportResolution ResolutionFromSetting(std::string_view text) {
+    return output::ResolutionFromText(text).value_or(output::ExportResolution::Dpi300);
+}
+
+int LabelSizeFromSetting(int value) {
+    return value >= 1 && value <= 8 ? value : 9;
+}
+
+} // namespace stripewell::settings

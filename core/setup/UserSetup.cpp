@@ -1,0 +1,78 @@
+#include "setup/UserSetup.h"
+
+#include "output/LabelStock.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+namespace stripewell::help {
+
+namespace {
+
+std::optional<std::string> ReadInstalled(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+bool AlreadyThere(const std::filesystem::path& file, settings::FileStore& files) {
+    std::error_code ignored;
+    return std::filesystem::exists(file, ignored) || files.Read(file).has_value();
+}
+
+} // namespace
+
+std::vector<std::pair<std::filesystem::path, std::string>>
+UserFiles(std::string_view settingsFileName) {
+    std::vector<std::pair<std::filesystem::path, std::string>> list;
+    list.emplace_back(std::filesystem::path(TipsFileName), std::string(settingsFileName));
+    for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+        if (row.layout) { // the custom template is the user's own
+            list.emplace_back(std::filesystem::path("templates") / row.file, std::string(row.file));
+        }
+    }
+    return list;
+}
+
+UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
+                                const std::filesystem::path& dataFolder,
+                                std::string_view settingsFileName, settings::FileStore& files) {
+    UserSetupResult result;
+    if (userFolder.empty()) {
+        result.error = "The system reports no documents folder";
+        return result;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(userFolder, error);
+    if (error || !std::filesystem::is_directory(userFolder, error)) {
+        result.error = "Cannot make the folder " + userFolder.string();
+        return result;
+    }
+    for (const auto& [source, name] : UserFiles(settingsFileName)) {
+        const std::filesystem::path target = userFolder / name;
+        if (AlreadyThere(target, files)) {
+            continue;
+        }
+        const std::optional<std::string> content = ReadInstalled(dataFolder / source);
+        if (!content) {
+            result.error = "Cannot read " + (dataFolder / source).string();
+            return result;
+        }
+        if (!files.WriteAtomically(target, *content)) {
+            result.error = "Unable to write to " + target.string();
+            return result;
+        }
+        result.created.push_back(target);
+    }
+    return result;
+}
+
+} // namespace stripewell::help

@@ -1,0 +1,99 @@
+#include "windows/AboutBox.h"
+
+#include "config/BuildConfig.h"
+#include "platform/Desktop.h"
+#include "windows/ControlTable.h"
+#include "windows/ProductInfo.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace stripewell::help {
+
+namespace {
+
+using K = app::ControlKind;
+
+// clang-format off
+constexpr app::ControlSpec Layout[] = {
+    {K::WhiteArea, "Image1", "", {0, 0, 179, 177}},
+    {K::Label, "Icon", "Image1", {6, 6, 28, 28}},
+    {K::BoldLabel, "StaticText7", "", {40, 8, 100, 16}, "Stripewell"},
+    {K::Label, "StaticText1", "", {8, 32, 130, 14}, "The Stripewell developers"},
+    {K::Label, "StaticText2", "", {8, 48, 165, 14}, "UPC bar codes set in our"},
+    {K::Label, "StaticText3", "", {8, 64, 165, 14}, "own bar code fonts"},
+    {K::Label, "StaticText4", "", {8, 88, 165, 14}, STRIPEWELL_PRODUCT_SITE},
+    {K::Label, "CurVersion", "", {145, 32, 30, 14}, nullptr, "Click to check the web for updates"},
+    {K::Label, "StaticText6", "", {8, 124, 165, 14}},
+    {K::Button, "BitBtn2", "", {8, 148, 86, 29}, "Manual", "Display the product manual",
+     QStyle::SP_FileDialogContentsView},
+    {K::Button, "BitBtn1", "", {120, 148, 49, 30}, nullptr, "Return to the program",
+     QStyle::SP_DialogOkButton},
+};
+// clang-format on
+
+} // namespace
+
+AboutBox::AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString dataFolder)
+    : QDialog(&mainWindow)
+    , m_desktop(desktop)
+    , m_mainWindow(mainWindow)
+    , m_dataFolder(std::move(dataFolder)) {
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("About"));
+    setFont(app::WindowFont(11));
+    setFixedSize(179, 185);
+    app::BuildControls(*this, Layout);
+
+    app::Control<QLabel>(*this, "Icon")
+        ->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    for (QLabel* line : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^StaticText")))) {
+        app::PaintWhite(*line);
+    }
+    CurVersion = app::Control<QLabel>(*this, "CurVersion");
+    StaticText6 = app::Control<QLabel>(*this, "StaticText6");
+    app::PaintWhite(*CurVersion);
+    QFont link = app::WindowFont(11, true);
+    link.setUnderline(true);
+    CurVersion->setFont(link);
+    CurVersion->setCursor(Qt::PointingHandCursor);
+    CurVersion->installEventFilter(this);
+
+    connect(app::Control<QPushButton>(*this, "BitBtn2"), &QPushButton::clicked, this,
+            [this] { BitBtn2Click(); });
+    connect(app::Control<QPushButton>(*this, "BitBtn1"), &QPushButton::clicked, this,
+            &QDialog::reject);
+    FixPosition();
+}
+
+void AboutBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FixPosition();
+}
+
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CurVersion && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        CurVersionClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AboutBox::FixPosition() {
+    move(m_mainWindow.pos() + QPoint(144, 109));
+    StaticText6->setText(NoticeLine(m_desktop.Today().year()));
+    CurVersion->setText(QStringLiteral("V") + VersionText());
+}
+
+void AboutBox::CurVersionClick() {
+    m_desktop.Open(VersionCheckUrl() + VersionText());
+}
+
+void AboutBox::BitBtn2Click() {
+    m_desktop.Open(m_dataFolder + QStringLiteral("/UPCs.pdf"));
+}
+
+} // namespace stripewell::help

@@ -1,0 +1,114 @@
+#include "windows/TipWindow.h"
+
+#include "platform/Desktop.h"
+#include "platform/ErrorHandler.h"
+#include "tips/TipSteps.h"
+#include "windows/ControlTable.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace stripewell::help {
+
+namespace {
+
+using app::ControlKind;
+using K = ControlKind;
+
+// clang-format off
+constexpr app::ControlSpec Layout[] = {
+    {K::WhiteArea, "Image1", "", {0, 0, 300, 180}},
+    {K::Label, "Icon", "Image1", {8, 8, 32, 32}},
+    {K::BoldLabel, "Heading", "Image1", {48, 14, 240, 20}, "Did you know..."},
+    {K::RichBox, "Memo1", "", {8, 44, 280, 89}},
+    {K::Label, "TipLabel", "", {8, 152, 60, 16}},
+    {K::Button, "SpeedButton1", "", {70, 145, 90, 28}, "&Previous", "Return back to the last hint",
+     QStyle::SP_ArrowLeft},
+    {K::Button, "NextTip", "", {165, 145, 65, 28}, "&Next", "Show the next tip",
+     QStyle::SP_ArrowRight},
+    {K::Button, "ExitTips", "", {238, 145, 59, 28}, "E&xit", "Return back to the program",
+     QStyle::SP_DialogCloseButton},
+};
+// clang-format on
+
+} // namespace
+
+TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWidget& mainWindow,
+                     std::function<std::filesystem::path()> settingsFile)
+    : QDialog(&mainWindow)
+    , m_desktop(desktop)
+    , m_files(files)
+    , m_mainWindow(mainWindow)
+    , m_settingsFile(std::move(settingsFile)) {
+    setObjectName(QStringLiteral("TTip"));
+    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setFont(app::WindowFont(11));
+    setFixedSize(300, 180);
+    app::BuildControls(*this, Layout);
+
+    app::Control<QLabel>(*this, "Icon")
+        ->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+
+    Memo1 = app::Control<QTextEdit>(*this, "Memo1");
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(QStringLiteral("A helpfull hint goes here."));
+    TipLabel = app::Control<QLabel>(*this, "TipLabel");
+
+    for (const char* name : {"SpeedButton1", "NextTip", "ExitTips"}) {
+        auto* button = app::Control<QPushButton>(*this, name);
+        button->setFlat(true);
+        button->setFont(app::WindowFont(13));
+    }
+    connect(app::Control<QPushButton>(*this, "SpeedButton1"), &QPushButton::clicked, this,
+            [this] { Run(&TipWindow::ShowPreviousTip); });
+    connect(app::Control<QPushButton>(*this, "NextTip"), &QPushButton::clicked, this,
+            [this] { Run(&TipWindow::ShowNextTip); });
+    connect(app::Control<QPushButton>(*this, "ExitTips"), &QPushButton::clicked, this,
+            &QDialog::reject);
+}
+
+void TipWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    move(m_mainWindow.pos() + QPoint(80, 100));
+    Run(&TipWindow::ShowNextTip);
+}
+
+void TipWindow::Run(void (TipWindow::*handler)()) {
+    platform::RunAction(m_desktop, this, [this, handler] { (this->*handler)(); });
+}
+
+void TipWindow::ShowNextTip() {
+    settings::SettingsFile file(m_settingsFile(), m_files);
+    Apply(NextTip(file));
+}
+
+void TipWindow::ShowPreviousTip() {
+    settings::SettingsFile file(m_settingsFile(), m_files);
+    Apply(PreviousTip(file));
+}
+
+void TipWindow::Apply(const TipStep& step) {
+    const QPoint warningPlace = m_mainWindow.pos() + QPoint(100, 100);
+    switch (step.outcome) {
+    case TipStep::Outcome::Shown:
+        Memo1->setPlainText(QString::fromStdString(step.text));
+        TipLabel->setText(QString::fromStdString(step.caption));
+        TipLabel->adjustSize();
+        return;
+    case TipStep::Outcome::StoreMissing:
+        m_desktop.Warning(this, warningPlace, QString::fromUtf8(TipsMissingWarning));
+        return;
+    case TipStep::Outcome::StoreBad:
+        Memo1->clear();
+        m_desktop.Warning(this, warningPlace, QString::fromUtf8(TipsBadWarning));
+        return;
+    }
+}
+
+} // namespace stripewell::help

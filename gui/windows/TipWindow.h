@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings/FileStore.h"
+
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+
+class QLabel;
+class QTextEdit;
+
+namespace stripewell::platform {
+class Desktop;
+} // namespace stripewell::platform
+
+namespace stripewell::help {
+
+struct TipStep;
+
+// The tip of the day: one tip at a time from the settings file, with Previous, Next and Exit.
+// Each showing places the window beside the main window and steps to the next tip.
+class TipWindow : public QDialog {
+public:
+    // settingsFile builds the settings file's path anew at each use.
+    TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWidget& mainWindow,
+              std::function<std::filesystem::path()> settingsFile);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowNextTip();
+    void ShowPreviousTip();
+    void Apply(const TipStep& step);
+    void Run(void (TipWindow::*handler)());
+
+    platform::Desktop& m_desktop;
+    settings::FileStore& m_files;
+    QWidget& m_mainWindow;
+    std::function<std::filesystem::path()> m_settingsFile;
+    QTextEdit* Memo1 = nullptr;
+    QLabel* TipLabel = nullptr;
+};
+
+} // namespace stripewell::help

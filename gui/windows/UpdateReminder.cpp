@@ -1,0 +1,78 @@
+#include "windows/UpdateReminder.h"
+
+#include "platform/Desktop.h"
+#include "windows/ControlTable.h"
+#include "windows/ProductInfo.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace stripewell::help {
+
+namespace {
+
+using K = app::ControlKind;
+
+// clang-format off
+constexpr app::ControlSpec Layout[] = {
+    {K::WhiteArea, "Image1", "", {0, 0, 300, 150}},
+    {K::Label, "Icon", "Image1", {16, 16, 64, 64}},
+    {K::BoldLabel, "Heading", "Image1", {100, 16, 195, 48},
+     "A newer version of Stripewell is available!"},
+    {K::Label, "StaticText1", "", {100, 73, 195, 14}, "Updates of Stripewell are available"},
+    {K::Label, "StaticText2", "", {100, 88, 195, 14}, "and include a year of maintenance."},
+    {K::Label, "StaticText3", "", {100, 103, 195, 14}, "Would you like to visit our web site"},
+    {K::Label, "StaticText4", "", {100, 118, 195, 14}, "for more information on the"},
+    {K::Label, "StaticText5", "", {100, 132, 195, 14}, "update?"},
+    {K::Button, "StopUpdateCheck", "", {10, 158, 153, 25}, "&Stop Showing This Message"},
+    {K::Button, "CheckUpdate", "", {215, 158, 41, 25}, "&Yes"},
+    {K::Button, "NoUpdate", "", {262, 158, 32, 25}, "&No"},
+};
+// clang-format on
+
+} // namespace
+
+UpdateReminder::UpdateReminder(platform::Desktop& desktop, QWidget& mainWindow)
+    : QDialog(&mainWindow)
+    , m_desktop(desktop)
+    , m_mainWindow(mainWindow) {
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("Update"));
+    QFont face;
+    face.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    face.setPixelSize(11);
+    setFont(face);
+    setFixedSize(300, 190);
+    app::BuildControls(*this, Layout);
+
+    app::Control<QLabel>(*this, "Icon")
+        ->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(64, 64));
+    auto* heading = app::Control<QLabel>(*this, "Heading");
+    heading->setWordWrap(true);
+
+    auto* yes = app::Control<QPushButton>(*this, "CheckUpdate");
+    yes->setAutoDefault(true);
+    connect(yes, &QPushButton::clicked, this, [this] { CheckUpdateClick(); });
+    connect(app::Control<QPushButton>(*this, "NoUpdate"), &QPushButton::clicked, this,
+            &QDialog::reject);
+    connect(app::Control<QPushButton>(*this, "StopUpdateCheck"), &QPushButton::clicked, this,
+            [this] { StopUpdateCheckClick(); });
+}
+
+void UpdateReminder::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    move(m_mainWindow.pos() + QPoint(80, 65));
+    app::Control<QPushButton>(*this, "CheckUpdate")->setFocus();
+}
+
+void UpdateReminder::CheckUpdateClick() {
+    m_desktop.Open(UpdatePageUrl());
+    accept();
+}
+
+void UpdateReminder::StopUpdateCheckClick() {
+    m_stopUpdatePressed = true;
+    reject();
+}
+
+} // namespace stripewell::help

@@ -1,0 +1,115 @@
+#include "cli/DesktopCommands.h"
+
+#include "cli/Cli.h"
+#include "cli/SamplePagePdf.h"
+#include "install/InstallPaths.h"
+#include "platform/BarCodeFonts.h"
+#include "settings/DiskFileStore.h"
+#include "settings/SettingsModel.h"
+#include "setup/UserSetup.h"
+#include "text/SingleLine.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <ostream>
+
+namespace stripewell::cli {
+
+namespace {
+
+std::filesystem::path UserFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            return {};
+        }
+        documents = QFile::decodeName(home) + QStringLiteral("/Documents");
+    }
+    return QFile::encodeName(settings::DocumentsFolder(documents)).toStdString();
+}
+
+int SetupUser(std::ostream& out, std::ostream& err) {
+    settings::DiskFileStore disk;
+    const help::UserSetupResult result =
+        help::SetUpUserFolder(UserFolder(), platform::DataFolder(), help::TipsFileName, disk);
+    for (const std::filesystem::path& file : result.created) {
+        out << file.string() << '\n';
+    }
+    if (!result) {
+        err << "stripewell-cli: " << SingleLine(result.error) << '\n';
+        return InputError;
+    }
+    return Success;
+}
+
+// Painting text needs the toolkit's application object, made here unless the caller has one,
+// and our own fonts. The command line shows no window, so it asks for no display.
+std::unique_ptr<QGuiApplication> StartPainting() {
+    std::unique_ptr<QGuiApplication> application;
+    if (QCoreApplication::instance() == nullptr) {
+        // Standard error carries our own messages, which scripts read; the toolkit's notes on
+        // its environment (no runtime folder, for one) are not for them.
+        qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg) {
+                    std::cerr << message.toLocal8Bit().constData() << '\n';
+                }
+            });
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "stripewell-cli";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    platform::LoadBarCodeFonts();
+    return application;
+}
+
+int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
+    const MakeResult result = MakeBarCode(options.inputs);
+    if (!result.Made) {
+        err << SingleLine(result.ErrorMessage) << '\n';
+        return MakeFailureCode(result);
+    }
+    const std::unique_ptr<QGuiApplication> painting = StartPainting();
+    const QString data = QString::fromStdString(result.Data);
+    output::SamplePageInputs page;
+    page.numberText = QString::fromStdString(result.CleanedNumber);
+    page.supplementText = QString::fromStdString(result.CleanedSupplement.value_or(""));
+    page.type = options.inputs.Symbol;
+    page.supplement = options.inputs.Supplement;
+    page.dataString = data;
+    page.sampleText = data;
+    page.fontFamily = QString::fromStdString(result.FontFamily);
+    if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
+        err << SingleLine(error.message()) << '\n';
+        return InputError;
+    }
+    out << options.file << '\n';
+    return Success;
+}
+
+} // namespace
+
+int RunDesktopCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "setup-user") {
+        if (args.size() > 1) {
+            return UsageFailure("setup-user takes no arguments", err);
+        }
+        return SetupUser(out, err);
+    }
+    if (!args.empty() && args.front() == "sample-page") {
+        return RunCommand<SamplePageOptions>(ParseSamplePageArgs(args.subspan(1)), SamplePage, out,
+                                             err);
+    }
+    return UsageFailure("unknown command", err);
+}
+
+} // namespace stripewell::cli

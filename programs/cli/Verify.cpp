@@ -1,0 +1,94 @@
+#include "cli/Verify.h"
+
+#include "cli/Cli.h"
+#include "output/ScanCheck.h"
+#include "text/SingleLine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace stripewell::cli {
+
+namespace {
+
+void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, std::ostream& err) {
+    for (const output::ScannedSymbol& symbol : scan.symbols) {
+        if (symbol.modulePixels < output::ReliableModulePixels) {
+            char width[32];
+            std::snprintf(width, sizeof width, "%.1f", symbol.modulePixels);
+            err << "stripewell-cli: warning: " << SingleLine(file) << ": a bar module is " << width
+                << " pixels wide; under 2 pixels it prints unreliably\n";
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    bool optionsEnded = false;
+    std::optional<std::string> file;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--json") {
+            json = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return UsageFailure("unknown option '" + arg + "'", err);
+        } else if (file) {
+            return UsageFailure("only one FILE may be given (unexpected '" + arg + "')", err);
+        } else {
+            file = arg;
+        }
+    }
+    if (!file) {
+        return UsageFailure("missing FILE", err);
+    }
+
+    const output::ScanReport scan = output::ScanPictureFile(*file);
+    if (scan.error) {
+        err << SingleLine(scan.error.message()) << '\n';
+        return InputError;
+    }
+    WarnNarrowModules(*file, scan, err);
+    if (json) {
+        nlohmann::ordered_json report;
+        report["file"] = *file;
+        report["symbols"] = nlohmann::ordered_json::array();
+        for (const output::ScannedSymbol& symbol : scan.symbols) {
+            nlohmann::ordered_json one;
+            one["format"] = symbol.format;
+            one["digits"] = symbol.digits;
+            one["add_on"] = symbol.addOn;
+            one["module_pixels"] = std::round(symbol.modulePixels * 10) / 10;
+            report["symbols"].push_back(std::move(one));
+        }
+        out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    } else {
+        for (const output::ScannedSymbol& symbol : scan.symbols) {
+            out << symbol.format << ' ' << symbol.digits
+                << (symbol.addOn.empty() ? "" : " " + symbol.addOn) << '\n';
+        }
+    }
+    if (scan.symbols.empty()) {
+        err << "No bar code found in \"" << SingleLine(*file) << "\"\n";
+        return InputError;
+    }
+    return Success;
+}
+
+std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,
+                          std::ostream& err) {
+    const output::ScanReport scan = output::ScanPictureFile(file);
+    WarnNarrowModules(file, scan, err);
+    const output::OutputError error = output::CheckScan(scan, inputs, made);
+    return error ? error.message() : std::string();
+}
+
+} // namespace stripewell::cli

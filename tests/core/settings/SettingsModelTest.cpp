@@ -1,0 +1,114 @@
+#include "settings/SettingsModel.h"
+
+#include "tests/support/FakeFileStore.h"
+
+#include <gtest/gtest.h>
+
+namespace stripewell::settings {
+namespace {
+
+using testing::FakeFileStore;
+
+const std::filesystem::path File = "/home/user/Documents/Tallon/stripewelltips.ini";
+
+TEST(SettingsModel, FileNameAndFolder) {
+    EXPECT_EQ(SettingsFileName(QStringLiteral("stripewell")), "stripewelltips.ini");
+    EXPECT_EQ(SettingsFileName(QStringLiteral("UPC.exe")), "UPCtips.ini");
+    EXPECT_EQ(SettingsFileName(QStringLiteral("my.tool.exe")), "my.tooltips.ini");
+    EXPECT_EQ(DocumentsFolder(QStringLiteral("/home/a/Documents")), "/home/a/Documents/Tallon/");
+    EXPECT_EQ(DocumentsFolder(QStringLiteral("/home/a/Documents/")), "/home/a/Documents/Tallon/");
+    EXPECT_EQ(DocumentsFolder(QString()), "");
+}
+
+TEST(SettingsModel, MonthStamp) {
+    EXPECT_EQ(MonthStamp(QDate(2015, 4, 30)), 1504);
+    EXPECT_EQ(MonthStamp(QDate(2005, 4, 1)), 504);
+    EXPECT_EQ(MonthStamp(QDate(2026, 12, 15)), 2612);
+    EXPECT_EQ(MonthStamp(QDate(2100, 1, 1)), 1);
+}
+
+TEST(SettingsModel, StoredTextsChooseStatesExactly) {
+    EXPECT_EQ(TypeFromSetting("A"), SymbolType::UpcA);
+    EXPECT_EQ(TypeFromSetting("a"), SymbolType::UpcE);
+    EXPECT_EQ(SupplementFromSetting("None"), SupplementKind::None);
+    EXPECT_EQ(SupplementFromSetting("none"), SupplementKind::FiveDigit);
+    EXPECT_EQ(SupplementFromSetting("2 digit"), SupplementKind::TwoDigit);
+    EXPECT_EQ(HeightFromSetting("D"), BarHeight::D);
+    EXPECT_EQ(HeightFromSetting("d"), BarHeight::E);
+    EXPECT_EQ(HeightFromSetting("AB"), BarHeight::E);
+    EXPECT_EQ(ResolutionFromSetting("600"), output::ExportResolution::Dpi600);
+    EXPECT_EQ(ResolutionFromSetting("1200 dpi"), output::ExportResolution::Dpi300);
+    EXPECT_EQ(output::FormatFromStored("jpg"), output::PictureFormat::Jpeg);
+    EXPECT_EQ(output::FormatFromStored("BMP"), output::PictureFormat::Png);
+    EXPECT_EQ(LabelSizeFromSetting(8), 8);
+    EXPECT_EQ(LabelSizeFromSetting(0), 9);
+    EXPECT_EQ(LabelSizeFromSetting(12), 9);
+}
+
+TEST(SettingsModel, MissingKeysTakeTheirDefaults) {
+    FakeFileStore store;
+    const StoredSettings state = LoadStoredSettings(SettingsFile(File, store));
+    EXPECT_EQ(state.type, SymbolType::UpcA);
+    EXPECT_EQ(state.supplement, SupplementKind::None);
+    EXPECT_EQ(state.height, BarHeight::C);
+    EXPECT_EQ(state.pointSize, "48");
+    EXPECT_EQ(state.resolution, output::ExportResolution::Dpi1200);
+    EXPECT_EQ(state.format, output::PictureFormat::Gif);
+    EXPECT_EQ(state.data, "71234567890");
+    EXPECT_EQ(state.labelSize, 4);
+    EXPECT_TRUE(state.humanReadable);
+    EXPECT_TRUE(state.labelExplain);
+    EXPECT_FALSE(state.simple);
+}
+
+TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {
+    StoredSettings state;
+    state.left = -12;
+    state.top = 4000;
+    state.pointSize = "4x";
+    state.data = "0 12345";
+    state.dataSupplemental = "54495";
+    state.simple = true;
+    state.humanReadable = false;
+    state.labelExplain = false;
+    for (const SymbolTypeRow& type : SymbolTypeTable) {
+        for (const SupplementKindRow& supplement : SupplementKindTable) {
+            for (const BarHeightRow& height : BarHeightTable) {
+                for (const output::ResolutionRow& resolution : output::ResolutionTable) {
+                    for (const output::PictureFormatRow& format : output::PictureFormatTable) {
+                        state.type = type.type;
+                        state.supplement = supplement.kind;
+                        state.height = height.height;
+                        state.resolution = resolution.resolution;
+                        state.format = format.format;
+                        state.labelSize = 1 + format.filterIndex;
+                        FakeFileStore store;
+                        SettingsFile file(File, store);
+                        file.WriteAll(CloseWrites(state, true));
+                        const StoredSettings loaded = LoadStoredSettings(file);
+                        ASSERT_EQ(CloseWrites(loaded, true), CloseWrites(state, true))
+                            << store.File(File).value_or("");
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SettingsModel, CloseWritesTheTipChoiceFirstAndEveryWindowKeyOnce) {
+    StoredSettings state;
+    const std::vector<SettingWrite> writes = CloseWrites(state, false);
+    std::vector<std::string> keys;
+    for (const SettingWrite& write : writes) {
+        keys.emplace_back(write.key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Enabled", "Left", "Top", "Type", "HR",
+                                              "Supplemental", "FontSize", "PointSize", "Resolution",
+                                              "Data", "DataSupplemental", "Simple", "Format",
+                                              "LabelSize", "LabelExplain"}));
+    EXPECT_EQ(writes.front().section, TipSection);
+    EXPECT_EQ(writes.front().value, "0");
+}
+
+} // namespace
+} // namespace stripewell::settings

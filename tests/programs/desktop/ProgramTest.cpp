@@ -1,0 +1,68 @@
+#include "settings/DiskFileStore.h"
+#include "settings/SettingsFile.h"
+#include "tests/support/Process.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace stripewell::testing {
+namespace {
+
+// The real program, started twice in a fresh home whose documents hold an empty Tallon folder.
+TEST(Program, FirstStartSeedsTheSettingsAndTheNextStartCountsOn) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Documents/Tallon"))));
+    const std::string homePath = home.path().toStdString();
+    const std::filesystem::path file = homePath + "/Documents/Tallon/stripewelltips.ini";
+    const std::vector<std::string> env = {"HOME=" + homePath,
+                                          "XDG_CONFIG_HOME=" + homePath + "/.config",
+                                          "QT_QPA_PLATFORM=offscreen"};
+    settings::DiskFileStore disk;
+    settings::SettingsFile settings(file, disk);
+    auto count = [&] { return settings.ReadString("Settings", "Count", ""); };
+
+    ASSERT_TRUE(RunProcessUntil(
+        STRIPEWELL_GUI, {}, env,
+        [&] { return count() == "1" && settings.ReadString("Settings", "InstDt", "") != ""; },
+        30000));
+    const std::string seeded = disk.Read(file).value_or("");
+    const std::string expectedStart = "[Settings]\nHintsOff=0\nCount=1\nLeft=";
+    EXPECT_EQ(seeded.substr(0, expectedStart.size()), expectedStart);
+    const auto rest = seeded.find("\nType=A");
+    ASSERT_NE(rest, std::string::npos) << seeded;
+    EXPECT_EQ(
+        seeded.substr(rest),
+        "\nType=A\nHR=1\nSupplemental=None\nFontSize=C\nPointSize=48\nResolution=600\n"
+        "Format=bmp\nData=71234567890\nDataSupplemental=\nSimple=0\nLabelSize=4\n"
+        "LabelExplain=1\nInstDt=" +
+            std::to_string(QDate::currentDate().year() % 100 * 100 + QDate::currentDate().month()) +
+            "\n");
+
+    ASSERT_TRUE(RunProcessUntil(
+        STRIPEWELL_GUI, {}, env, [&] { return count() == "2"; }, 30000));
+}
+
+// A fresh home without the folder: the first start makes it from the installation and seeds it.
+TEST(Program, FirstStartWithoutTheFolderSetsItUp) {
+    QTemporaryDir home;
+    const std::string homePath = home.path().toStdString();
+    const std::filesystem::path folder = homePath + "/Documents/Tallon";
+    const std::vector<std::string> env = {"HOME=" + homePath,
+                                          "XDG_CONFIG_HOME=" + homePath + "/.config",
+                                          "QT_QPA_PLATFORM=offscreen"};
+    settings::DiskFileStore disk;
+    settings::SettingsFile settings(folder / "stripewelltips.ini", disk);
+    ASSERT_TRUE(RunProcessUntil(
+        STRIPEWELL_GUI, {}, env,
+        [&] {
+            return settings.ReadString("Settings", "Count", "") == "1" &&
+                   settings.ReadString("TipoftheDay", "Position", "") == "1";
+        },
+        30000));
+    EXPECT_TRUE(settings.SectionExists("Tips"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "kv164.rtf"));
+}
+
+} // namespace
+} // namespace stripewell::testing

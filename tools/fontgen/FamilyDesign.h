@@ -1,0 +1,38 @@
+#pragma once
+
+#include "encoding/Types.h"
+#include "fontgen/DigitOutlines.h"
+#include "fontgen/Outline.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stripewell::fonts {
+
+enum class FamilyKind { UpcAHumanReadable, UpcAPlain, UpcE };
+
+struct FamilyPlan {
+    std::string_view name;
+    FamilyKind kind;
+    BarHeight height;
+};
+
+// The fifteen families of FontFamilyTable, in its order.
+std::vector<FamilyPlan> FamilyPlans();
+
+struct FontDesign {
+    std::string familyName;
+    std::vector<Glyph> glyphs; // .notdef first, then by character code
+    // Vertical metrics in font units, the same for hhea, OS/2 typo and OS/2 win.
+    int ascent = 0;
+    int descent = 0; // below the baseline, positive
+};
+
+inline constexpr int UnitsPerEm = 2048;
+inline constexpr int Module =
+    40; // one module X; 1024 pixels per em (48 points at 1200 dpi) make it 20
+
+FontDesign DesignFamily(const FamilyPlan& plan, const DigitOutlines& digits);
+
+} // namespace stripewell::fonts

@@ -1,0 +1,38 @@
+#include "labelgen/LabelTemplateRtf.h"
+#include "output/LabelStock.h"
+#include "output/ReplaceFile.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// Writes the label templates we supply into the folder given, which it creates.
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: stripewell-labelgen FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::cerr << "stripewell-labelgen: " << folder.string() << ": " << error.message() << '\n';
+        return 1;
+    }
+    for (const auto& row : stripewell::output::LabelTemplateTable) {
+        if (!row.layout) {
+            continue;
+        }
+        const std::string rtf = stripewell::output::LabelTemplateRtf(*row.layout);
+        const std::filesystem::path file = folder / row.file;
+        if (const std::error_code written = stripewell::output::ReplaceFile(
+                file.string(), std::vector<unsigned char>(rtf.begin(), rtf.end()))) {
+            std::cerr << "stripewell-labelgen: " << file.string() << ": " << written.message()
+                      << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh build
+./scripts/build.sh user
 if [ "$(id -u)" -eq 0 ]; then
   cmake --install build --component fonts
 else

@@ -7,9 +7,8 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-./scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DSTRIPEWELL_WERROR=ON -DSTRIPEWELL_BENCH=ON
-ctest --test-dir build --output-on-failure -j "$jobs"
+./scripts/build.sh release
+ctest --preset release -j "$jobs"
 
-./scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSTRIPEWELL_WERROR=ON \
-  -DSTRIPEWELL_SANITIZE=ON -DSTRIPEWELL_BENCH=OFF
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+./scripts/build.sh sanitize
+ctest --preset sanitize -j "$jobs"

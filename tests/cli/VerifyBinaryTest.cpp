@@ -2,6 +2,9 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <QImage>
+#include <QString>
+#include <QTransform>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <fstream>
@@ -82,6 +85,33 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// Our own export, turned any way, reads as upright: the same number and the same module.
+TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
+    const testing::TempDir folder;
+    const std::string upright = (folder.path() / "upright.png").string();
+    ASSERT_EQ(RunProcess(STRIPEWELL_CLI, {"export", "--type", "E", "--sup2", "05", "--resolution",
+                                          "300", "-o", upright, "4252614"})
+                  .exitCode,
+              0);
+    const QImage picture(QString::fromStdString(upright));
+    ASSERT_FALSE(picture.isNull());
+    for (const int degrees : {0, 90, 180, 270}) {
+        SCOPED_TRACE(degrees);
+        const std::string file =
+            (folder.path() / ("turned" + std::to_string(degrees) + ".png")).string();
+        ASSERT_TRUE(picture.transformed(QTransform().rotate(degrees))
+                        .save(QString::fromStdString(file), "PNG"));
+        const auto run = RunProcess(STRIPEWELL_CLI, {"verify", "--json", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(
+            run.out,
+            R"({"file":")" + file +
+                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0}]})"
+                "\n");
+        EXPECT_EQ(run.err, "");
     }
 }
 

@@ -111,6 +111,26 @@ TEST(CliBinary, ExportsVectorFilesAndRefusesToVerifyThem) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
+// -o naming a folder is bad usage: nothing is written, neither into the folder nor beside it.
+TEST(CliBinary, OutputNamingAFolderWritesNothing) {
+    const testing::TempDir folder;
+    const std::filesystem::path sub = folder.path() / "sub";
+    std::filesystem::create_directory(sub);
+    for (const char* command : {"export", "sample-page"}) {
+        for (const std::string& file : {sub.string() + "/", sub.string() + "/."}) {
+            SCOPED_TRACE(std::string(command) + " -o " + file);
+            const auto run = RunProcess(STRIPEWELL_CLI, {command, "-o", file, "71234567890"});
+            EXPECT_EQ(run.exitCode, 64);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "stripewell-cli: option -o needs a file name, not a folder ('" +
+                                   file +
+                                   "')\nTry 'stripewell-cli --help' for more information.\n");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(sub));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
 // A script must be able to trust exit 0: output that could not be written is a failure.
 TEST(CliBinary, AFailedWriteToStandardOutputExitsOne) {
     for (const char* command : {"encode 71234567890", "--help"}) {

@@ -46,7 +46,8 @@ public:
     // Nothing is reported back: the program never tests the result.
     virtual void Open(const QString& target, const QString& workingFolder = {}) = 0;
 
-    // The user's documents folder as the system reports it; empty when it reports none.
+    // The user's documents folder as the system reports it; empty when it reports none, or one
+    // that may not hold the program's folder (DocumentsFolderProblem).
     virtual QString DocumentsLocation() = 0;
 
     // Replaces the clipboard's content with all of these forms at once.

@@ -17,8 +17,10 @@ public:
 
     int DotsPerInchX() const override;
     int DotsPerInchY() const override;
+    int PrintableHeight() const override;
     void BeginDocument(const QString& title) override;
     void Text(int x, int y, const QString& family, int pointSize, const QString& text) override;
+    TextInk Ink(const QString& family, int pointSize, const QString& text) const override;
     bool EndDocument() override;
 
 private:

@@ -1,11 +1,13 @@
 #include "platform/QtDesktop.h"
 
+#include "install/DocumentsFolder.h"
 #include "platform/PrinterCanvas.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,6 +16,7 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cstdlib>
 
 namespace stripewell::platform {
 
@@ -46,7 +49,11 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
 }
 
 QString QtDesktop::DocumentsLocation() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Without a home folder the toolkit answers with a folder in the root folder.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::string problem =
+        DocumentsFolderProblem(std::getenv("HOME"), QFile::encodeName(location).toStdString());
+    return problem.empty() ? location : QString();
 }
 
 void QtDesktop::SetClipboard(const std::vector<ClipboardForm>& forms) {

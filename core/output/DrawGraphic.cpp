@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <optional>
 #include <tuple>
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
@@ -130,48 +131,54 @@ void SetGlyph(const RenderedGlyph& glyph, long x, long top, Bitmap& picture) {
     }
 }
 
-} // namespace
-
-GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
-    GraphicPlan plan;
-    GraphicLayout& layout = plan.layout;
-    layout.fontSize = GraphicFontSize(inputs.pointSize, inputs.resolution, inputs.height);
-    if (layout.fontSize <= 0) {
-        return Failure<GraphicPlan>("Cannot draw the bar code at point size " +
-                                    std::to_string(inputs.pointSize) +
-                                    ": the size must be at least 1");
-    }
-    const FT_Face face = BarCodeFace(inputs.fontFamily, plan.error);
-    if (face == nullptr) {
-        return plan;
-    }
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(layout.fontSize) * 64,
-                         ScreenPixelsPerInch, ScreenPixelsPerInch) != 0) {
-        return Failure<GraphicPlan>(
-            "A picture at " + std::to_string(layout.fontSize) +
-            " points is too large to make: choose a smaller point size or resolution");
-    }
-
-    const std::string text = StripLeading(inputs.data);
-    // Pen positions in font units, scaled once each so that rounding never adds up.
+// The text's characters in a face: their glyphs and pen positions in font units, which do not
+// depend on the size; each position is scaled once, so that rounding never adds up.
+struct GlyphRun {
+    std::vector<FT_UInt> glyphs;
     std::vector<long long> penUnits;
-    long long units = 0;
+    long long units = 0; // the advance of the whole text
+};
+
+GlyphRun RunOf(FT_Face face, const std::string& text) {
+    GlyphRun run;
     for (const char c : text) {
         const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(c));
         FT_Fixed advance = 0;
         FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-        plan.glyphs.push_back({glyph, 0});
-        penUnits.push_back(units);
-        units += advance;
+        run.glyphs.push_back(glyph);
+        run.penUnits.push_back(run.units);
+        run.units += advance;
     }
-    plan.pixelsPerUnit =
+    return run;
+}
+
+// The picture's measures at a point size, with the face set to its font size.
+struct Measures {
+    GraphicLayout layout;
+    int width = 0;
+    int height = 0;
+    double pixelsPerUnit = 0;
+};
+
+// Nothing when the picture would be too large to make.
+std::optional<Measures> MeasureAt(FT_Face face, const GlyphRun& run, const GraphicInputs& inputs,
+                                  int pointSize) {
+    Measures measures;
+    GraphicLayout& layout = measures.layout;
+    layout.fontSize = GraphicFontSize(pointSize, inputs.resolution, inputs.height);
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(layout.fontSize) * 64,
+                         ScreenPixelsPerInch, ScreenPixelsPerInch) != 0) {
+        return std::nullopt;
+    }
+    measures.pixelsPerUnit =
         static_cast<double>(layout.fontSize) * ScreenPixelsPerInch / 72.0 / face->units_per_EM;
-    const auto toPixels = [&](long long u) { return std::llround(u * plan.pixelsPerUnit); };
+    const auto toPixels = [&](long long u) { return std::llround(u * measures.pixelsPerUnit); };
     const FT_Size_Metrics& metrics = face->size->metrics;
     const long long ascent = (metrics.ascender + 63) / 64;
     const long long descent = (-metrics.descender + 63) / 64;
-    const long long textWidth = toPixels(units);
-    const long long firstWidth = penUnits.size() > 1 ? toPixels(penUnits[1]) : toPixels(units);
+    const long long textWidth = toPixels(run.units);
+    const long long firstWidth =
+        run.penUnits.size() > 1 ? toPixels(run.penUnits[1]) : toPixels(run.units);
     const long long textHeight = ascent + descent;
 
     layout.margins = ExportMargins(inputs.resolution, inputs.height);
@@ -179,9 +186,7 @@ GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
     const long long width = textWidth + 3 * firstWidth + 3LL * layout.margins.side;
     const long long height = layout.margins.top + textHeight + layout.margins.bottom - layout.trim;
     if (width > MaxSide || height > MaxSide || width * height > MaxPixels) {
-        return Failure<GraphicPlan>(
-            "A picture of " + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels is too large to make: choose a smaller point size or resolution");
+        return std::nullopt;
     }
     layout.textWidth = static_cast<int>(textWidth);
     layout.firstWidth = static_cast<int>(firstWidth);
@@ -189,13 +194,57 @@ GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
     layout.ascent = static_cast<int>(ascent);
     layout.cellX = layout.margins.side + layout.firstWidth;
     layout.cellY = layout.margins.top - layout.trim;
-    plan.width = static_cast<int>(width);
-    plan.height = static_cast<int>(height);
-    plan.baseline = layout.cellY + layout.ascent;
+    measures.width = static_cast<int>(width);
+    measures.height = static_cast<int>(height);
+    return measures;
+}
+
+// The largest point size below tooLarge whose picture can be made; 0 when none can. The picture
+// grows with the point size, so a halving search finds it.
+int LargestPointSize(FT_Face face, const GlyphRun& run, const GraphicInputs& inputs, int tooLarge) {
+    int fits = 0;
+    while (tooLarge - fits > 1) {
+        const int middle = fits + (tooLarge - fits) / 2;
+        (MeasureAt(face, run, inputs, middle) ? fits : tooLarge) = middle;
+    }
+    return fits;
+}
+
+} // namespace
+
+GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
+    GraphicPlan plan;
+    const std::string pointSize = std::to_string(inputs.pointSize);
+    if (GraphicFontSize(inputs.pointSize, inputs.resolution, inputs.height) <= 0) {
+        return Failure<GraphicPlan>("Cannot draw the bar code at point size " + pointSize +
+                                    ": the size must be at least 1");
+    }
+    const FT_Face face = BarCodeFace(inputs.fontFamily, plan.error);
+    if (face == nullptr) {
+        return plan;
+    }
+    const GlyphRun run = RunOf(face, StripLeading(inputs.data));
+    const std::optional<Measures> measures = MeasureAt(face, run, inputs, inputs.pointSize);
+    if (!measures) {
+        // Said in the user's points, not the picture's, which the resolution scales.
+        const std::string where =
+            "at " + std::to_string(Resolution(inputs.resolution).dotsPerInch) + " dpi";
+        const int largest = LargestPointSize(face, run, inputs, inputs.pointSize);
+        return Failure<GraphicPlan>(
+            "Cannot draw the bar code at point size " + pointSize + ": " +
+            (largest > 0 ? where + " the size must be from 1 to " + std::to_string(largest)
+                         : "the picture is too large to make " + where));
+    }
+    plan.layout = measures->layout;
+    plan.width = measures->width;
+    plan.height = measures->height;
+    plan.baseline = plan.layout.cellY + plan.layout.ascent;
     plan.face = face;
-    for (std::size_t i = 0; i < plan.glyphs.size(); ++i) {
-        plan.glyphs[i].x26 = static_cast<long>(layout.cellX) * 64 +
-                             static_cast<long>(std::lround(penUnits[i] * plan.pixelsPerUnit * 64));
+    plan.pixelsPerUnit = measures->pixelsPerUnit;
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+        plan.glyphs.push_back({run.glyphs[i], static_cast<long>(plan.layout.cellX) * 64 +
+                                                  static_cast<long>(std::lround(
+                                                      run.penUnits[i] * plan.pixelsPerUnit * 64))});
     }
     return plan;
 }

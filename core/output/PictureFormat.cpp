@@ -44,13 +44,17 @@ std::optional<PictureFormat> FormatFromCommandWord(std::string_view word) {
     return row != PictureFormatTable.end() ? std::optional(row->format) : std::nullopt;
 }
 
-std::string ForceExtension(std::string_view path, PictureFormat format) {
+std::string_view FileNamePart(std::string_view path) {
 #ifdef _WIN32
     constexpr std::string_view separators = "/\\:";
 #else
     constexpr std::string_view separators = "/";
 #endif
-    const std::size_t nameStart = path.find_last_of(separators) + 1; // npos + 1 == 0
+    return path.substr(path.find_last_of(separators) + 1); // npos + 1 == 0
+}
+
+std::string ForceExtension(std::string_view path, PictureFormat format) {
+    const std::size_t nameStart = path.size() - FileNamePart(path).size();
     const std::size_t dot = path.rfind('.');
     const std::size_t keep = dot != std::string_view::npos && dot >= nameStart ? dot : path.size();
     std::string forced(path.substr(0, keep));

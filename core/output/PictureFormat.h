@@ -44,6 +44,9 @@ PictureFormat FormatFromStored(std::string_view stored);
 // A command line's --format value, in any letter case ("jpeg" too); nothing when it names none.
 std::optional<PictureFormat> FormatFromCommandWord(std::string_view word);
 
+// The path's last part, after its last folder separator: empty when the path ends with one.
+std::string_view FileNamePart(std::string_view path);
+
 // The path with the format's extension: the file name's part from its last dot on is replaced,
 // a name without a dot gets the extension appended. Dots in folder names do not count.
 std::string ForceExtension(std::string_view path, PictureFormat format);

@@ -3,13 +3,19 @@
 #include "output/JpegFailure.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <memory>
 #include <new>
 #include <png.h>
+#include <span>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace stripewell::output {
 
@@ -25,6 +31,40 @@ GreyPicture Failure(const std::string& path, const std::string& why) {
     GreyPicture picture;
     picture.error = OutputError("Cannot read the picture \"" + path + "\": " + why);
     return picture;
+}
+
+// errno's text; strerror's buffer is shared between threads, and batches verify in several.
+std::string ErrnoText() {
+    return std::error_code(errno, std::generic_category()).message();
+}
+
+struct OpenFile {
+    int descriptor;
+    explicit OpenFile(int opened)
+        : descriptor(opened) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+};
+
+std::string NotRegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "it is a folder, not a regular file";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a named pipe, not a regular file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket, not a regular file";
+    }
+    return "it is not a regular file";
 }
 
 bool SizeFits(long long width, long long height) {
@@ -131,39 +171,116 @@ int ReadGifBytes(GifFileType* gif, GifByteType* into, int length) {
     return static_cast<int>(count);
 }
 
-GreyPicture ReadGif(const Bytes& bytes, const std::string& path) {
-    GifSource source{&bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
-    if (gif == nullptr) {
-        return Failure(path, GifErrorString(error));
+// giflib has no text for some codes, among them 0, which a stream that simply ran out leaves.
+std::string GifWhy(int code) {
+    const char* text = GifErrorString(code);
+    return text != nullptr ? text : "the GIF data is damaged";
+}
+
+// The first image's pixels that lie on the screen, painted over white. Only that much is decoded,
+// a row at a time: a frame may claim far more pixels than its screen shows, and an animation's
+// later frames never reach a scanner.
+GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
+    if (DGifGetImageDesc(&gif) != GIF_OK) {
+        return Failure(path, GifWhy(gif.Error));
+    }
+    const GifImageDesc& frame = gif.Image;
+    if (frame.Width <= 0 || frame.Height <= 0) {
+        return Failure(path, "its first image is empty");
+    }
+    if (!SizeFits(frame.Width, frame.Height)) {
+        return Failure(path, "the picture is too large");
     }
     GreyPicture picture;
-    if (!SizeFits(gif->SWidth, gif->SHeight)) {
-        picture = Failure(path, "the picture is too large");
-    } else if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
-        picture = Failure(path, GifErrorString(gif->Error));
-    } else {
-        const SavedImage& image = gif->SavedImages[0];
-        const GifImageDesc& place = image.ImageDesc;
-        const ColorMapObject* map = place.ColorMap != nullptr ? place.ColorMap : gif->SColorMap;
-        Allocate(picture, gif->SWidth, gif->SHeight);
-        for (int y = 0; map != nullptr && y < place.Height; ++y) {
-            for (int x = 0; x < place.Width; ++x) {
-                const int sx = place.Left + x;
-                const int sy = place.Top + y;
-                const int index = image.RasterBits[static_cast<std::size_t>(y) * place.Width + x];
-                if (sx >= picture.width || sy >= picture.height || index >= map->ColorCount) {
-                    continue;
+    Allocate(picture, gif.SWidth, gif.SHeight);
+    const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif.SColorMap;
+    const int shownRows = std::clamp(gif.SHeight - frame.Top, 0, frame.Height);
+    const int shownColumns = std::clamp(gif.SWidth - frame.Left, 0, frame.Width);
+    if (map == nullptr || shownRows == 0 || shownColumns == 0) {
+        return picture;
+    }
+    std::array<int, 256> greys;
+    greys.fill(-1); // an index past the colour table leaves the screen as it is
+    for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
+        greys[static_cast<std::size_t>(i)] =
+            Luminance(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+    }
+    // An interlaced image holds every eighth row from the first, then from the fifth, then every
+    // fourth from the third, then the odd rows.
+    struct Pass {
+        int first;
+        int step;
+    };
+    constexpr Pass interlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+    constexpr Pass straight[] = {{0, 1}};
+    const std::span<const Pass> passes =
+        frame.Interlace ? std::span<const Pass>(interlaced) : std::span<const Pass>(straight);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
+    int rowsLeft = shownRows;
+    for (const Pass& pass : passes) {
+        for (int y = pass.first; y < frame.Height && rowsLeft > 0; y += pass.step) {
+            if (DGifGetLine(&gif, line.data(), frame.Width) != GIF_OK) {
+                return Failure(path, GifWhy(gif.Error));
+            }
+            if (y >= shownRows) {
+                continue;
+            }
+            --rowsLeft;
+            std::uint8_t* out = picture.pixels.data() +
+                                static_cast<std::size_t>(frame.Top + y) * picture.width +
+                                frame.Left;
+            for (int x = 0; x < shownColumns; ++x) {
+                const int grey = greys[line[static_cast<std::size_t>(x)]];
+                if (grey >= 0) {
+                    out[x] = static_cast<std::uint8_t>(grey);
                 }
-                const GifColorType& c = map->Colors[index];
-                picture.pixels[static_cast<std::size_t>(sy) * picture.width + sx] =
-                    Luminance(c.Red, c.Green, c.Blue);
             }
         }
     }
-    DGifCloseFile(gif, &error);
     return picture;
+}
+
+GreyPicture DecodeFirstGifImage(GifFileType& gif, const std::string& path) {
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(&gif, &record) != GIF_OK) {
+            return Failure(path, GifWhy(gif.Error));
+        }
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            return DecodeGifImage(gif, path);
+        }
+        if (record == TERMINATE_RECORD_TYPE) {
+            return Failure(path, "the GIF holds no image");
+        }
+        // An extension (a frame's delay, a comment, a loop count): skipped block by block.
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(&gif, &code, &block) != GIF_OK) {
+            return Failure(path, GifWhy(gif.Error));
+        }
+        while (block != nullptr) {
+            if (DGifGetExtensionNext(&gif, &block) != GIF_OK) {
+                return Failure(path, GifWhy(gif.Error));
+            }
+        }
+    }
+}
+
+GreyPicture ReadGif(const Bytes& bytes, const std::string& path) {
+    GifSource source{&bytes};
+    int error = 0;
+    const std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(
+        DGifOpen(&source, ReadGifBytes, &error), [](GifFileType* open) {
+            int ignored = 0;
+            DGifCloseFile(open, &ignored);
+        });
+    if (gif == nullptr) {
+        return Failure(path, GifWhy(error));
+    }
+    if (!SizeFits(gif->SWidth, gif->SHeight)) {
+        return Failure(path, "the picture is too large");
+    }
+    return DecodeFirstGifImage(*gif, path);
 }
 
 // --- BMP: uncompressed pixels of 1, 4, 8, 16, 24 or 32 bits, rows either way up.
@@ -297,20 +414,44 @@ bool StartsWith(const Bytes& bytes, std::string_view magic) {
 } // namespace
 
 GreyPicture ReadPicture(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        return Failure(path, error.message());
+    // Only a regular file is opened: a named pipe would wait for a writer, a device may never
+    // end. The open does not wait either, should a pipe take the file's place in between.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return Failure(path, ErrnoText());
     }
-    if (size > MaxFileBytes) {
+    if (!S_ISREG(status.st_mode)) {
+        return Failure(path, NotRegularFile(status.st_mode));
+    }
+    const OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    const int descriptor = file.descriptor;
+    if (descriptor < 0) {
+        return Failure(path, ErrnoText());
+    }
+    if (::fstat(descriptor, &status) != 0) {
+        return Failure(path, ErrnoText());
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Failure(path, NotRegularFile(status.st_mode));
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > MaxFileBytes) {
         return Failure(path, "the file is too large");
     }
-    Bytes bytes;
     try {
-        std::ifstream in(path, std::ios::binary);
-        bytes.resize(static_cast<std::size_t>(size));
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-            return Failure(path, "the file cannot be read");
+        Bytes bytes(static_cast<std::size_t>(status.st_size));
+        std::size_t have = 0;
+        while (have < bytes.size()) {
+            const ssize_t got = ::read(descriptor, bytes.data() + have, bytes.size() - have);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                return Failure(path, ErrnoText());
+            }
+            if (got == 0) {
+                return Failure(path, "the file became shorter while it was read");
+            }
+            have += static_cast<std::size_t>(got);
         }
         return ReadPictureBytes(bytes, path);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include "config/BuildConfig.h"
 #include "output/PageCanvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,6 +28,42 @@ SamplePageUnits SampleUnits(int dotsPerInchX, int dotsPerInchY) {
     // Twelve points down, the height of the page's body text.
     const int twelvePoints = std::abs(MulDivRounded(12, dotsPerInchY, 72));
     return {(6 * twelvePoints - 1) / 5, std::abs(dotsPerInchX / 10)};
+}
+
+std::array<int, SampleRowCount>
+SampleRowTops(const SamplePageUnits& units,
+              const std::array<platform::TextInk, SampleRowCount>& rowInk, int printableHeight) {
+    std::array<int, SampleRowCount> ownTops{};
+    for (int row = 0, line = 23; row < SampleRowCount; line += 4 + row / 2, ++row) {
+        ownTops[row] = line * units.line;
+    }
+    // At least this much paper between two rows that keep their own lines; a row that has to move
+    // gets a gap of up to a quarter line step, as much as the page allows.
+    const int clearance = std::max(1, units.line / 16);
+    const auto placed = [&](int gap) {
+        std::array<int, SampleRowCount> tops = ownTops;
+        for (int row = 1; row < SampleRowCount; ++row) {
+            const int clearFrom = tops[row - 1] + rowInk[row - 1].bottom;
+            if (tops[row] + rowInk[row].top < clearFrom + clearance) {
+                tops[row] = clearFrom + gap - rowInk[row].top;
+            }
+        }
+        return tops;
+    };
+    const int last = SampleRowCount - 1;
+    for (int gap = std::max(clearance, units.line / 4); gap >= clearance; --gap) {
+        const std::array<int, SampleRowCount> tops = placed(gap);
+        if (tops[last] + rowInk[last].bottom <= printableHeight) {
+            return tops;
+        }
+    }
+    std::array<int, SampleRowCount> tops = placed(clearance);
+    tops[last] = printableHeight - rowInk[last].bottom;
+    for (int row = last - 1; row >= 0; --row) {
+        tops[row] = std::min(tops[row],
+                             tops[row + 1] + rowInk[row + 1].top - clearance - rowInk[row].bottom);
+    }
+    return tops;
 }
 
 QString SampleTypeText(SymbolType type, SupplementKind supplement) {
@@ -92,12 +129,23 @@ void DrawSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas
     text(21, 5, Arial, 12, QStringLiteral("Bar code type: "));
     text(21, 17, Arial, 12, SampleTypeText(inputs.type, inputs.supplement));
 
-    int line = 23;
-    for (int row = 0; row < 5; ++row) {
-        const int pointSize = 36 + 4 * row;
-        text(line, 5, Arial, 10, QStringLiteral("%1 points:").arg(pointSize));
-        text(line, 15, inputs.fontFamily, pointSize, inputs.dataString);
-        line += 4 + row / 2;
+    std::array<QString, SampleRowCount> captions;
+    std::array<platform::TextInk, SampleRowCount> rowInk;
+    for (int row = 0; row < SampleRowCount; ++row) {
+        const int pointSize = SampleRowPointSize(row);
+        captions[row] = QStringLiteral("%1 points:").arg(pointSize);
+        const platform::TextInk caption = canvas.Ink(Arial, 10, captions[row]);
+        const platform::TextInk barCode =
+            canvas.Ink(inputs.fontFamily, pointSize, inputs.dataString);
+        rowInk[row] = {std::min(caption.top, barCode.top),
+                       std::max(caption.bottom, barCode.bottom)};
+    }
+    const std::array<int, SampleRowCount> tops =
+        SampleRowTops(units, rowInk, canvas.PrintableHeight());
+    for (int row = 0; row < SampleRowCount; ++row) {
+        canvas.Text(5 * units.tenth, tops[row], Arial, 10, captions[row]);
+        canvas.Text(15 * units.tenth, tops[row], inputs.fontFamily, SampleRowPointSize(row),
+                    inputs.dataString);
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "encoding/Types.h"
+#include "output/PageCanvas.h"
 
 #include <QString>
-
-namespace stripewell::platform {
-class PageCanvas;
-} // namespace stripewell::platform
+#include <array>
 
 namespace stripewell::output {
 
@@ -28,6 +26,23 @@ struct SamplePageUnits {
 };
 
 SamplePageUnits SampleUnits(int dotsPerInchX, int dotsPerInchY);
+
+inline constexpr int SampleRowCount = 5;
+
+// The bar code's size in one sample row: 36, 40, 44, 48 and 52 points.
+constexpr int SampleRowPointSize(int row) {
+    return 36 + 4 * row;
+}
+
+// Where the sample rows stand, in device pixels down the page: the top of each row's caption and
+// bar code. rowInk is each row's ink (caption and bar code together) measured from that top.
+// A row stands at its own line (23, 27, 31, 36 and 41 line steps down) when its ink clears the
+// ink of the row above; otherwise a small gap below that ink, so tall bars never run into the
+// next row. When that would carry the last row past the printable height the gaps narrow, and
+// when even that is not enough the rows move up from the bottom.
+std::array<int, SampleRowCount>
+SampleRowTops(const SamplePageUnits& units,
+              const std::array<platform::TextInk, SampleRowCount>& rowInk, int printableHeight);
 
 // "UPC-A" or "UPC-E", with " with 2 digit supplemental code" or " with 5 digit supplemental
 // code" after it when there is a supplement.

@@ -7,6 +7,7 @@
 
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace stripewell::output {
@@ -25,6 +26,18 @@ int SymbolModules(ZXing::BarcodeFormat format) {
     }
 }
 
+// The pixels from the first bar to the last, counted along the symbol: the position's corners
+// are the symbol's own, whichever way up the picture shows it, and its right edge is the last
+// pixel of the last bar.
+double SymbolLength(const ZXing::Position& at) {
+    const auto length = [](ZXing::PointI from, ZXing::PointI to) {
+        return std::hypot(to.x - from.x, to.y - from.y);
+    };
+    return std::max(length(at.topLeft(), at.topRight()),
+                    length(at.bottomLeft(), at.bottomRight())) +
+           1;
+}
+
 ScanReport Scan(const ZXing::ImageView& image) {
     using ZXing::BarcodeFormat;
     ZXing::DecodeHints hints;
@@ -32,7 +45,7 @@ ScanReport Scan(const ZXing::ImageView& image) {
         .setFormats(BarcodeFormat::UPCA | BarcodeFormat::UPCE | BarcodeFormat::EAN13 |
                     BarcodeFormat::EAN8)
         .setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read)
-        .setTryRotate(false)
+        .setTryRotate(true)      // a label may be scanned any way up
         .setTryDownscale(false); // Debian's 1.4 aborts on large pictures when it downscales
     ScanReport report;
     for (const ZXing::Result& result : ZXing::ReadBarcodes(image, hints)) {
@@ -44,11 +57,7 @@ ScanReport Scan(const ZXing::ImageView& image) {
         if (space != std::string::npos) {
             symbol.addOn = text.substr(space + 1);
         }
-        const auto& at = result.position();
-        const int left = std::min(at.topLeft().x, at.bottomLeft().x);
-        const int right = std::max(at.topRight().x, at.bottomRight().x);
-        symbol.modulePixels =
-            static_cast<double>(right - left + 1) / SymbolModules(result.format());
+        symbol.modulePixels = SymbolLength(result.position()) / SymbolModules(result.format());
         // The decoder may give the main symbol alone beside the one joined to its add-on.
         const bool alsoJoined =
             symbol.addOn.empty() &&

@@ -54,7 +54,8 @@ or pdf fails.
 setup-user makes the folder Tallon in your documents folder with the tips
 file (which also keeps the program's settings) and the label templates, as the
 program's first start does. A file that is already there is never replaced. It
-prints each file it wrote.
+prints each file it wrote. Without a home folder (HOME not set, empty, or not a
+folder) it makes nothing and exits 1.
 
 sample-page prints the sample page of the window's "Sample" button (the
 bar code described, then set at 36, 40, 44, 48 and 52 points) into a PDF file

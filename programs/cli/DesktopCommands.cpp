@@ -4,6 +4,7 @@
 #include "cli/SamplePagePdf.h"
 #include "install/InstallPaths.h"
 #include "platform/BarCodeFonts.h"
+#include "install/DocumentsFolder.h"
 #include "settings/DiskFileStore.h"
 #include "settings/SettingsModel.h"
 #include "setup/UserSetup.h"
@@ -21,22 +22,19 @@ namespace stripewell::cli {
 
 namespace {
 
-std::filesystem::path UserFolder() {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty()) {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || *home == '\0') {
-            return {};
-        }
-        documents = QFile::decodeName(home) + QStringLiteral("/Documents");
-    }
-    return QFile::encodeName(settings::DocumentsFolder(documents)).toStdString();
-}
-
 int SetupUser(std::ostream& out, std::ostream& err) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::string problem = platform::DocumentsFolderProblem(
+        std::getenv("HOME"), QFile::encodeName(documents).toStdString());
+    if (!problem.empty()) {
+        err << "stripewell-cli: " << SingleLine(problem) << '\n';
+        return InputError;
+    }
+    const std::filesystem::path userFolder =
+        QFile::encodeName(settings::DocumentsFolder(documents)).toStdString();
     settings::DiskFileStore disk;
     const help::UserSetupResult result =
-        help::SetUpUserFolder(UserFolder(), platform::DataFolder(), help::TipsFileName, disk);
+        help::SetUpUserFolder(userFolder, platform::DataFolder(), help::TipsFileName, disk);
     for (const std::filesystem::path& file : result.created) {
         out << file.string() << '\n';
     }

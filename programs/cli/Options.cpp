@@ -124,6 +124,16 @@ std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const st
                 if (v->empty()) {
                     return UsageError{"option -o needs a file name"};
                 }
+                const std::string_view fileName = output::FileNamePart(*v);
+                if (fileName.empty() || fileName == "." || fileName == "..") {
+                    return UsageError{"option -o needs a file name, not a folder ('" +
+                                      std::string(*v) + "')"};
+                }
+                // The forced extension replaces everything from the last dot on.
+                if (exporting && fileName.rfind('.') == 0) {
+                    return UsageError{"option -o needs a file name, not only an extension ('" +
+                                      std::string(*v) + "')"};
+                }
                 options.file = std::string(*v);
             } else {
                 if (supplementGiven) {

@@ -53,7 +53,7 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
 
     const output::ScanReport scan = output::ScanPictureFile(*file);
     if (scan.error) {
-        err << SingleLine(scan.error.message()) << '\n';
+        err << "stripewell-cli: " << SingleLine(scan.error.message()) << '\n';
         return InputError;
     }
     WarnNarrowModules(*file, scan, err);

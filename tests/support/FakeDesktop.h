@@ -9,7 +9,8 @@
 
 namespace stripewell::testing {
 
-// A canvas that records every text it is given.
+// A canvas that records every text it is given, on a US Letter page. Its texts have no ink
+// unless a test gives them some.
 class RecordingCanvas final : public platform::PageCanvas {
 public:
     struct Output {
@@ -29,11 +30,18 @@ public:
 
     int DotsPerInchX() const override { return m_dpi; }
     int DotsPerInchY() const override { return m_dpi; }
+    int PrintableHeight() const override { return 11 * m_dpi; }
     void BeginDocument(const QString&) override { ++m_documents; }
     void Text(int x, int y, const QString& family, int pointSize, const QString& text) override {
         m_outputs.push_back({x, y, family, pointSize, text});
     }
+    platform::TextInk Ink(const QString& family, int pointSize,
+                          const QString& text) const override {
+        return ink ? ink(family, pointSize, text) : platform::TextInk{};
+    }
     bool EndDocument() override { return !m_endFails; }
+
+    std::function<platform::TextInk(const QString& family, int pointSize, const QString& text)> ink;
 
 private:
     int m_dpi;

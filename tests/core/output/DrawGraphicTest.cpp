@@ -110,9 +110,6 @@ TEST(DrawGraphic, PointSizesThatCannotBeDrawnGiveAMessage) {
     } cases[] = {
         {0, "Cannot draw the bar code at point size 0: the size must be at least 1"},
         {-12, "Cannot draw the bar code at point size -12: the size must be at least 1"},
-        {2000, " pixels is too large to make: choose a smaller point size or resolution"},
-        {2000000000, "A picture at 2147483647 points is too large to make: choose a smaller "
-                     "point size or resolution"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointSize);
@@ -123,6 +120,48 @@ TEST(DrawGraphic, PointSizesThatCannotBeDrawnGiveAMessage) {
         ASSERT_TRUE(drawn.error);
         EXPECT_TRUE(drawn.error.message().ends_with(c.message)) << drawn.error.message();
         EXPECT_TRUE(drawn.picture.bits.empty());
+    }
+}
+
+// The message names the point size as given and the range that can be drawn at the resolution,
+// both in the user's points: the picture's own font size is 4 to 16 times larger, halved for
+// height A.
+TEST(DrawGraphic, ATooLargePointSizeIsReportedWithTheRangeThatFits) {
+    for (const ExportResolution resolution :
+         {ExportResolution::Dpi300, ExportResolution::Dpi600, ExportResolution::Dpi900,
+          ExportResolution::Dpi1200}) {
+        for (const BarHeight height : {BarHeight::A, BarHeight::D}) {
+            GraphicInputs inputs = testing::ExportInputs(
+                testing::Inputs(SymbolType::UpcA, "71234567890", SupplementKind::None, {}, height),
+                resolution);
+            const std::string prefix = "Cannot draw the bar code at point size ";
+            const std::string range = ": at " + std::to_string(Resolution(resolution).dotsPerInch) +
+                                      " dpi the size must be from 1 to ";
+            int largest = 0;
+            for (const int pointSize : {4000, 2000000000}) {
+                SCOPED_TRACE(testing::ResolutionName(resolution) + " height " +
+                             static_cast<char>('A' + static_cast<int>(height)) + " point size " +
+                             std::to_string(pointSize));
+                inputs.pointSize = pointSize;
+                const GraphicPlan plan = PlanGraphic(inputs);
+                ASSERT_TRUE(plan.error);
+                const std::string& message = plan.error.message();
+                const std::string start = prefix + std::to_string(pointSize) + range;
+                ASSERT_TRUE(message.starts_with(start)) << message;
+                const int named = std::stoi(message.substr(start.size()));
+                EXPECT_EQ(message, start + std::to_string(named));
+                EXPECT_TRUE(largest == 0 || named == largest) << message;
+                largest = named;
+            }
+            SCOPED_TRACE("largest " + std::to_string(largest));
+            ASSERT_GT(largest, 48);
+            ASSERT_LT(largest, 4000);
+            inputs.pointSize = largest;
+            EXPECT_FALSE(PlanGraphic(inputs).error);
+            inputs.pointSize = largest + 1;
+            EXPECT_EQ(PlanGraphic(inputs).error.message(),
+                      prefix + std::to_string(largest + 1) + range + std::to_string(largest));
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace stripewell::output {
 namespace {
@@ -56,6 +57,122 @@ std::string TopDown(const std::string& bmp) {
         flipped[static_cast<std::size_t>(22 + i)] = static_cast<char>(negative >> (8 * i));
     }
     return flipped;
+}
+
+// A GIF built byte by byte, for files no writer makes: frames larger than their screen, frames
+// whose data stops early, many frames. The pixels are stored as 9-bit literal codes with a clear
+// code before the decoder's table would widen them, so the data can stop after any pixel.
+struct GifFrame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool interlaced = false;
+    long long storedPixels = -1; // how many pixels the data holds, in the file's order; -1: all
+    bool ownColours = false;     // a table of its own, the greys the other way round
+};
+
+constexpr std::uint8_t GifGreys[4] = {0, 85, 170, 255};
+
+// The colour index of a frame's pixel: every row and column differs from its neighbours.
+int GifIndex(int x, int y) {
+    return (x * 3 + y * 2) % 4;
+}
+
+// The frame's rows in the order the file holds them: interlaced ones in four passes.
+std::vector<int> GifRowOrder(const GifFrame& frame) {
+    std::vector<int> rows;
+    if (!frame.interlaced) {
+        for (int y = 0; y < frame.height; ++y) {
+            rows.push_back(y);
+        }
+        return rows;
+    }
+    for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+        for (int y = start; y < frame.height; y += step) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+std::string GifFile(int screenWidth, int screenHeight, const std::vector<GifFrame>& frames) {
+    std::string out = "GIF89a";
+    const auto put16 = [&out](int value) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>(value >> 8 & 0xFF);
+    };
+    const auto putGreys = [&out](bool reversed) {
+        for (int i = 0; i < 4; ++i) {
+            out.append(3, static_cast<char>(GifGreys[reversed ? 3 - i : i]));
+        }
+    };
+    put16(screenWidth);
+    put16(screenHeight);
+    out += "\xF1";
+    out += '\0';
+    out += '\0';
+    putGreys(false);
+    for (const GifFrame& frame : frames) {
+        out += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8); // a delay, as animations have
+        out += ',';
+        put16(frame.left);
+        put16(frame.top);
+        put16(frame.width);
+        put16(frame.height);
+        out += static_cast<char>((frame.interlaced ? 0x40 : 0) | (frame.ownColours ? 0x81 : 0));
+        if (frame.ownColours) {
+            putGreys(true);
+        }
+        out += '\x08';
+        std::string data;
+        unsigned pending = 0;
+        int pendingBits = 0;
+        const auto code = [&](unsigned value) {
+            pending |= value << pendingBits;
+            for (pendingBits += 9; pendingBits >= 8; pendingBits -= 8) {
+                data += static_cast<char>(pending & 0xFF);
+                pending >>= 8;
+            }
+        };
+        const long long all = static_cast<long long>(frame.width) * frame.height;
+        const long long stored = frame.storedPixels < 0 ? all : frame.storedPixels;
+        long long written = 0;
+        for (const int y : GifRowOrder(frame)) {
+            for (int x = 0; x < frame.width && written < stored; ++x, ++written) {
+                if (written % 250 == 0) {
+                    code(256);
+                }
+                code(static_cast<unsigned>(GifIndex(x, y)));
+            }
+        }
+        if (stored == all) {
+            code(257);
+        }
+        if (pendingBits > 0) {
+            data += static_cast<char>(pending);
+        }
+        for (std::size_t at = 0; at < data.size(); at += 255) {
+            const std::string block = data.substr(at, 255);
+            out += static_cast<char>(block.size());
+            out += block;
+        }
+        out += '\0';
+    }
+    return out + ";";
+}
+
+// What a reader shows of the first frame: its pixels within the screen, white elsewhere.
+std::vector<std::uint8_t> GifScreen(int screenWidth, int screenHeight, const GifFrame& frame) {
+    std::vector<std::uint8_t> screen(static_cast<std::size_t>(screenWidth * screenHeight), 255);
+    for (int y = 0; y < frame.height && frame.top + y < screenHeight; ++y) {
+        for (int x = 0; x < frame.width && frame.left + x < screenWidth; ++x) {
+            const int index = GifIndex(x, y);
+            screen[static_cast<std::size_t>((frame.top + y) * screenWidth + frame.left + x)] =
+                GifGreys[frame.ownColours ? 3 - index : index];
+        }
+    }
+    return screen;
 }
 
 // Files of every kind the reader takes, made by the toolkit's own writers, read as the toolkit
@@ -130,6 +247,80 @@ TEST(PictureReaders, ReadOurGifPixelForPixel) {
     EXPECT_EQ(back.pixels, picture.grey());
 }
 
+// Only the first frame is decoded, and of it only what lies on the screen: each file below holds
+// less data than its frames claim, so reading more than that fails. A frame of 14000 x 14000 on
+// a screen of 10 x 10 takes no more than the screen's memory; 29 more frames take nothing.
+TEST(PictureReaders, ReadOnlyTheFirstGifFrameWithinItsScreen) {
+    const GifFrame oversized{.width = 14000, .height = 14000, .storedPixels = 10 * 14000};
+    const GifFrame small{.width = 10, .height = 10};
+    const GifFrame empty{.width = 14000, .height = 14000, .storedPixels = 0};
+    const GifFrame corner{.left = 4, .top = 3, .width = 20, .height = 20, .interlaced = true};
+    const GifFrame interlacedOversized{
+        .width = 300, .height = 300, .interlaced = true, .storedPixels = 0};
+    const struct {
+        const char* name;
+        int screenWidth;
+        int screenHeight;
+        std::vector<GifFrame> frames;
+    } cases[] = {
+        {"30 frames larger than the screen", 10, 10, std::vector<GifFrame>(30, oversized)},
+        {"a small frame, then 29 frames without their data", 10, 10,
+         [&] {
+             std::vector<GifFrame> frames(30, empty);
+             frames[0] = small;
+             return frames;
+         }()},
+        {"an interlaced frame over the screen's corner", 12, 9, {corner, empty}},
+        {"a frame with its own colours",
+         10,
+         10,
+         {{.left = 2, .width = 5, .height = 12, .ownColours = true}, oversized}},
+        {"the screen's rows come first among an interlaced frame's passes",
+         10,
+         1,
+         {{.width = 300, .height = 300, .interlaced = true, .storedPixels = 300}}},
+        {"a frame wholly outside the screen",
+         10,
+         10,
+         {{.left = 10, .width = 4, .height = 4, .storedPixels = 0}, interlacedOversized}},
+    };
+    const testing::TempDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder.path() / "frames.gif";
+        Put(file, GifFile(c.screenWidth, c.screenHeight, c.frames));
+        const GreyPicture picture = ReadPicture(file.string());
+        ASSERT_FALSE(picture.error) << picture.error.message();
+        EXPECT_EQ(picture.width, c.screenWidth);
+        EXPECT_EQ(picture.height, c.screenHeight);
+        EXPECT_EQ(picture.pixels, GifScreen(c.screenWidth, c.screenHeight, c.frames.front()));
+    }
+}
+
+// Only a regular file is read: a named pipe without a writer would hold the check up for good,
+// and a device such as /dev/zero never ends.
+TEST(PictureReaders, SayWhenTheFileIsNoRegularFile) {
+    const testing::TempDir folder;
+    const std::filesystem::path fifo = folder.path() / "label.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path link = folder.path() / "link.png";
+    std::filesystem::create_symlink("/dev/zero", link);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {fifo.string(), "it is a named pipe, not a regular file"},
+        {"/dev/zero", "it is a device, not a regular file"},
+        {link.string(), "it is a device, not a regular file"},
+        {folder.path().string(), "it is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ReadPicture(c.path).error.message(),
+                  "Cannot read the picture \"" + c.path + "\": " + c.reason);
+    }
+}
+
 // Damaged or foreign files give a message with the reason, never a crash or a read past the end.
 TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
     const testing::TempDir folder;
@@ -168,6 +359,16 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
         {"cut.png", Bytes(png).substr(0, 60), nullptr},
         {"cut.jpg", Bytes(jpg).substr(0, 200), nullptr},
         {"cut.gif", "GIF89a\x05\x00", nullptr},
+        {"no-image.gif", GifFile(10, 10, {}), "the GIF holds no image"},
+        {"empty-frame.gif", GifFile(10, 10, {{.width = 10, .height = 0}}),
+         "its first image is empty"},
+        {"huge-screen.gif", GifFile(20000, 20000, {{.width = 1, .height = 1}}),
+         "the picture is too large"},
+        // Refused from the frame's header: the file holds none of its 400 million pixels.
+        {"huge-frame.gif", GifFile(10, 10, {{.width = 20000, .height = 20000, .storedPixels = 0}}),
+         "the picture is too large"},
+        {"frame-without-data.gif",
+         GifFile(10, 10, {{.width = 10, .height = 10, .storedPixels = 0}}), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

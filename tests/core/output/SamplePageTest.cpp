@@ -133,6 +133,93 @@ TEST(SamplePage, SampleRowsAt300DotsPerInch) {
     EXPECT_EQ(outputs.front().y, 118);
 }
 
+// At 600 dots per inch the line step is 119: the rows' own tops are 2737, 3213, 3689, 4284 and
+// 4879; a row that has to move goes a quarter step (29) below the ink above; one that keeps its
+// line needs 7 pixels of paper above its ink.
+TEST(SamplePage, RowsKeepTheirLinesUnlessTheInkAboveReachesThem) {
+    using Ink = platform::TextInk;
+    const Ink tall{5, 605}; // 600 pixels of ink, 5 below the top of its cell
+    const struct {
+        const char* what;
+        std::array<Ink, 5> ink;
+        int printableHeight;
+        std::array<int, 5> tops;
+    } cases[] = {
+        {"short rows keep their lines",
+         {Ink{5, 321}, Ink{6, 351}, Ink{7, 386}, Ink{7, 421}, Ink{8, 456}},
+         6600,
+         {2737, 3213, 3689, 4284, 4879}},
+        // The 40 point row's ink ends at 3213 + 514 = 3727, below the 44 point row's own ink
+        // top 3689 + 6: that row moves to 3727 + 29 - 6 = 3750 and pushes the next two.
+        {"bars as tall as height D's",
+         {Ink{5, 463}, Ink{6, 514}, Ink{6, 566}, Ink{7, 617}, Ink{8, 668}},
+         6600,
+         {2737, 3213, 3750, 4338, 4976}},
+        // The first row's ink ends at 2737 + 470 = 3207: 6 pixels of paper above the second
+        // row's ink at 3213 are too few, 7 are enough.
+        {"a hair of paper is not enough",
+         {Ink{0, 470}, Ink{0, 10}, Ink{0, 10}, Ink{0, 10}, Ink{0, 10}},
+         6600,
+         {2737, 3207 + 29, 3689, 4284, 4879}},
+        {"seven pixels are",
+         {Ink{0, 469}, Ink{0, 10}, Ink{0, 10}, Ink{0, 10}, Ink{0, 10}},
+         6600,
+         {2737, 3213, 3689, 4284, 4879}},
+        // Each row 29 below the one above: 2737 + 605 + 29 - 5 = 3366, and so on to 5253, whose
+        // ink ends at 5858.
+        {"tall rows one below the other",
+         {tall, tall, tall, tall, tall},
+         6600,
+         {2737, 3366, 3995, 4624, 5253}},
+        // 58 pixels short: the four gaps narrow from 29 to 14.
+        {"a shorter page narrows the gaps",
+         {tall, tall, tall, tall, tall},
+         5800,
+         {2737, 3351, 3965, 4579, 5193}},
+        // Even 7-pixel gaps end at 5770: the last row ends at the page's bottom and the others
+        // stand 7 pixels above each other, the first above its own line.
+        {"rows that cannot fit move up",
+         {tall, tall, tall, tall, tall},
+         5700,
+         {2667, 3274, 3881, 4488, 5095}},
+    };
+    const output::SamplePageUnits units = output::SampleUnits(600, 600);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(output::SampleRowTops(units, c.ink, c.printableHeight), c.tops);
+    }
+}
+
+// The page asks the canvas where each row's ink lies, caption and bar code together, and sets
+// both at the row's top.
+TEST(SamplePage, RowsStandWhereTheCanvasSaysTheInkLies) {
+    const SamplePageInputs page = UpcEWithFiveDigits();
+    std::vector<RecordingCanvas::Output> outputs;
+    int documents = 0;
+    RecordingCanvas canvas(600, outputs, documents);
+    canvas.ink = [&](const QString& family, int pointSize, const QString& text) {
+        if (family == page.fontFamily && text == page.dataString) {
+            return platform::TextInk{5, 505 + pointSize}; // 541 to 557 pixels down
+        }
+        // A caption reaching below its bar code (which no real one does) counts as well.
+        return text == "44 points:" ? platform::TextInk{14, 700} : platform::TextInk{14, 93};
+    };
+    ASSERT_TRUE(output::PrintSamplePage(page, canvas));
+    ASSERT_EQ(outputs.size(), 28U);
+    // 2737 + 541 + 29 - 5 = 3302; 3302 + 545 + 24 = 3871; 3871 + 700 + 24 = 4595;
+    // 4595 + 553 + 24 = 5172.
+    const int tops[] = {2737, 3302, 3871, 4595, 5172};
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const auto& caption = outputs[18 + 2 * row];
+        const auto& barCode = outputs[19 + 2 * row];
+        EXPECT_EQ(caption.text, QStringLiteral("%1 points:").arg(36 + 4 * row));
+        EXPECT_EQ(caption.y, tops[row]);
+        EXPECT_EQ(barCode.y, tops[row]);
+        EXPECT_EQ(barCode.pointSize, 36 + 4 * row);
+    }
+}
+
 TEST(SamplePage, TypeTextAndSupplementLine) {
     const struct {
         SymbolType type;

@@ -75,5 +75,49 @@ TEST(ScanCheck, MeasuresTheModule) {
     }
 }
 
+// A picture turned a quarter turn clockwise, once or more.
+output::Bitmap Turned(const output::Bitmap& picture, int quarterTurns) {
+    output::Bitmap turned = picture;
+    for (int turn = 0; turn < quarterTurns; ++turn) {
+        const output::Bitmap from = turned;
+        turned = output::Bitmap::White(from.height, from.width);
+        for (int y = 0; y < from.height; ++y) {
+            for (int x = 0; x < from.width; ++x) {
+                if (from.isBlack(x, y)) {
+                    turned.setBlack(from.height - 1 - y, x);
+                }
+            }
+        }
+    }
+    return turned;
+}
+
+// A label may be scanned any way up: a turned picture reads as the upright one, and its module
+// is measured along the symbol, not across the picture.
+TEST(ScanCheck, ReadsAPictureTurnedAnyWay) {
+    const MakeInputs cases[] = {
+        Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
+        Inputs(SymbolType::UpcE, "4252614", SupplementKind::TwoDigit, "05"),
+        Inputs(SymbolType::UpcA, "03600029145"),
+    };
+    for (const MakeInputs& inputs : cases) {
+        SCOPED_TRACE(inputs.NumberText);
+        const MakeResult made = MakeBarCode(inputs);
+        ASSERT_TRUE(made.Made) << made.ErrorMessage;
+        const output::Bitmap upright = Drawn(inputs, output::ExportResolution::Dpi300);
+        const auto uprightScan = ScanBitmap(upright);
+        ASSERT_EQ(uprightScan.symbols.size(), 1u);
+        for (const int quarterTurns : {1, 2, 3}) {
+            SCOPED_TRACE(90 * quarterTurns);
+            const auto scan = ScanBitmap(Turned(upright, quarterTurns));
+            EXPECT_EQ(CheckScan(scan, inputs, made).message(), "");
+            EXPECT_EQ(scan.symbols.size(), 1u);
+            for (const output::ScannedSymbol& symbol : scan.symbols) {
+                EXPECT_NEAR(symbol.modulePixels, uprightScan.symbols[0].modulePixels, 0.05);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace stripewell

@@ -1,7 +1,10 @@
+#include "platform/QtDesktop.h"
 #include "tests/gui/windows/WindowFixture.h"
 
 #include <QHelpEvent>
+#include <QMessageBox>
 #include <QToolTip>
+#include <filesystem>
 
 namespace stripewell::testing {
 namespace {
@@ -178,6 +181,53 @@ TEST_F(Startup, NoDocumentsLocationCountsAsAMissingFolder) {
     ASSERT_EQ(desktop.warnings.size(), 1u);
     CloseWindow();
     EXPECT_TRUE(files.Writes().empty());
+}
+
+// Sets an environment variable, or unsets it for a null value, until the end of the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_old(qgetenv(name)) {
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~ScopedVariable() { m_old.isNull() ? qunsetenv(m_name) : qputenv(m_name, m_old); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+};
+
+// The real desktop without HOME: the toolkit's documents folder would be /Documents; the window
+// starts as without a documents folder and writes nothing anywhere.
+TEST_F(Startup, NoHomeFolderCountsAsAMissingFolder) {
+    const std::filesystem::path atRoot = "/Documents";
+    const bool rootHadDocuments = std::filesystem::exists(atRoot);
+    QString warning;
+    answerModal = [&](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            warning = box->text();
+        }
+    };
+    {
+        const ScopedVariable noHome("HOME", QByteArray());
+        const ScopedVariable config("XDG_CONFIG_HOME",
+                                    QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        platform::QtDesktop real;
+        Start(real);
+        EXPECT_FALSE(form->DocumentsFolderFound());
+        CloseWindow();
+    }
+    EXPECT_EQ(warning, QStringLiteral("The folder  is missing, please re-install this product."));
+    EXPECT_TRUE(files.Writes().empty());
+    if (rootHadDocuments) {
+        GTEST_LOG_(INFO) << atRoot << " was there before the test: not checked";
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(atRoot));
+        std::filesystem::remove_all(atRoot); // what a failure made
+    }
 }
 
 TEST_F(Startup, AReadOnlyFileStopsTheLoadAtTheFirstWrite) {

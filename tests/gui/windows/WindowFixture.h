@@ -98,9 +98,11 @@ protected:
     std::string SettingsText() const { return files.File(SettingsPath()).value_or("<missing>"); }
     settings::SettingsFile Settings() { return settings::SettingsFile(SettingsPath(), files); }
 
-    // Builds and shows the window and waits for its start-up sequence.
-    app::MainWindow& Start() {
-        form = std::make_unique<app::MainWindow>(desktop, files);
+    // Builds and shows the window and waits for its start-up sequence; over the fake desktop
+    // unless the test gives another.
+    app::MainWindow& Start() { return Start(desktop); }
+    app::MainWindow& Start(platform::Desktop& on) {
+        form = std::make_unique<app::MainWindow>(on, files);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(WaitFor([this] { return form->StartupDone(); }));

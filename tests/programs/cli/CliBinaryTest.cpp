@@ -111,6 +111,26 @@ TEST(CliBinary, ExportsVectorFilesAndRefusesToVerifyThem) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
+// -o naming a folder is bad usage: nothing is written, neither into the folder nor beside it.
+TEST(CliBinary, OutputNamingAFolderWritesNothing) {
+    const testing::TempDir folder;
+    const std::filesystem::path sub = folder.path() / "sub";
+    std::filesystem::create_directory(sub);
+    for (const char* command : {"export", "sample-page"}) {
+        for (const std::string& file : {sub.string() + "/", sub.string() + "/."}) {
+            SCOPED_TRACE(std::string(command) + " -o " + file);
+            const auto run = RunProcess(STRIPEWELL_CLI, {command, "-o", file, "71234567890"});
+            EXPECT_EQ(run.exitCode, 64);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "stripewell-cli: option -o needs a file name, not a folder ('" +
+                                   file +
+                                   "')\nTry 'stripewell-cli --help' for more information.\n");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(sub));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
 // A script must be able to trust exit 0: output that could not be written is a failure.
 TEST(CliBinary, AFailedWriteToStandardOutputExitsOne) {
     for (const char* command : {"encode 71234567890", "--help"}) {
@@ -149,6 +169,66 @@ TEST(CliBinary, SetupUserMakesTheFolderOnceAndNeverReplacesAFile) {
 
     const auto extra = RunProcess(STRIPEWELL_CLI, {"setup-user", "now"}, env);
     EXPECT_EQ(extra.exitCode, 64);
+}
+
+// Without a usable home or documents folder there is nothing to set up: before, the toolkit's
+// fallback home, the root folder, got a Documents/Tallon of its own.
+TEST(CliBinary, SetupUserWithoutAHomeFolderMakesNothing) {
+    const testing::TempDir scratch;
+    const std::filesystem::path notAFolder = scratch.path() / "file";
+    std::ofstream(notAFolder) << "x";
+    const std::filesystem::path missing = scratch.path() / "missing";
+    const std::filesystem::path home = scratch.path() / "home";
+    std::filesystem::create_directory(home);
+    std::string up; // from home up to the root folder
+    for ([[maybe_unused]] const auto& part : home.relative_path()) {
+        up += "/..";
+    }
+    std::filesystem::create_directories(scratch.path() / "root-documents");
+    std::ofstream(scratch.path() / "root-documents" / "user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"$HOME" << up << "\"\n";
+    // What the toolkit's answers would be set up as: HOME's fallback /Documents/Tallon, and /Tallon
+    // for the documents folder that resolves to the root.
+    std::vector<std::filesystem::path> atRoot;
+    for (const char* folder : {"/Documents", "/Tallon"}) {
+        if (std::filesystem::exists(folder)) {
+            GTEST_LOG_(INFO) << folder << " was there before the test: not checked";
+        } else {
+            atRoot.emplace_back(folder);
+        }
+    }
+    const std::string config = "XDG_CONFIG_HOME=" + (scratch.path() / "config").string();
+    const struct {
+        std::vector<std::string> env; // the arguments of env(1) before the program
+        std::string message;
+    } cases[] = {
+        {{"-u", "HOME", config}, "no home folder: HOME is not set"},
+        {{"HOME=", config}, "no home folder: HOME is empty"},
+        {{"HOME=/", config}, "no home folder: HOME is the root folder"},
+        {{"HOME=" + missing.string(), config},
+         "no home folder: HOME ('" + missing.string() + "') is not a folder"},
+        {{"HOME=" + notAFolder.string(), config},
+         "no home folder: HOME ('" + notAFolder.string() + "') is not a folder"},
+        {{"HOME=" + home.string(),
+          "XDG_CONFIG_HOME=" + (scratch.path() / "root-documents").string()},
+         "no documents folder: the system reports '" + home.string() + up +
+             "', which is the root folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env.front());
+        std::vector<std::string> args = c.env;
+        args.insert(args.end(), {STRIPEWELL_CLI, "setup-user"});
+        const auto run = RunProcess("/usr/bin/env", args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "stripewell-cli: " + c.message + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_TRUE(std::filesystem::is_empty(home));
+    for (const std::filesystem::path& folder : atRoot) {
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+        std::filesystem::remove_all(folder); // what a failure made
+    }
 }
 
 TEST(CliBinary, BothProgramsTellTheirVersionAndTheWindowItsUsage) {

@@ -202,6 +202,12 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
          "",
          "Cannot draw the bar code at point size 0: the size must be at least 1\n",
          nullptr},
+        {{"export", "--point-size", "4000", "-o", dir + "/bad", "71234567890"},
+         1,
+         "",
+         "Cannot draw the bar code at point size 4000: at 1200 dpi the size must be from 1 to "
+         "203\n",
+         nullptr},
         {{"export", "-o", dir + "/missing/label", "71234567890"},
          1,
          "",

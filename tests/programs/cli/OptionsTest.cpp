@@ -172,4 +172,58 @@ TEST(Options, SamplePageTakesTheEncodeOptionsAndAFile) {
     }
 }
 
+namespace {
+
+template <typename Parsed> std::string UsageMessage(const Parsed& parsed) {
+    const auto* usage = std::get_if<UsageError>(&parsed);
+    return usage != nullptr ? usage->message : "<accepted>";
+}
+
+} // namespace
+
+// A name without a file part would have the format's extension alone written into the folder, as
+// a hidden ".png" (at the root for "/"); both commands that write a file refuse it. export also
+// refuses a name that is all extension, which its forced extension would replace whole.
+TEST(Options, OutputThatNamesNoFileIsAUsageError) {
+    const std::string accepted = "<accepted>";
+    auto folder = [](std::string file) {
+        return "option -o needs a file name, not a folder ('" + file + "')";
+    };
+    const struct {
+        std::string file;
+        std::string exportMessage;
+        std::string samplePageMessage;
+    } cases[] = {
+        {"", "option -o needs a file name", "option -o needs a file name"},
+        {"/", folder("/"), folder("/")},
+        {".", folder("."), folder(".")},
+        {"..", folder(".."), folder("..")},
+        {"sub/", folder("sub/"), folder("sub/")},
+        {"sub/.", folder("sub/."), folder("sub/.")},
+        {"sub/..", folder("sub/.."), folder("sub/..")},
+        {"/tmp//", folder("/tmp//"), folder("/tmp//")},
+        {".label", "option -o needs a file name, not only an extension ('.label')", accepted},
+        {"sub/.png", "option -o needs a file name, not only an extension ('sub/.png')", accepted},
+        // Names whose last part holds more than its extension are files, however odd.
+        {"...", accepted, accepted},
+        {"sub/label.", accepted, accepted},
+        {"./label", accepted, accepted},
+        {"../.x.png", accepted, accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<std::string> args = {"-o", c.file, "71234567890"};
+        const ParsedExport exported = ParseExportArgs(args);
+        const ParsedSamplePage page = ParseSamplePageArgs(args);
+        EXPECT_EQ(UsageMessage(exported), c.exportMessage);
+        EXPECT_EQ(UsageMessage(page), c.samplePageMessage);
+        if (c.exportMessage == accepted) {
+            EXPECT_EQ(std::get<ExportOptions>(exported).file, c.file);
+        }
+        if (c.samplePageMessage == accepted) {
+            EXPECT_EQ(std::get<SamplePageOptions>(page).file, c.file);
+        }
+    }
+}
+
 } // namespace stripewell::cli

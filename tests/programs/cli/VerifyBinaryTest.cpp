@@ -2,9 +2,14 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <QImage>
+#include <QString>
+#include <QTransform>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace stripewell {
 namespace {
@@ -67,7 +72,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         {{"verify", notAPicture},
          1,
          "",
-         "Cannot read the picture \"" + notAPicture +
+         "stripewell-cli: Cannot read the picture \"" + notAPicture +
              "\": it is no PNG, BMP, GIF or JPEG picture\n"},
         {{"verify"},
          64,
@@ -80,6 +85,64 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// Our own export, turned any way, reads as upright: the same number and the same module.
+TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
+    const testing::TempDir folder;
+    const std::string upright = (folder.path() / "upright.png").string();
+    ASSERT_EQ(RunProcess(STRIPEWELL_CLI, {"export", "--type", "E", "--sup2", "05", "--resolution",
+                                          "300", "-o", upright, "4252614"})
+                  .exitCode,
+              0);
+    const QImage picture(QString::fromStdString(upright));
+    ASSERT_FALSE(picture.isNull());
+    for (const int degrees : {0, 90, 180, 270}) {
+        SCOPED_TRACE(degrees);
+        const std::string file =
+            (folder.path() / ("turned" + std::to_string(degrees) + ".png")).string();
+        ASSERT_TRUE(picture.transformed(QTransform().rotate(degrees))
+                        .save(QString::fromStdString(file), "PNG"));
+        const auto run = RunProcess(STRIPEWELL_CLI, {"verify", "--json", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(
+            run.out,
+            R"({"file":")" + file +
+                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0}]})"
+                "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// A file that cannot be read gives its reason and exit code 1, whatever the reader met: never an
+// abort, never a wait on a pipe that nobody writes to.
+TEST(CliVerify, SaysWhyAFileCannotBeRead) {
+    const testing::TempDir folder;
+    // A GIF whose one frame is 10 pixels wide and none high; giflib has no text for what follows.
+    const std::string flatGif = (folder.path() / "flat.gif").string();
+    std::ofstream(flatGif, std::ios::binary)
+        << std::string("GIF89a\x0A\x00\x0A\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
+                       "\x2C\x00\x00\x00\x00\x0A\x00\x00\x00\x00\x02\x02\x4C\x01\x00\x3B",
+                       35);
+    const std::string fifo = (folder.path() / "label.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {flatGif, "its first image is empty"},
+        {fifo, "it is a named pipe, not a regular file"},
+        {"/dev/zero", "it is a device, not a regular file"},
+        {folder.path().string(), "it is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto run = RunProcess(STRIPEWELL_CLI, {"verify", c.file});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "stripewell-cli: Cannot read the picture \"" + c.file + "\": " + c.reason + "\n");
     }
 }
 

@@ -20,7 +20,10 @@ namespace {
 
 const std::filesystem::path TemplateFolder = STRIPEWELL_TEMPLATE_BUILD_DIR;
 
-// The published layouts of the stocks, in inches, as the label makers print them.
+// The layouts of the stocks, in inches, as the label maker's published figures and the
+// glabels project's measurements record them; where those two disagree (5160 and 5163), the
+// label maker's. 6570's pitch of 1.938 inches is 1 15/16 rounded, which leaves its right margin
+// a sixteenth narrower than its left.
 struct PublishedStock {
     const char* number;
     int columns;
@@ -35,11 +38,11 @@ struct PublishedStock {
 
 constexpr PublishedStock Published[] = {
     {"5167", 4, 20, 1.75, 0.5, 0.5, 0.28125, 2.0625, 0.5},
-    {"6570", 4, 8, 1.75, 1.25, 0.5, 0.375, 2.0, 1.25},
+    {"6570", 4, 8, 1.75, 1.25, 0.5, 0.5, 1.9375, 1.25},
     {"5160", 3, 10, 2.625, 1.0, 0.5, 0.1875, 2.75, 1.0},
     {"5161", 2, 10, 4.0, 1.0, 0.5, 0.15625, 4.1875, 1.0},
     {"5162", 2, 7, 4.0, 4.0 / 3, 5.0 / 6, 0.15625, 4.1875, 4.0 / 3},
-    {"5197", 2, 6, 4.0, 1.5, 1.0, 0.15625, 4.1875, 1.5},
+    {"5197", 2, 6, 4.0, 1.5, 1.0, 0.1875, 4.125, 1.5},
     {"5163", 2, 5, 4.0, 2.0, 0.5, 0.15625, 4.1875, 2.0},
     {"5164", 2, 3, 4.0, 10.0 / 3, 0.5, 0.15625, 4.1875, 10.0 / 3},
 };
@@ -157,10 +160,12 @@ TEST(LabelTemplates, CellsLieExactlyOverTheLabelsOfTheStock) {
         }
         EXPECT_EQ(labels, expected);
         EXPECT_EQ(std::to_string(labels.size()), row->perSheet);
-        // The table fills the width between the margins and ends above the sheet's bottom edge
-        // with the sheet's bottom margin left over.
+        // The table fills the width between the margins, the right one the sheet's own, and
+        // ends above the sheet's bottom edge with the sheet's bottom margin left over.
         EXPECT_EQ(right + read.page.at("margr"), 12240);
-        EXPECT_EQ(right + ToTwips(stock.side), 12240) << "the sheet's side margins differ";
+        EXPECT_EQ(read.page.at("margr"),
+                  12240 -
+                      ToTwips(stock.side + (stock.columns - 1) * stock.columnPitch + stock.width));
         EXPECT_LE(bottom + ToTwips(stock.top), 15840);
     }
 }

@@ -486,9 +486,9 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     std::vector<std::optional<Column>> columns;
     if (const std::string error = ReadHeaderRecord(reader, columns); !error.empty()) {
         // A signal ends a read of standard input as if the input were over.
-        if (options.stopSignal != nullptr && *options.stopSignal != 0) {
-            err << Program << "interrupted by " << SignalName(*options.stopSignal) << '\n';
-            return 128 + *options.stopSignal;
+        if (const int signal = options.stopSignal != nullptr ? options.stopSignal->load() : 0) {
+            err << Program << "interrupted by " << SignalName(signal) << '\n';
+            return 128 + signal;
         }
         err << Program << CsvSource(options) << error << '\n';
         return InputError;
@@ -557,7 +557,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         };
         const auto checkSignal = [&] {
             if (!stop && options.stopSignal != nullptr && *options.stopSignal != 0) {
-                const int signal = *options.stopSignal;
+                const int signal = options.stopSignal->load();
                 stopFor("interrupted by " + SignalName(signal), true, signal);
             }
         };
@@ -716,7 +716,9 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
 
 namespace {
 
-volatile std::sig_atomic_t StopSignal = 0;
+// Set by the handler: an atomic that needs no lock may be.
+std::atomic<int> StopSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void RecordStopSignal(int signal) {
     StopSignal = signal;

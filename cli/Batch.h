@@ -2,7 +2,7 @@
 
 #include "output/ReplaceFile.h"
 
-#include <csignal>
+#include <atomic>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -18,7 +18,7 @@ struct BatchOptions {
     bool progress = false; // a progress bar on err
     // The run stops before its next row once this holds a signal's number, as a handler of
     // SIGINT and SIGTERM sets it; never stops when null.
-    const volatile std::sig_atomic_t* stopSignal = nullptr;
+    const std::atomic<int>* stopSignal = nullptr;
     // How the report's and the pictures' bytes are written; ::write when empty. The pictures'
     // is called from several threads at once.
     output::WriteCall reportWrite;

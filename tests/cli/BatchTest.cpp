@@ -727,7 +727,7 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.writesBeforeTheSignal);
         const testing::TempDir folder;
-        volatile std::sig_atomic_t signal = c.writesBeforeTheSignal == 0 ? SIGTERM : 0;
+        std::atomic<int> signal = c.writesBeforeTheSignal == 0 ? SIGTERM : 0;
         auto writes = std::make_shared<std::atomic<int>>(0);
         cli::BatchOptions options = RowOptions(folder.path());
         options.stopSignal = &signal;
@@ -761,7 +761,7 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
 // is no empty CSV, but a run that never started.
 TEST(Batch, ASignalWhileTheHeaderIsAwaitedIsNoEmptyCsv) {
     const testing::TempDir folder;
-    volatile std::sig_atomic_t signal = SIGINT;
+    std::atomic<int> signal = SIGINT;
     cli::BatchOptions options = RowOptions(folder.path());
     options.stopSignal = &signal;
     const BatchRun run = RunRows("", options);

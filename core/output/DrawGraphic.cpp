@@ -1,5 +1,6 @@
 #include "output/DrawGraphic.h"
 
+#include "fonts/BarModule.h"
 #include "output/FontFaces.h"
 
 #include <cmath>
@@ -211,6 +212,12 @@ int LargestPointSize(FT_Face face, const GlyphRun& run, const GraphicInputs& inp
 }
 
 } // namespace
+
+double ModulePixels(const GraphicInputs& inputs) {
+    const double pixelsPerEm = GraphicFontSize(inputs.pointSize, inputs.resolution, inputs.height) *
+                               static_cast<double>(ScreenPixelsPerInch) / 72.0;
+    return pixelsPerEm * fonts::Module / fonts::UnitsPerEm;
+}
 
 GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
     GraphicPlan plan;

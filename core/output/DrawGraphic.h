@@ -65,6 +65,10 @@ struct DrawnGraphic {
     OutputError error; // set when no picture could be drawn
 };
 
+// The width of one bar module on the picture, in pixels: the fonts give a module a fixed share
+// of the em, and the picture sets the text at GraphicFontSize on a 96 dpi grid.
+double ModulePixels(const GraphicInputs& inputs);
+
 // Draws the data string in its family on a white picture of
 // W + 3 W1 + 3 side by top + H + bottom - g pixels, the text cell's top-left corner at
 // (side + W1, top - g), after the characters up to 0x20 at its start are removed. Pixels are

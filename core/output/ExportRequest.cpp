@@ -25,16 +25,17 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
     return {GraphicInputsFor(made, resolution), format, ForceExtension(file, format)};
 }
 
-OutputError RunExport(const ExportRequest& request, Sync sync) {
+OutputError RunExport(const ExportRequest& request, Sync sync, const WriteCall& write) {
     if (FormatRow(request.format).vector) {
-        return WriteVectorPicture(request.graphic, request.format, request.file, {}, sync);
+        return WriteVectorPicture(request.graphic, request.format, request.file, write, sync);
     }
     const DrawnGraphic drawn = DrawGraphic(request.graphic);
     if (drawn.error) {
         return drawn.error;
     }
     return WritePicture(drawn.picture, request.format,
-                        Resolution(request.graphic.resolution).dotsPerInch, request.file, {}, sync);
+                        Resolution(request.graphic.resolution).dotsPerInch, request.file, write,
+                        sync);
 }
 
 } // namespace stripewell::output

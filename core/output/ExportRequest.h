@@ -27,7 +27,8 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
                                 PictureFormat format, std::string_view file);
 
 // Draws the picture, or for SVG and PDF sets out its glyph outlines, and writes its file; a
-// failure says why and leaves any old file whole.
-OutputError RunExport(const ExportRequest& request, Sync sync = Sync::Always);
+// failure says why and leaves any old file whole. An empty write call uses ::write.
+OutputError RunExport(const ExportRequest& request, Sync sync = Sync::Always,
+                      const WriteCall& write = {});
 
 } // namespace stripewell::output

@@ -266,7 +266,8 @@ OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPe
 OutputError WritePictureFile(const std::vector<unsigned char>& bytes, const std::string& path,
                              const WriteCall& write, Sync sync) {
     if (const std::error_code written = ReplaceFile(path, bytes, write, sync)) {
-        return OutputError("Cannot write the picture to \"" + path + "\": " + written.message());
+        return OutputError("Cannot write the picture to \"" + path + "\": " + written.message(),
+                           written);
     }
     return {};
 }

@@ -1,11 +1,14 @@
 #include "output/ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,18 +39,27 @@ std::error_code LastError() {
     return {errno, std::generic_category()};
 }
 
+// The hidden name of the temporary beside target, within the longest name its folder takes: a
+// name near that length keeps only its start, so that the file can still be written.
+std::string TemporaryPath(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path();
+    const long folderLimit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t longest = folderLimit > 0 ? static_cast<std::size_t>(folderLimit) : NAME_MAX;
+    const std::string_view suffix = ".XXXXXX";
+    const std::string stem = target.filename().string();
+    const std::size_t room = longest > 1 + suffix.size() ? longest - 1 - suffix.size() : 1;
+    const std::size_t kept = std::min(stem.size(), room);
+    // A hidden name in the target's own folder: rename() cannot cross file systems.
+    return (folder / ("." + stem.substr(0, kept) + std::string(suffix))).string();
+}
+
 } // namespace
 
 ReplacingFile::ReplacingFile(std::string path, WriteCall write, Sync sync)
     : m_path(std::move(path))
     , m_write(std::move(write))
     , m_sync(sync) {
-    const std::filesystem::path target(m_path);
-    // A hidden name in the target's own folder: rename() cannot cross file systems.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
-    m_temporary = (target.parent_path() / name).string();
+    m_temporary = TemporaryPath(m_path);
     m_descriptor = mkstemp(m_temporary.data());
     if (m_descriptor < 0) {
         m_error = LastError();

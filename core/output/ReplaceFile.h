@@ -27,6 +27,9 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    // The first failure so far: the temporary file is made at once, so a folder that refuses it
+    // shows here before anything is written.
+    std::error_code Error() const { return m_error; }
     // Appends; after the first failure every call returns that failure.
     std::error_code Write(const void* data, std::size_t size);
     std::error_code Commit();

@@ -29,7 +29,7 @@ constexpr app::ControlSpec Layout[] = {
     {K::Label, "StaticText6", "", {8, 124, 165, 14}},
     {K::Button, "BitBtn2", "", {8, 148, 86, 29}, "Manual", "Display the product manual",
      QStyle::SP_FileDialogContentsView},
-    {K::Button, "BitBtn1", "", {120, 148, 49, 30}, nullptr, "Return to the program",
+    {K::Button, "BitBtn1", "", {120, 148, 49, 29}, nullptr, "Return to the program",
      QStyle::SP_DialogOkButton},
 };
 // clang-format on

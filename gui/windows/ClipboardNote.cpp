@@ -23,7 +23,7 @@ constexpr ControlSpec Layout[] = {
     {K::Label, "Label6", "", {8, 88, 275, 16}, "see a bar code (you only see the data) you will"},
     {K::Label, "Label7", "", {8, 104, 259, 16}, "need to highlight the bar code data and then"},
     {K::Label, "Label8", "", {8, 120, 247, 16}, "select one of our UPC bar code fonts for it."},
-    {K::CheckBox, "NoWarningBox", "", {48, 140, 185, 17}, "Don't show this warning box again"},
+    {K::CheckBox, "NoWarningBox", "", {46, 140, 189, 17}, "Don't show this warning box again"},
     {K::Button, "OKBtn", "", {103, 158, 75, 25}, "OK"},
 };
 // clang-format on

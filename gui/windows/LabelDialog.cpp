@@ -26,9 +26,9 @@ using K = ControlKind;
 // clang-format off
 constexpr ControlSpec Frame[] = {
     {K::BoldLabel, "Label1", "", {40, 8, 212, 13}, "What size label do you want to print?"},
-    {K::GroupBox, "Label", "", {8, 32, 97, 228}, "Label Size "},
-    {K::GroupBox, "GroupBox1", "", {104, 32, 89, 228}, "Labels / Sheet "},
-    {K::GroupBox, "GroupBox2", "", {192, 32, 89, 228}, "Label Number "},
+    {K::GroupBox, "Label", "", {8, 28, 96, 232}, "Label Size "},
+    {K::GroupBox, "GroupBox1", "", {104, 28, 88, 232}, "Labels / Sheet "},
+    {K::GroupBox, "GroupBox2", "", {192, 28, 89, 232}, "Label Number "},
     {K::CheckBox, "ExplainPaste", "", {30, 271, 241, 17},
      "Explain how to paste a bar code on to a label",
      "Pop up a window explaining how to paste your bar code into your word processor"},
@@ -43,7 +43,7 @@ constexpr ControlSpec Frame[] = {
 // texts stand level with them.
 constexpr int RowTops[] = {48, 72, 96, 120, 144, 168, 192, 216, 239};
 static_assert(std::size(RowTops) == output::LabelTemplateTable.size());
-constexpr int ColumnTop = 32;
+constexpr int ColumnTop = 28;
 
 const char* Text(std::string_view literal) {
     return literal.data(); // the table's texts are literals
@@ -72,7 +72,7 @@ LabelDialog::LabelDialog(platform::Desktop& desktop, QWidget& mainWindow, MainWi
     for (std::size_t i = 0; i < output::LabelTemplateTable.size(); ++i) {
         const output::LabelTemplateRow& row = output::LabelTemplateTable[i];
         const int top = RowTops[i];
-        layout.push_back({K::RadioButton, Text(row.radio), "", {16, top, 86, 17}, Text(row.size)});
+        layout.push_back({K::RadioButton, Text(row.radio), "", {16, top, 85, 17}, Text(row.size)});
         layout.push_back({K::Label,
                           names[2 * i].c_str(),
                           "GroupBox1",

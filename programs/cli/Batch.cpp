@@ -2,15 +2,22 @@
 
 #include "cli/Cli.h"
 #include "cli/Csv.h"
+#include "cli/PictureCommands.h"
 #include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
+#include "encoding/PointSize.h"
 #include "output/ExportRequest.h"
 #include "output/ReplaceFile.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
 #include <condition_variable>
+#include <csignal>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +27,10 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <pthread.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_set>
@@ -79,18 +88,22 @@ std::string ReadHeader(const std::vector<std::string>& header,
     for (const std::string& field : header) {
         const ColumnName* found = FindByName(Columns, Trimmed(field), true);
         if (found == nullptr) {
-            return "unknown column '" + SingleLine(field) +
-                   "' in the CSV header (known: " + Choices(Columns, ", ") + ")";
+            return "unknown column '" + Echoed(field) +
+                   "' in the header (known: " + Choices(Columns, ", ") + ")";
         }
         if (!seen.insert(found->column).second) {
-            return "column '" + std::string(found->name) + "' appears twice in the CSV header";
+            return "column '" + std::string(found->name) + "' appears twice in the header";
         }
         columns.push_back(found->column);
     }
     if (!seen.contains(Column::Number)) {
-        return "the CSV header has no 'number' column";
+        return "the header has no 'number' column";
     }
     return {};
+}
+
+bool IsBlank(const std::vector<std::string>& fields) {
+    return fields.size() == 1 && Trimmed(fields[0]).empty();
 }
 
 struct Row {
@@ -101,7 +114,7 @@ struct Row {
 };
 
 std::string BadValue(std::string_view column, std::string_view value, std::string_view expected) {
-    return "invalid " + std::string(column) + " '" + SingleLine(value) + "' (expected " +
+    return "invalid " + std::string(column) + " '" + Echoed(value) + "' (expected " +
            std::string(expected) + ")";
 }
 
@@ -225,21 +238,39 @@ struct Job {
     std::optional<output::ExportRequest> request; // none when the row already failed
     std::string file;                             // the name in the output folder
     std::string error;
-    std::ostringstream warnings; // what the read-back says on the way, for standard error
+    bool stopsTheRun = false;    // the picture could not be written for a reason every row shares
+    bool abandoned = false;      // the run stopped before the picture was begun
+    std::ostringstream warnings; // what the drawing and read-back say, for standard error
     std::promise<void> done;
     std::future<void> finished = done.get_future();
 };
+
+// A write that failed because of the disk, not of the one file: every row after it would fail
+// the same way.
+bool StopsTheRun(const std::error_code& cause) {
+    const int number = cause.category() == std::generic_category() ? cause.value() : 0;
+    return number == ENOSPC || number == EDQUOT || number == EROFS || number == EIO;
+}
 
 // Threads that make the rows' pictures, one per core, so that a batch is not bound to one.
 // Each keeps its own fonts and glyphs (they are per thread), so a batch renders each glyph once
 // per size and thread.
 class PictureWorkers {
 public:
-    PictureWorkers(unsigned count, bool verify)
-        : m_verify(verify) {
+    PictureWorkers(unsigned count, bool verify, output::WriteCall write)
+        : m_verify(verify)
+        , m_write(std::move(write)) {
+        // SIGINT and SIGTERM go to the thread that reads the rows, where they stop the run.
+        sigset_t stopSignals;
+        sigset_t previous;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
         for (unsigned i = 0; i < count; ++i) {
             m_threads.emplace_back([this] { Work(); });
         }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
     ~PictureWorkers() {
         {
@@ -262,6 +293,10 @@ public:
         m_ready.notify_one();
     }
 
+    // The jobs not yet begun are given back undone; those being made are finished.
+    void Abandon() { m_abandoned = true; }
+    bool Abandoned() const { return m_abandoned; }
+
 private:
     void Work() {
         for (;;) {
@@ -275,19 +310,28 @@ private:
                 job = m_queue.front();
                 m_queue.pop_front();
             }
-            Make(*job);
+            if (m_abandoned) {
+                job->abandoned = true;
+            } else {
+                Make(*job);
+            }
             job->done.set_value();
         }
     }
 
-    void Make(Job& job) const {
+    void Make(Job& job) {
         try {
             if (const output::OutputError written =
-                    output::RunExport(*job.request, output::Sync::LaterForNewFiles)) {
+                    output::RunExport(*job.request, output::Sync::LaterForNewFiles, m_write)) {
                 job.error = written.message();
                 job.file.clear();
-            } else if (m_verify) {
-                job.error = VerifyWritten(job.request->file, job.inputs, job.result, job.warnings);
+                if (StopsTheRun(written.cause())) {
+                    job.stopsTheRun = true;
+                    Abandon();
+                }
+            } else {
+                job.error = CheckWrittenPicture(*job.request, job.inputs, job.result, m_verify,
+                                                job.warnings);
             }
         } catch (const std::exception& failure) {
             job.error = std::string("Cannot make the picture: ") + failure.what();
@@ -296,10 +340,12 @@ private:
     }
 
     bool m_verify;
+    output::WriteCall m_write;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Job*> m_queue;
     bool m_stopping = false;
+    std::atomic<bool> m_abandoned = false;
     std::vector<std::thread> m_threads;
 };
 
@@ -340,6 +386,69 @@ private:
     std::uintmax_t m_size;
 };
 
+constexpr std::string_view Program = "stripewell-cli: ";
+
+// How messages name the CSV: its file, or standard input.
+std::string CsvSource(const BatchOptions& options) {
+    return options.csv == "-" ? "the CSV on standard input"
+                              : "the CSV file \"" + SingleLine(options.csv) + "\"";
+}
+
+std::string Quoted(std::string_view path) {
+    return "\"" + SingleLine(path) + "\"";
+}
+
+std::string SignalName(int signal) {
+    return signal == SIGINT    ? "SIGINT"
+           : signal == SIGTERM ? "SIGTERM"
+                               : "signal " + std::to_string(signal);
+}
+
+// Why the report cannot be written where it is asked for, before anything is read: it would
+// replace the CSV being read, or it is a folder. Empty when it can.
+std::string RefusedReport(const BatchOptions& options) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::is_directory(options.report, ignored)) {
+        return "the report " + Quoted(options.report) + " is a folder";
+    }
+    if (options.csv != "-" && fs::equivalent(options.report, options.csv, ignored)) {
+        return "the report " + Quoted(options.report) +
+               " is the CSV file being read: name another --report";
+    }
+    return {};
+}
+
+// The header record, after any blank lines; an error message when there is none to read.
+std::string ReadHeaderRecord(CsvReader& reader, std::vector<std::optional<Column>>& columns) {
+    std::vector<std::string> fields;
+    bool blankLines = false;
+    for (;;) {
+        const CsvRead read = reader.Next(fields);
+        if (read == CsvRead::End) {
+            return blankLines ? " has no header row, only blank lines"
+                              : " is empty: it needs a header row";
+        }
+        if (read != CsvRead::Record) {
+            return ": " + reader.Problem();
+        }
+        if (!IsBlank(fields)) {
+            break;
+        }
+        blankLines = true;
+    }
+    const std::string error = ReadHeader(fields, columns);
+    return error.empty() ? error : ": " + error;
+}
+
+// Why the run stops before its last row; empty while it goes on.
+struct EarlyStop {
+    std::string cause;         // as it is told: "interrupted by SIGINT"
+    int signal = 0;            // the signal that asked for it, if one did
+    bool reportFailed = false; // the report cannot be written any more
+    explicit operator bool() const { return !cause.empty(); }
+};
+
 } // namespace
 
 std::string SafeFileName(std::string_view name, long row) {
@@ -355,75 +464,171 @@ std::string SafeFileName(std::string_view name, long row) {
     return safe.empty() ? std::to_string(row) : safe;
 }
 
+std::string Echoed(std::string_view value) {
+    constexpr std::size_t Shown = 40;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        // A character starts at any byte that does not continue a UTF-8 sequence.
+        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && characters++ == Shown) {
+            return SingleLine(value.substr(0, i)) + "...";
+        }
+    }
+    return SingleLine(value);
+}
+
 int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
-    std::error_code made;
-    fs::create_directories(options.outDir, made);
-    if (made) {
-        err << "Cannot make the folder \"" << SingleLine(options.outDir) << "\": " << made.message()
-            << '\n';
+    if (const std::string refused = RefusedReport(options); !refused.empty()) {
+        err << Program << refused << '\n';
+        return InputError;
+    }
+    CsvReader reader(csv);
+    std::vector<std::optional<Column>> columns;
+    if (const std::string error = ReadHeaderRecord(reader, columns); !error.empty()) {
+        // A signal ends a read of standard input as if the input were over.
+        if (const int signal = options.stopSignal != nullptr ? options.stopSignal->load() : 0) {
+            err << Program << "interrupted by " << SignalName(signal) << '\n';
+            return 128 + signal;
+        }
+        err << Program << CsvSource(options) << error << '\n';
         return InputError;
     }
 
-    CsvReader reader(csv);
-    std::vector<std::string> fields;
-    std::vector<std::optional<Column>> columns;
-    if (!reader.Next(fields)) {
-        err << "The CSV file is empty: it needs a header row\n";
+    // Whatever refuses the pictures or the report refuses them before the first row: a run
+    // must not make every picture and then lose what it made them from.
+    std::error_code made;
+    fs::create_directories(options.outDir, made);
+    if (made) {
+        err << Program << "cannot make the folder " << Quoted(options.outDir) << ": "
+            << made.message() << '\n';
         return InputError;
     }
-    if (const std::string error = ReadHeader(fields, columns); !error.empty()) {
-        err << error << '\n';
+    if (const std::error_code refused =
+            output::ReplacingFile((fs::path(options.outDir) / "write-check").string()).Error()) {
+        err << Program << "cannot write in the folder " << Quoted(options.outDir) << ": "
+            << refused.message() << '\n';
+        return InputError;
+    }
+    // The report is written as the rows finish, so a run of any length holds only the rows
+    // in flight; it takes its name when the run is over.
+    output::ReplacingFile report(options.report, options.reportWrite);
+    const std::string_view reportHeader = "row,data,family,file,error\n";
+    if (const std::error_code refused = report.Write(reportHeader.data(), reportHeader.size())) {
+        err << Program << "cannot write the report " << Quoted(options.report) << ": "
+            << refused.message() << '\n';
         return InputError;
     }
 
     UsedNames used;
     used.Claim(fs::path(options.report).filename().string());
-    // The report is written as the rows finish, so a run of any length holds only the rows
-    // in flight; it takes its name when the run is over.
-    output::ReplacingFile report(options.report);
-    const auto reportLine = [&](const std::string& line) {
-        report.Write(line.data(), line.size());
-    };
-    reportLine("row,data,family,file,error\n");
+    std::error_code ignored;
+    if (options.csv != "-" &&
+        fs::equivalent(fs::absolute(options.csv).parent_path(), options.outDir, ignored)) {
+        used.Claim(fs::path(options.csv).filename().string());
+    }
+    const long folderNameMax = pathconf(options.outDir.c_str(), _PC_NAME_MAX);
+    const std::size_t nameMax = folderNameMax > 0 ? static_cast<std::size_t>(folderNameMax)
+                                                  : static_cast<std::size_t>(NAME_MAX);
+
     std::uintmax_t size = 0;
     if (options.progress && options.csv != "-") {
-        std::error_code ignored;
         size = fs::file_size(options.csv, ignored);
     }
     Progress progress(options.progress, err, csv,
                       size == static_cast<std::uintmax_t>(-1) ? 0 : size);
     long rowNumber = 0;
     long failed = 0;
+    long firstUnreported = 0; // the first row whose line the report does not hold, once known
+    bool inputOver = false;
+    EarlyStop stop;
     const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::deque<std::unique_ptr<Job>> inFlight;
-    // Rows are reported in their order, each when it and every row before it are done.
-    const auto finishFirst = [&] {
-        const std::unique_ptr<Job> job = std::move(inFlight.front());
-        inFlight.pop_front();
-        job->finished.wait();
-        err << job->warnings.str();
-        failed += job->error.empty() ? 0 : 1;
-        reportLine(std::to_string(job->row) + ',' + CsvField(job->result.Data) + ',' +
-                   CsvField(job->result.FontFamily) + ',' + CsvField(job->file) + ',' +
-                   CsvField(SingleLine(job->error)) + '\n');
-        progress.Update(job->row, failed);
-    };
     {
-        PictureWorkers workers(workerCount, options.verify);
-        while (reader.Next(fields)) {
-            if (fields.size() == 1 && Trimmed(fields[0]).empty()) {
-                continue; // a blank line
+        PictureWorkers workers(workerCount, options.verify, options.pictureWrite);
+        // Rows already read are made unless going on is pointless or a signal asks to end.
+        const auto stopFor = [&](std::string cause, bool abandon, int signal = 0) {
+            if (!stop) {
+                stop.cause = std::move(cause);
+                stop.signal = signal;
+            }
+            if (abandon) {
+                workers.Abandon();
+            }
+        };
+        const auto checkSignal = [&] {
+            if (!stop && options.stopSignal != nullptr && *options.stopSignal != 0) {
+                const int signal = options.stopSignal->load();
+                stopFor("interrupted by " + SignalName(signal), true, signal);
+            }
+        };
+        // Rows are reported in their order, each when it and every row before it are done; after
+        // the first that is not, none is.
+        const auto finishFirst = [&] {
+            const std::unique_ptr<Job> job = std::move(inFlight.front());
+            inFlight.pop_front();
+            job->finished.wait();
+            checkSignal();
+            if (firstUnreported != 0) {
+                return;
+            }
+            if (job->abandoned) {
+                firstUnreported = job->row;
+                return;
+            }
+            err << job->warnings.str();
+            if (job->stopsTheRun) {
+                stopFor(job->error, true);
+            }
+            const std::string line = std::to_string(job->row) + ',' + CsvField(job->result.Data) +
+                                     ',' + CsvField(job->result.FontFamily) + ',' +
+                                     CsvField(job->file) + ',' + CsvField(SingleLine(job->error)) +
+                                     '\n';
+            if (const std::error_code written = report.Write(line.data(), line.size())) {
+                firstUnreported = job->row;
+                stop.reportFailed = true;
+                stopFor("cannot write the report " + Quoted(options.report) + ": " +
+                            written.message(),
+                        true);
+                return;
+            }
+            failed += job->error.empty() ? 0 : 1;
+            progress.Update(job->row, failed);
+        };
+
+        std::vector<std::string> fields;
+        for (;;) {
+            checkSignal();
+            if (stop || workers.Abandoned()) {
+                break;
+            }
+            const CsvRead read = reader.Next(fields);
+            checkSignal(); // a signal ends a read of standard input early, as if it were over
+            if (stop) {
+                break;
+            }
+            if (read == CsvRead::End) {
+                inputOver = true;
+                break;
+            }
+            if (read == CsvRead::Unclosed || read == CsvRead::Unreadable) {
+                stopFor(CsvSource(options) + ": " + reader.Problem(), false);
+                break;
+            }
+            if (read == CsvRead::Record && IsBlank(fields)) {
+                continue;
             }
             auto job = std::make_unique<Job>();
             job->row = ++rowNumber;
             Row row;
-            job->error = ReadRow(fields, columns, row);
+            job->error = read == CsvRead::Record ? ReadRow(fields, columns, row) : reader.Problem();
             job->inputs = row.inputs;
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
-                job->error =
-                    job->result.Made ? std::string() : SingleLine(job->result.ErrorMessage);
+                if (job->result.Failure == MakeFailure::PointSizeNotNumber) {
+                    job->error = NotAnIntegerMessage(Echoed(row.inputs.PointSizeText));
+                } else if (!job->result.Made) {
+                    job->error = SingleLine(job->result.ErrorMessage);
+                }
             }
             if (job->error.empty() && options.verify) {
                 job->error = VerifyRefusal(row.format);
@@ -433,10 +638,15 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                     fs::path(output::ForceExtension(SafeFileName(row.name, rowNumber), row.format))
                         .filename()
                         .string();
-                job->file = used.Claim(name);
-                job->request =
-                    output::MakeExportRequest(job->result, row.resolution, row.format,
-                                              (fs::path(options.outDir) / job->file).string());
+                if (name.size() > nameMax) {
+                    job->error = "the name '" + Echoed(row.name) + "' is longer than the " +
+                                 std::to_string(nameMax) + " bytes a file name may have";
+                } else {
+                    job->file = used.Claim(name);
+                    job->request =
+                        output::MakeExportRequest(job->result, row.resolution, row.format,
+                                                  (fs::path(options.outDir) / job->file).string());
+                }
             }
             Job& queued = *job;
             inFlight.push_back(std::move(job));
@@ -455,24 +665,98 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     }
     progress.Finish();
 
+    // A signal that came while the last rows were being finished found nothing left to stop.
+    const bool complete = inputOver && firstUnreported == 0;
+    if (stop && !complete) {
+        const long stoppedAt = firstUnreported != 0 ? firstUnreported : rowNumber + 1;
+        const std::string stoppedAtRow = "stopped at row " + std::to_string(stoppedAt);
+        err << Program << SingleLine(stop.cause) << '\n';
+        if (!stop.reportFailed) {
+            // Quoted whether it needs to be or not, so that the line reads as documented.
+            std::string marker = "incomplete,,,,\"";
+            for (const char c : stoppedAtRow + ": " + SingleLine(stop.cause)) {
+                marker += c == '"' ? "\"\"" : std::string(1, c);
+            }
+            marker += "\"\n";
+            report.Write(marker.data(), marker.size());
+        }
+        output::SyncFileSystem(options.outDir); // what was made is kept, even if this fails
+        if (const std::error_code written = report.Commit()) {
+            if (!stop.reportFailed) {
+                err << Program << "cannot write the report " << Quoted(options.report) << ": "
+                    << written.message() << '\n';
+            }
+            err << Program << stoppedAtRow << "; no report was written\n";
+        } else {
+            out << options.report << '\n';
+            err << Program << stoppedAtRow << "; the report " << Quoted(options.report)
+                << " lists the rows before it\n";
+        }
+        return stop.signal != 0 ? 128 + stop.signal : InputError;
+    }
+
     // New pictures are not forced to the disk one by one; all of them are, once, here.
     if (const std::error_code synced = output::SyncFileSystem(options.outDir)) {
-        err << "Cannot write the pictures in \"" << SingleLine(options.outDir)
-            << "\" to the disk: " << synced.message() << '\n';
+        err << Program << "cannot write the pictures in " << Quoted(options.outDir)
+            << " to the disk: " << synced.message() << '\n';
         return InputError;
     }
     if (const std::error_code written = report.Commit()) {
-        err << "Cannot write the report to \"" << SingleLine(options.report)
-            << "\": " << written.message() << '\n';
+        err << Program << "cannot write the report " << Quoted(options.report) << ": "
+            << written.message() << '\n';
         return InputError;
     }
     out << options.report << '\n';
     if (failed > 0) {
-        err << failed << " of " << rowNumber << " rows failed; see the report\n";
+        err << Program << failed << " of " << rowNumber << " rows failed; see the report\n";
         return InputError;
     }
     return Success;
 }
+
+namespace {
+
+// Set by the handler: an atomic that needs no lock may be.
+std::atomic<int> StopSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void RecordStopSignal(int signal) {
+    StopSignal = signal;
+}
+
+// While a batch runs, SIGINT and SIGTERM ask it to stop after the rows being made; a second one
+// ends the process at once, as it would have without the batch. Not restarting the calls they
+// interrupt lets a read of standard input end.
+class StopSignalHandlers {
+public:
+    StopSignalHandlers() {
+        StopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = RecordStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        for (std::size_t i = 0; i < Signals.size(); ++i) {
+            sigaction(Signals[i], nullptr, &m_previous[i]);
+            // A signal ignored when the program started (a background job's SIGINT) stays so.
+            if (m_previous[i].sa_handler != SIG_IGN) {
+                sigaction(Signals[i], &action, nullptr);
+            }
+        }
+    }
+    ~StopSignalHandlers() {
+        for (std::size_t i = 0; i < Signals.size(); ++i) {
+            sigaction(Signals[i], &m_previous[i], nullptr);
+        }
+    }
+    StopSignalHandlers(const StopSignalHandlers&) = delete;
+    StopSignalHandlers& operator=(const StopSignalHandlers&) = delete;
+
+private:
+    static constexpr std::array<int, 2> Signals = {SIGINT, SIGTERM};
+    std::array<struct sigaction, 2> m_previous{};
+};
+
+} // namespace
 
 int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
              std::ostream& err) {
@@ -510,12 +794,34 @@ int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& 
         options.report = (std::filesystem::path(options.outDir) / "report.csv").string();
     }
     options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+
+    // Standard input, or the file, as it was opened: a folder reads as nothing at all, and a
+    // report through another name of the file would replace it.
+    struct stat input {};
+    const bool opened = options.csv == "-" ? fstat(STDIN_FILENO, &input) == 0
+                                           : stat(options.csv.c_str(), &input) == 0;
+    if (opened && S_ISDIR(input.st_mode)) {
+        err << Program << (options.csv == "-" ? std::string("standard input") : Quoted(options.csv))
+            << " is a folder, not a CSV file\n";
+        return InputError;
+    }
+    struct stat existing {};
+    if (opened && options.csv == "-" && stat(options.report.c_str(), &existing) == 0 &&
+        existing.st_dev == input.st_dev && existing.st_ino == input.st_ino) {
+        err << Program << "the report " << Quoted(options.report)
+            << " is the CSV file being read on standard input: name another --report\n";
+        return InputError;
+    }
+
+    const StopSignalHandlers handlers;
+    options.stopSignal = &StopSignal;
     if (options.csv == "-") {
         return RunBatch(options, in, out, err);
     }
     std::ifstream file(options.csv, std::ios::binary);
     if (!file) {
-        err << "Cannot read the CSV file \"" << SingleLine(options.csv) << "\"\n";
+        err << Program << "cannot read the CSV file " << Quoted(options.csv) << ": "
+            << std::strerror(errno) << '\n';
         return InputError;
     }
     return RunBatch(options, file, out, err);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "output/ReplaceFile.h"
+
+#include <atomic>
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace stripewell::cli {
 
@@ -12,18 +16,32 @@ struct BatchOptions {
     std::string report; // DIR/report.csv unless given
     bool verify = false;
     bool progress = false; // a progress bar on err
+    // The run stops before its next row once this holds a signal's number, as a handler of
+    // SIGINT and SIGTERM sets it; never stops when null.
+    const std::atomic<int>* stopSignal = nullptr;
+    // How the report's and the pictures' bytes are written; ::write when empty. The pictures'
+    // is called from several threads at once.
+    output::WriteCall reportWrite;
+    output::WriteCall pictureWrite;
 };
 
-// batch --csv FILE --out-dir DIR [--report FILE] [--verify]
+// batch --csv FILE --out-dir DIR [--report FILE] [--verify]; SIGINT and SIGTERM end it early
+// (exit 128 + the signal) with the report of the rows made so far.
 int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
              std::ostream& err);
 
 // One picture per CSV row into the output folder and a report of every row; reads the rows one
-// at a time. Exit 1 when any row failed or the report could not be written.
+// at a time. Exit 1 when any row failed or the report could not be written. A run that stops
+// before its last row (a signal, a CSV that cannot be read on, a full disk) still writes the
+// report of the rows before the one it stopped at, and ends it with the line
+// incomplete,,,,"stopped at row N: why".
 int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, std::ostream& err);
 
 // A row's picture name as a plain file name in the output folder: no folder part, no leading
 // dot, no control characters; the row number when nothing is left.
 std::string SafeFileName(std::string_view name, long row);
+
+// A value as a message quotes it: on one line and cut after its first 40 characters.
+std::string Echoed(std::string_view value);
 
 } // namespace stripewell::cli

@@ -30,9 +30,11 @@ of NUMBER and of the supplement that is not a digit is dropped first, so
 "7 12345-67890" is read as 71234567890.
 
 export makes the same data string and saves it, set in its bar code font, as a
-black and white picture, then prints the name of the file it wrote. The svg and
-pdf formats hold the glyphs' outlines instead of pixels: they print sharp at any
-size, need no fonts where they are opened, and have the picture's printed size.
+black and white picture, then prints the name of the file it wrote. It warns,
+as verify does, when a bar module of the picture is under 2 pixels wide. The
+svg and pdf formats hold the glyphs' outlines instead of pixels: they print
+sharp at any size, need no fonts where they are opened, and have the picture's
+printed size.
 
 verify reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each
 UPC or EAN symbol it finds, one a line: its kind, its digits and its add-on.
@@ -49,7 +51,14 @@ name used twice gets -2, -3, ...) and a report, by default DIR/report.csv, with
 the columns row, data, family, file and error. A bad row's message goes to the
 report and the run goes on; the exit status is 1 when any row failed. With
 --verify every picture is read back as with export --verify, and a row in svg
-or pdf fails.
+or pdf fails; pictures with bar modules under 2 pixels are warned of as by
+export. A record of more than 512 fields or 1000000 bytes fails as a row. A
+report that would replace the CSV file, and a report or DIR that cannot be
+written, are refused before the first row. A run that stops before its last
+row (Ctrl-C or SIGTERM, a full disk, a quoted field never closed) still writes
+the report of the rows before the one it stopped at, ends it with the line
+  incomplete,,,,"stopped at row N: why"
+and exits non-zero (130 after SIGINT, 143 after SIGTERM, 1 otherwise).
 
 setup-user makes the folder Tallon in your documents folder with the tips
 file (which also keeps the program's settings) and the label templates, as the

@@ -2,58 +2,130 @@
 
 namespace stripewell::cli {
 
-bool CsvReader::Next(std::vector<std::string>& fields) {
-    fields.clear();
-    if (!m_started) {
-        m_started = true;
-        if (m_in.peek() == 0xEF) {
-            char bom[3] = {};
-            m_in.read(bom, 3);
-            if (std::string_view(bom, static_cast<std::size_t>(m_in.gcount())) != "\xEF\xBB\xBF") {
-                m_in.clear();
-                m_in.seekg(0);
-            }
+namespace {
+
+constexpr int EndOfInput = std::char_traits<char>::eof();
+
+} // namespace
+
+void CsvReader::SkipByteOrderMark() {
+    m_started = true;
+    for (const char expected : std::string_view("\xEF\xBB\xBF")) {
+        if (m_in.peek() != static_cast<unsigned char>(expected)) {
+            return; // what was read is the first record's start
         }
+        m_readAhead += static_cast<char>(m_in.get());
     }
-    int c = m_in.get();
-    if (c == std::char_traits<char>::eof()) {
-        return false;
+    m_readAhead.clear();
+}
+
+int CsvReader::Get() {
+    if (m_readAheadUsed < m_readAhead.size()) {
+        return static_cast<unsigned char>(m_readAhead[m_readAheadUsed++]);
+    }
+    return m_in.get();
+}
+
+int CsvReader::Peek() {
+    if (m_readAheadUsed < m_readAhead.size()) {
+        return static_cast<unsigned char>(m_readAhead[m_readAheadUsed]);
+    }
+    return m_in.peek();
+}
+
+CsvRead CsvReader::Next(std::vector<std::string>& fields) {
+    fields.clear();
+    m_problem.clear();
+    if (!m_started) {
+        SkipByteOrderMark();
+    }
+    if (m_over) {
+        return CsvRead::End;
+    }
+    int c = Get();
+    if (c == EndOfInput) {
+        m_over = true;
+        if (m_in.bad()) {
+            m_problem = "it could not be read to the end";
+            return CsvRead::Unreadable;
+        }
+        return CsvRead::End;
     }
     m_recordLine = m_line;
+
+    enum class State { FieldStart, Unquoted, Quoted, AfterQuote };
+    State state = State::FieldStart;
+    long quoteLine = 0;
     std::string field;
-    bool quoted = false;
-    for (;; c = m_in.get()) {
-        if (c == std::char_traits<char>::eof()) {
+    std::size_t bytes = 0;
+    bool tooManyFields = false;
+    bool tooLong = false;
+    // A record too large is read to its end, so that the next one starts where it should, but
+    // nothing more of it is kept.
+    const auto keep = [&](int byte) {
+        tooLong = tooLong || ++bytes > MaxRecordBytes;
+        if (!tooLong && !tooManyFields) {
+            field += static_cast<char>(byte);
+        }
+    };
+    const auto endField = [&] {
+        tooManyFields = tooManyFields || fields.size() == MaxFields;
+        if (!tooLong && !tooManyFields) {
+            fields.push_back(std::move(field));
+        }
+        field.clear();
+        state = State::FieldStart;
+    };
+    for (;; c = Get()) {
+        if (c == EndOfInput) {
+            if (m_in.bad()) {
+                m_over = true;
+                m_problem = "it could not be read to the end";
+                return CsvRead::Unreadable;
+            }
+            if (state == State::Quoted) {
+                m_over = true;
+                fields.clear();
+                m_problem = "a quoted field opened on line " + std::to_string(quoteLine) +
+                            " is never closed";
+                return CsvRead::Unclosed;
+            }
             break;
         }
-        if (quoted) {
-            if (c == '"') {
-                if (m_in.peek() == '"') {
-                    m_in.get();
-                    field += '"';
-                } else {
-                    quoted = false;
-                }
-            } else {
+        if (state == State::Quoted) {
+            if (c != '"') {
                 m_line += c == '\n' ? 1 : 0;
-                field += static_cast<char>(c);
+                keep(c);
+            } else if (Peek() == '"') {
+                keep(Get());
+            } else {
+                state = State::AfterQuote;
             }
-        } else if (c == '"') {
-            quoted = true;
         } else if (c == ',') {
-            fields.push_back(std::move(field));
-            field.clear();
+            endField();
         } else if (c == '\n') {
             ++m_line;
             break;
-        } else if (c == '\r' && m_in.peek() == '\n') {
+        } else if (c == '\r' && Peek() == '\n') {
             continue;
+        } else if (c == '"' && state == State::FieldStart) {
+            state = State::Quoted;
+            quoteLine = m_line;
         } else {
-            field += static_cast<char>(c);
+            keep(c);
+            state = State::Unquoted;
         }
     }
-    fields.push_back(std::move(field));
-    return true;
+    endField();
+    if (tooManyFields || tooLong) {
+        fields.clear();
+        m_problem =
+            "the record on line " + std::to_string(m_recordLine) +
+            (tooManyFields ? " has more than " + std::to_string(MaxFields) + " fields"
+                           : " is longer than " + std::to_string(MaxRecordBytes) + " bytes");
+        return CsvRead::TooLarge;
+    }
+    return CsvRead::Record;
 }
 
 std::string CsvField(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -7,26 +8,52 @@
 
 namespace stripewell::cli {
 
-// Reads comma-separated records one at a time, as spreadsheets write them: fields in double
-// quotes may hold commas, line breaks and doubled quotes; lines end in LF or CRLF; a UTF-8 byte
-// order mark before the first record is skipped.
+// What CsvReader::Next found.
+enum class CsvRead {
+    Record,     // the fields of the next record
+    End,        // the input is over
+    TooLarge,   // a record with more fields or bytes than a record may hold, skipped to its end
+    Unclosed,   // a quoted field runs to the end of the input
+    Unreadable, // the input failed
+};
+
+// Reads comma-separated records one at a time, as spreadsheets write them: a field that starts
+// with a double quote may hold commas, line breaks and doubled quotes up to its closing quote
+// (a quote anywhere else is a character like any other); lines end in LF or CRLF; a UTF-8 byte
+// order mark before the first record is skipped. Never goes back in the input, so a pipe reads
+// as a file does, and holds at most one record of bounded size.
 class CsvReader {
 public:
+    static constexpr std::size_t MaxFields = 512;
+    static constexpr std::size_t MaxRecordBytes = 1'000'000;
+
     explicit CsvReader(std::istream& in)
         : m_in(in) {}
 
-    // The next record's fields; false at the end of the input. A blank line is a record of one
-    // empty field.
-    bool Next(std::vector<std::string>& fields);
+    // The next record's fields. A blank line is a record of one empty field. After Unclosed or
+    // Unreadable the input is over; after TooLarge the next record follows.
+    CsvRead Next(std::vector<std::string>& fields);
 
-    // The input line the last record returned by Next started on, from 1.
+    // The input line the last record read started on, from 1.
     long Line() const { return m_recordLine; }
 
+    // Why the last Next found no record, as "a quoted field opened on line 3 is never closed";
+    // empty after Record and End.
+    const std::string& Problem() const { return m_problem; }
+
 private:
+    void SkipByteOrderMark();
+    int Get();
+    int Peek();
+
     std::istream& m_in;
+    std::string m_readAhead; // bytes read while looking for a byte order mark that were data
+    std::size_t m_readAheadUsed = 0;
     bool m_started = false;
+    bool m_over = false;
     long m_line = 1;
     long m_recordLine = 0;
+    std::string m_problem;
 };
 
 // One field as CSV writes it: in double quotes, its quotes doubled, when it holds a comma, a

@@ -5,10 +5,13 @@
 #include "cli/Options.h"
 #include "cli/Verify.h"
 #include "output/ExportRequest.h"
+#include "output/ScanCheck.h"
 #include "text/SingleLine.h"
 
+#include <cstdio>
 #include <iostream>
 #include <ostream>
+#include <sstream>
 
 namespace stripewell::cli {
 
@@ -26,18 +29,35 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
         err << SingleLine(error.message()) << '\n';
         return InputError;
     }
-    if (options.verify) {
-        const std::string wrong = VerifyWritten(request.file, options.inputs, result, err);
-        if (!wrong.empty()) {
-            err << SingleLine(wrong) << '\n';
-            return InputError;
-        }
+    const std::string wrong =
+        CheckWrittenPicture(request, options.inputs, result, options.verify, err);
+    if (!wrong.empty()) {
+        err << SingleLine(wrong) << '\n';
+        return InputError;
     }
     out << request.file << '\n';
     return Success;
 }
 
 } // namespace
+
+std::string CheckWrittenPicture(const output::ExportRequest& request, const MakeInputs& inputs,
+                                const MakeResult& made, bool verify, std::ostream& err) {
+    const double modulePixels = output::ModulePixels(request.graphic);
+    const bool narrow =
+        !output::FormatRow(request.format).vector && modulePixels < output::ReliableModulePixels;
+    if (narrow) {
+        char width[32];
+        std::snprintf(width, sizeof width, "%.1f", modulePixels);
+        err << "stripewell-cli: warning: " << SingleLine(request.file) << ": a bar module is "
+            << width << " pixels wide; under 2 pixels it prints unreliably\n";
+    }
+    if (!verify) {
+        return {};
+    }
+    std::ostringstream repeated;
+    return VerifyWritten(request.file, inputs, made, narrow ? repeated : err);
+}
 
 int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     const std::string_view command = args.empty() ? std::string_view() : args.front();

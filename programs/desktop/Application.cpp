@@ -25,9 +25,13 @@ public:
 
 } // namespace
 
+QStyle* NewWindowStyle() {
+    return new CompactStyle;
+}
+
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {
-    setStyle(new CompactStyle);
+    setStyle(NewWindowStyle());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

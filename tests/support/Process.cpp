@@ -85,8 +85,13 @@ bool RunProcessUntil(const std::string& program, const std::vector<std::string>&
     return held;
 }
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv) {
+namespace {
+
+// Runs the program to its end, collecting its output; sends it the signal, when there is one,
+// as soon as ready() holds.
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraEnv, int signal,
+                  const std::function<bool()>& ready) {
     std::array<int, 2> outPipe{};
     std::array<int, 2> errPipe{};
     if (pipe(outPipe.data()) != 0 || pipe(errPipe.data()) != 0) {
@@ -100,11 +105,22 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);
 
+    // A test run in the background would pass on an ignored SIGINT.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     Spawned s = Prepare(program, args, extraEnv);
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, s.argv.data(), s.envp.data());
+        posix_spawn(&pid, program.c_str(), &actions, &attributes, s.argv.data(), s.envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(outPipe[1]);
     close(errPipe[1]);
     if (spawned != 0) {
@@ -117,8 +133,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     std::array<pollfd, 2> fds{{{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}}};
     std::array<std::string*, 2> sinks{&result.out, &result.err};
     int open = 2;
+    bool signalled = signal == 0;
     while (open > 0) {
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (!signalled && ready()) {
+            kill(pid, signal);
+            signalled = true;
+        }
+        if (poll(fds.data(), fds.size(), signalled ? -1 : 20) < 0) {
             break;
         }
         for (std::size_t i = 0; i < fds.size(); ++i) {
@@ -141,6 +162,18 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv) {
+    return Run(program, args, extraEnv, 0, {});
+}
+
+ProcessResult RunProcessAndSignal(const std::string& program, const std::vector<std::string>& args,
+                                  int signal, const std::function<bool()>& ready) {
+    return Run(program, args, {}, signal, ready);
 }
 
 } // namespace stripewell::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/Types.h"
+#include "fonts/BarModule.h"
 #include "fontgen/DigitOutlines.h"
 #include "fontgen/Outline.h"
 
@@ -28,10 +29,6 @@ struct FontDesign {
     int ascent = 0;
     int descent = 0; // below the baseline, positive
 };
-
-inline constexpr int UnitsPerEm = 2048;
-inline constexpr int Module =
-    40; // one module X; 1024 pixels per em (48 points at 1200 dpi) make it 20
 
 FontDesign DesignFamily(const FamilyPlan& plan, const DigitOutlines& digits);
 

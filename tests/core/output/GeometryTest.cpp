@@ -183,5 +183,66 @@ TEST(Geometry, RowThroughTheBarsIsTheModulePatternAt20PixelsPerModule) {
     }
 }
 
+// The module width the export warns by is the one drawn: from the first bar to the last, a UPC-A
+// is 95 modules and a UPC-E 51, at every size, the smallest included.
+TEST(Geometry, ModulePixelsIsTheDrawnModule) {
+    const struct {
+        SymbolType symbol;
+        const char* number;
+        int modules;
+        int pointSize;
+        output::ExportResolution resolution;
+        BarHeight height;
+        double modulePixels;
+    } cases[] = {
+        {SymbolType::UpcA, "71234567890", 95, 48, output::ExportResolution::Dpi1200, BarHeight::D,
+         20},
+        {SymbolType::UpcA, "71234567890", 95, 18, output::ExportResolution::Dpi300, BarHeight::A,
+         0.9375},
+        {SymbolType::UpcA, "03600029145", 95, 25, output::ExportResolution::Dpi600, BarHeight::B,
+         5.2083},
+        {SymbolType::UpcE, "4252614", 51, 19, output::ExportResolution::Dpi300, BarHeight::A,
+         0.9896},
+        {SymbolType::UpcE, "4252614", 51, 72, output::ExportResolution::Dpi900, BarHeight::E, 22.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pointSize) + " points at " +
+                     testing::ResolutionName(c.resolution));
+        MakeInputs made =
+            testing::Inputs(c.symbol, c.number, SupplementKind::None, "", c.height, false);
+        made.PointSizeText = std::to_string(c.pointSize);
+        const output::GraphicInputs inputs = testing::ExportInputs(made, c.resolution);
+        EXPECT_NEAR(output::ModulePixels(inputs), c.modulePixels, 0.0001);
+
+        const output::DrawnGraphic drawn = output::DrawGraphic(inputs);
+        ASSERT_FALSE(drawn.error) << drawn.error.message();
+        const output::Bitmap& picture = drawn.picture;
+        // High in the bars, above the digits that UPC-E prints beside its guards.
+        int top = picture.height;
+        int bottom = -1;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.isBlack(x, y)) {
+                    top = std::min(top, y);
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_LT(top, bottom);
+        const int y = top + (bottom - top) / 4;
+        int first = picture.width;
+        int last = -1;
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.isBlack(x, y)) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        EXPECT_NEAR((last + 1 - first) / static_cast<double>(c.modules),
+                    output::ModulePixels(inputs), 1.5 / c.modules);
+    }
+}
+
 } // namespace
 } // namespace stripewell

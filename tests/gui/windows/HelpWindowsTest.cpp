@@ -218,6 +218,46 @@ TEST_F(HelpWindows, StartUpShowsTheReminderOrTheTipOfTheDay) {
     }
 }
 
+// The reminder answered from the keyboard on three starts in a row, each window closed as soon
+// as its start-up is over: Enter takes the default Yes, Alt+N is No and Alt+S is Stop Showing
+// This Message, whose press lasts until a later event.
+TEST_F(HelpWindows, TheReminderAnswersItsKeysOnStartsInARow) {
+    SetSettingsFile(
+        "[Settings]\nCount=5\nInstDt=1504\n[TipoftheDay]\nEnabled=1\n[Tips]\n0=first\n");
+    desktop.today = {2016, 5, 9};
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* instDt; // afterwards
+        std::size_t opened;
+    } starts[] = {
+        {Qt::Key_Return, Qt::NoModifier, "1504", 1},
+        {Qt::Key_N, Qt::AltModifier, "1504", 1},
+        {Qt::Key_S, Qt::AltModifier, "1605", 1},
+    };
+    int count = 5;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(QKeySequence(start.key | start.modifiers).toString().toStdString());
+        modals.clear();
+        bool closedByKey = false;
+        answerModal = [&](QWidget& reminder) {
+            // Keys go to the active window, and shortcuts are looked up in it.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&reminder));
+            QTest::keyClick(reminder.focusWidget(), start.key, start.modifiers);
+            closedByKey = QTest::qWaitFor([&] { return !reminder.isVisible(); }, 2000);
+        };
+        Start();
+        CloseWindow();
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(modals, std::vector<QString>{"TForm4"});
+        EXPECT_EQ(Settings().ReadString("Settings", "Count", "?"), std::to_string(++count));
+        EXPECT_EQ(Settings().ReadString("Settings", "InstDt", "?"), start.instDt);
+        EXPECT_EQ(desktop.opened.size(), start.opened);
+    }
+    EXPECT_TRUE(desktop.errors.empty());
+    EXPECT_TRUE(desktop.warnings.empty());
+}
+
 TEST_F(HelpWindows, EveryHelpActionOpensItsTargetWhateverTheCurrentDirectory) {
     SetSettingsFile("[Settings]\nCount=5\nInstDt=2612\n[TipoftheDay]\nEnabled=0\n");
     const QTemporaryDir elsewhere;

@@ -33,17 +33,17 @@ TEST_F(MainWindow, InitialLayoutAndStates) {
         const char* text;
     } controls[] = {
         {"Panel1", {0, 0, 445, 104}, nullptr},
-        {"UPCEButton", {8, 33, 27, 14}, "E"},
-        {"Sup5DigButton", {15, 49, 46, 14}, "5 digit"},
-        {"SizeE", {41, 32, 30, 14}, "E"},
-        {"PointSize", {8, 16, 44, 21}, nullptr},
-        {"Simple", {320, 74, 57, 17}, "Simple?"},
+        {"UPCEButton", {8, 36, 28, 14}, "E"},
+        {"Sup5DigButton", {15, 52, 48, 14}, "5 digit"},
+        {"SizeE", {41, 36, 30, 14}, "E"},
+        {"PointSize", {8, 20, 44, 21}, nullptr},
+        {"Simple", {320, 74, 58, 17}, "Simple?"},
         {"HelpButtonClick", {377, 22, 58, 32}, "&Help"},
         {"BarTextInput", {0, 126, 235, 24}, nullptr},
         {"BuildGraphic", {374, 156, 70, 32}, "&Export"},
         {"BarCodeOut", {0, 254, 443, 90}, nullptr},
         {"StaticText5",
-         {3, 195, 334, 17},
+         {3, 195, 334, 14},
          "This is the string to use with Quasset Font's UPC typefaces:"},
     };
     for (const auto& c : controls) {

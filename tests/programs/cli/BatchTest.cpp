@@ -1,5 +1,6 @@
 #include "cli/Batch.h"
 
+#include "cli/Csv.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
@@ -7,10 +8,17 @@
 
 #include <QImage>
 #include <QString>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace stripewell {
 namespace {
@@ -30,18 +38,91 @@ struct BatchRun {
     std::string err;
 };
 
-BatchRun RunRows(const std::string& csv, const fs::path& folder, bool verify = false) {
+cli::BatchOptions RowOptions(const fs::path& folder) {
     cli::BatchOptions options;
     options.csv = "-";
     options.outDir = (folder / "out").string();
     options.report = (folder / "out" / "report.csv").string();
-    options.verify = verify;
+    return options;
+}
+
+BatchRun RunRows(const std::string& csv, const cli::BatchOptions& options) {
     std::istringstream in(csv);
     std::ostringstream out;
     std::ostringstream err;
     const int code = cli::RunBatch(options, in, out, err);
     return {code, out.str(), err.str()};
 }
+
+BatchRun RunRows(const std::string& csv, const fs::path& folder, bool verify = false) {
+    cli::BatchOptions options = RowOptions(folder);
+    options.verify = verify;
+    return RunRows(csv, options);
+}
+
+// The command's own arguments, in this process.
+BatchRun RunArgs(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::RunBatch(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// Every file under folder, its path from there, the hidden ones included.
+std::set<std::string> FilesUnder(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) {
+            files.insert(entry.path().lexically_relative(folder).string());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A file system mounted over a folder for one test and unmounted after it; nothing is mounted
+// when the system refuses.
+class Mount {
+public:
+    // A tmpfs of the given size.
+    Mount(const fs::path& folder, std::size_t bytes)
+        : m_folder(folder) {
+        m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0,
+                          ("size=" + std::to_string(bytes)).c_str()) == 0;
+    }
+    // The folder itself, read-only.
+    explicit Mount(const fs::path& folder)
+        : m_folder(folder) {
+        m_mounted = mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (m_mounted && mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                               nullptr) != 0) {
+            umount2(m_folder.c_str(), MNT_DETACH);
+            m_mounted = false;
+        }
+    }
+    ~Mount() {
+        if (m_mounted) {
+            umount2(m_folder.c_str(), MNT_DETACH);
+        }
+    }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+
+    explicit operator bool() const { return m_mounted; }
+
+private:
+    fs::path m_folder;
+    bool m_mounted = false;
+};
 
 // Good rows of every kind, bad rows of every kind, quoting, a byte order mark and names that try
 // to leave the folder or to take another row's file.
@@ -65,7 +146,7 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
     EXPECT_EQ(run.code, 1);
     const fs::path out = folder.path() / "out";
     EXPECT_EQ(run.out, (out / "report.csv").string() + "\n");
-    EXPECT_EQ(run.err, "6 of 11 rows failed; see the report\n");
+    EXPECT_EQ(run.err, "stripewell-cli: 6 of 11 rows failed; see the report\n");
     EXPECT_EQ(ReadFile(out / "report.csv"),
               "row,data,family,file,error\n"
               "1,\" (BCDEF|67890U /f.e.u.j.v\",UPCA d Ferrule,first.png,\n"
@@ -131,7 +212,7 @@ TEST(Batch, ManyRowsAreReportedInTheirOrder) {
     }
     const BatchRun run = RunRows(csv, folder.path());
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "21 of 60 rows failed; see the report\n");
+    EXPECT_EQ(run.err, "stripewell-cli: 21 of 60 rows failed; see the report\n");
     EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"), expected);
     EXPECT_TRUE(fs::is_directory(folder.path() / "out" / "blocked.png"));
     EXPECT_TRUE(
@@ -185,13 +266,13 @@ TEST(Batch, VectorRowsAreWrittenButNotVerified) {
         std::vector<std::string> files;
     } cases[] = {
         {false,
-         "1 of 4 rows failed; see the report\n",
+         "stripewell-cli: 1 of 4 rows failed; see the report\n",
          "1,\" (BCDEF|67890U\",UPCA d Ferrule,1.svg,\n"
          "2,\" (BCDEF|67890U\",UPCA d Ferrule,2.pdf,\n"
          "3,\" !DGAAA|29145S\",UPCA d Ferrule,3.png,\n",
          {"1.svg", "2.pdf", "3.png"}},
         {true,
-         "3 of 4 rows failed; see the report\n",
+         "stripewell-cli: 3 of 4 rows failed; see the report\n",
          "1,\" (BCDEF|67890U\",UPCA d Ferrule,,\"--verify cannot read svg" + refusal +
              "2,\" (BCDEF|67890U\",UPCA d Ferrule,,\"--verify cannot read pdf" + refusal +
              "3,\" !DGAAA|29145S\",UPCA d Ferrule,3.png,\n",
@@ -218,25 +299,36 @@ TEST(Batch, VectorRowsAreWrittenButNotVerified) {
     }
 }
 
+// Without a header there is nothing to run: no report, and a message that says what is wrong.
 TEST(Batch, AHeaderThatCannotBeReadStopsTheRun) {
+    const std::string input = "stripewell-cli: the CSV on standard input";
     const struct {
-        const char* csv;
-        const char* err;
+        std::string csv;
+        std::string err;
     } cases[] = {
-        {"", "The CSV file is empty: it needs a header row\n"},
-        {"name,sup\n", "the CSV header has no 'number' column\n"},
-        {"number,colour\n", "unknown column 'colour' in the CSV header (known: type, number, "
-                            "sup_kind, sup, height, hr, point_size, resolution, format, name)\n"},
-        {"number,Number\n", "column 'number' appears twice in the CSV header\n"},
+        {"", input + " is empty: it needs a header row\n"},
+        {"\n\r\n \n\n", input + " has no header row, only blank lines\n"},
+        {"\nnumber\n\n", ""},
+        {"name,sup\n", input + ": the header has no 'number' column\n"},
+        {"number,colour\n", input + ": unknown column 'colour' in the header (known: type, number, "
+                                    "sup_kind, sup, height, hr, point_size, resolution, format, "
+                                    "name)\n"},
+        {"number," + std::string(1000, 'c') + "\n",
+         input + ": unknown column '" + std::string(40, 'c') +
+             "...' in the header (known: type, "
+             "number, sup_kind, sup, height, hr, point_size, resolution, format, name)\n"},
+        {"number,Number\n", input + ": column 'number' appears twice in the header\n"},
+        {"number,\"name\n", input + ": a quoted field opened on line 1 is never closed\n"},
+        {std::string(600, ',') + "number\n",
+         input + ": the record on line 1 has more than 512 fields\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.csv);
+        SCOPED_TRACE(c.csv.substr(0, 40));
         const testing::TempDir folder;
         const BatchRun run = RunRows(c.csv, folder.path());
-        EXPECT_EQ(run.code, 1);
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.code, c.err.empty() ? 0 : 1);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_FALSE(fs::exists(folder.path() / "out" / "report.csv"));
+        EXPECT_EQ(fs::exists(folder.path() / "out" / "report.csv"), c.err.empty());
     }
 }
 
@@ -261,8 +353,526 @@ TEST(Batch, CommandLine) {
         STRIPEWELL_CLI,
         {"batch", "--csv", (folder.path() / "none.csv").string(), "--out-dir", out});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err,
-              "Cannot read the CSV file \"" + (folder.path() / "none.csv").string() + "\"\n");
+    EXPECT_EQ(missing.err, "stripewell-cli: cannot read the CSV file \"" +
+                               (folder.path() / "none.csv").string() +
+                               "\": No such file or directory\n");
+}
+
+// A report that would replace the CSV being read, or that cannot be written where it is asked
+// for, and an output folder that cannot be made, are refused before any row is made: the CSV
+// stays as it was and no picture is written.
+TEST(Batch, AReportOrFolderItCannotUseIsRefusedBeforeAnyRow) {
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "rows.csv";
+    const std::string rows = "number\n71234567890\n036000291452\n";
+    std::ofstream(csv) << rows;
+    fs::create_symlink(csv, folder.path() / "link.csv");
+    fs::create_hard_link(csv, folder.path() / "hard.csv");
+    fs::create_directory(folder.path() / "folder.csv");
+    std::ofstream(folder.path() / "file");
+    const std::string out = (folder.path() / "out").string();
+    const std::string at = folder.path().string() + "/";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--report", csv.string()},
+         "the report \"" + at + "rows.csv\" is the CSV file being read: name another --report"},
+        {{"--report", at + "link.csv"},
+         "the report \"" + at + "link.csv\" is the CSV file being read: name another --report"},
+        {{"--report", at + "hard.csv"},
+         "the report \"" + at + "hard.csv\" is the CSV file being read: name another --report"},
+        {{"--report", at + "./rows.csv"},
+         "the report \"" + at + "./rows.csv\" is the CSV file being read: name another --report"},
+        {{"--report", at + "folder.csv"}, "the report \"" + at + "folder.csv\" is a folder"},
+        {{"--report", at + "missing/report.csv"},
+         "cannot write the report \"" + at + "missing/report.csv\": No such file or directory"},
+        {{"--out-dir", at + "file/out"},
+         "cannot make the folder \"" + at + "file/out\": Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args = {"--csv", csv.string(), "--out-dir", out};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args[0] == "--out-dir") {
+            args.erase(args.begin() + 2, args.begin() + 4);
+        }
+        const BatchRun run = RunArgs(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "stripewell-cli: " + c.err + "\n");
+        std::ifstream in(csv);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), rows);
+        EXPECT_EQ(FilesUnder(folder.path()),
+                  (std::set<std::string>{"rows.csv", "link.csv", "hard.csv", "file"}));
+    }
+
+    // Standard input that is the report's file, through the real binary's redirection.
+    const auto piped = testing::RunProcess(
+        "/bin/sh", {"-c", "exec \"$0\" batch --csv - --out-dir \"$1\" --report \"$2\" < \"$2\"",
+                    STRIPEWELL_CLI, out, at + "hard.csv"});
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_EQ(piped.err, "stripewell-cli: the report \"" + at +
+                             "hard.csv\" is the CSV file being read on standard input: name "
+                             "another --report\n");
+    EXPECT_EQ(ReadFile(csv), rows);
+}
+
+// Folders that refuse new files, as a read-only mount does to root too: the run stops before its
+// first row instead of failing every row and then losing the report.
+TEST(Batch, ReadOnlyFoldersAreRefusedBeforeAnyRow) {
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "rows.csv";
+    std::ofstream(csv) << "number\n71234567890\n";
+    fs::create_directories(folder.path() / "locked" / "out");
+    const Mount locked(folder.path() / "locked");
+    if (!locked) {
+        GTEST_SKIP() << "cannot mount a read-only folder here";
+    }
+    const std::string at = (folder.path() / "locked").string();
+    const std::string writable = (folder.path() / "out").string();
+    const struct {
+        std::string outDir;
+        std::string report;
+        std::string err;
+    } cases[] = {
+        {at + "/out", writable + "/report.csv",
+         "cannot write in the folder \"" + at + "/out\": Read-only file system"},
+        {at + "/new", writable + "/report.csv",
+         "cannot make the folder \"" + at + "/new\": Read-only file system"},
+        {writable, at + "/report.csv",
+         "cannot write the report \"" + at + "/report.csv\": Read-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const BatchRun run =
+            RunArgs({"--csv", csv.string(), "--out-dir", c.outDir, "--report", c.report});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "stripewell-cli: " + c.err + "\n");
+        EXPECT_FALSE(fs::exists(writable + "/1.png"));
+    }
+}
+
+// The report's name is taken before any row's, so a row named like it never replaces it.
+TEST(Batch, ARowNeverTakesTheReportsName) {
+    const testing::TempDir folder;
+    cli::BatchOptions options = RowOptions(folder.path());
+    options.report = (folder.path() / "out" / "label.png").string();
+    const BatchRun run = RunRows("number,name\n71234567890,label\n", options);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "label.png"),
+              "row,data,family,file,error\n1,\" (BCDEF|67890U\",UPCA d Ferrule,label-2.png,\n");
+    EXPECT_TRUE(fs::exists(folder.path() / "out" / "label-2.png"));
+}
+
+// A quote that opens a field and is never closed would take the rest of the file as one
+// field: the rows before it are made and reported, and the report says where the run stopped.
+TEST(Batch, AQuoteNeverClosedStopsTheRunWithTheRowsBefore) {
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "rows.csv";
+    std::ofstream(csv) << "number,name\n71234567890,a\n\n\"036000291452,b\n71234567890,c\n";
+    const std::string report = (folder.path() / "out" / "report.csv").string();
+    const BatchRun run =
+        RunArgs({"--csv", csv.string(), "--out-dir", (folder.path() / "out").string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, report + "\n");
+    EXPECT_EQ(run.err, "stripewell-cli: the CSV file \"" + csv.string() +
+                           "\": a quoted field opened on line 4 is never closed\n"
+                           "stripewell-cli: stopped at row 2; the report \"" +
+                           report + "\" lists the rows before it\n");
+    EXPECT_EQ(ReadFile(report), "row,data,family,file,error\n"
+                                "1,\" (BCDEF|67890U\",UPCA d Ferrule,a.png,\n"
+                                "incomplete,,,,\"stopped at row 2: the CSV file \"\"" +
+                                    csv.string() +
+                                    "\"\": a quoted field opened on line 4 is never closed\"\n");
+    EXPECT_EQ(FilesUnder(folder.path() / "out"), (std::set<std::string>{"a.png", "report.csv"}));
+}
+
+// What the messages say is what is wrong: a folder is no CSV file, a first byte of 0xEF that
+// starts no byte order mark is data, from a file or a pipe.
+TEST(Batch, TheCsvIsDescribedAsItIs) {
+    const testing::TempDir folder;
+    fs::create_directory(folder.path() / "rows");
+    std::ofstream(folder.path() / "ef.csv") << "\xEFnumber\n71234567890\n";
+    const std::string out = (folder.path() / "out").string();
+    const std::string known =
+        "' in the header (known: type, number, sup_kind, sup, height, hr, point_size, "
+        "resolution, format, name)\n";
+    const struct {
+        const char* command;
+        std::string err;
+    } cases[] = {
+        {"exec \"$0\" batch --csv \"$1/rows\" --out-dir \"$1/out\"",
+         "stripewell-cli: \"" + folder.path().string() + "/rows\" is a folder, not a CSV file\n"},
+        {"exec \"$0\" batch --csv - --out-dir \"$1/out\" < \"$1/rows\"",
+         "stripewell-cli: standard input is a folder, not a CSV file\n"},
+        {"exec \"$0\" batch --csv \"$1/ef.csv\" --out-dir \"$1/out\"",
+         "stripewell-cli: the CSV file \"" + folder.path().string() +
+             "/ef.csv\": unknown column '\xEFnumber" + known},
+        {"cat \"$1/ef.csv\" | \"$0\" batch --csv - --out-dir \"$1/out\"",
+         "stripewell-cli: the CSV on standard input: unknown column '\xEFnumber" + known},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto run =
+            testing::RunProcess("/bin/sh", {"-c", c.command, STRIPEWELL_CLI, folder.path()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// A value is quoted back cut to a readable length, in the report as on standard error, and a
+// record too large to hold is a row that fails on its own line while the rest are made.
+TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
+    const testing::TempDir folder;
+    const std::string longValue = "Q" + std::string(999, 'x');
+    const std::string shown = "Q" + std::string(39, 'x') + "...";
+    const std::string csv =
+        "number,type,height,hr,resolution,format,sup_kind,point_size,name\n" +
+        std::string("71234567890,") + longValue + ",,,,,,,\n" + "71234567890,," + longValue +
+        ",,,,,,\n" + "71234567890,,," + longValue + ",,,,,\n" + "71234567890,,,," + longValue +
+        ",,,,\n" + "71234567890,,,,," + longValue + ",,,\n" + "71234567890,,,,,," + longValue +
+        ",,\n" + "71234567890,,,,,,," + longValue + ",\n" + "71234567890,,,,,,,,\"" +
+        std::string(300, 'n') + "\"\n" + std::string(2'000'000, ',') + "\n" + "\"" +
+        std::string(1'500'000, 'z') + "\n\"\n" + "71234567890,,,,,,,,last\n";
+    const BatchRun run = RunRows(csv, folder.path());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "stripewell-cli: 10 of 11 rows failed; see the report\n");
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
+              "row,data,family,file,error\n"
+              "1,,,,invalid type '" +
+                  shown +
+                  "' (expected A or E)\n"
+                  "2,,,,\"invalid height '" +
+                  shown +
+                  "' (expected one of A, B, C, D or E)\"\n"
+                  "3,,,,invalid hr '" +
+                  shown +
+                  "' (expected 1 or 0)\n"
+                  "4,,,,\"invalid resolution '" +
+                  shown +
+                  "' (expected 300, 600, 900 or 1200)\"\n"
+                  "5,,,,\"invalid format '" +
+                  shown +
+                  "' (expected bmp, gif, jpg, png, svg or pdf)\"\n"
+                  "6,,,,\"invalid sup_kind '" +
+                  shown +
+                  "' (expected none, 2 or 5)\"\n"
+                  "7,,,,''" +
+                  shown +
+                  "'' is not a valid integer value\n"
+                  "8,\" (BCDEF|67890U\",UPCA d Ferrule,,the name '" +
+                  std::string(40, 'n') +
+                  "...' is longer than the 255 bytes a file name may have\n"
+                  "9,,,,the record on line 10 has more than 512 fields\n"
+                  "10,,,,the record on line 11 is longer than 1000000 bytes\n"
+                  "11,\" (BCDEF|67890U\",UPCA d Ferrule,last.png,\n");
+}
+
+TEST(Batch, EchoedValuesAreCutAfterFortyCharacters) {
+    const struct {
+        std::string value;
+        std::string echoed;
+    } cases[] = {
+        {"", ""},
+        {std::string(40, 'a'), std::string(40, 'a')},
+        {std::string(41, 'a'), std::string(40, 'a') + "..."},
+        {"two\r\nlines", "two  lines"},
+        // Characters, not bytes: a UTF-8 sequence is never cut.
+        {std::string(39, 'a') + "\xC3\xA9\xC3\xA9", std::string(39, 'a') + "\xC3\xA9..."},
+        {std::string(40, 'a') + "\xE2\x82\xAC", std::string(40, 'a') + "..."},
+        {std::string(39, 'a') + "\xE2\x82\xAC", std::string(39, 'a') + "\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(cli::Echoed(c.value), c.echoed);
+    }
+}
+
+// A picture too small for its bars to print reliably is written, as asked, with a warning on
+// standard error; its row has not failed.
+TEST(Batch, NarrowModulesAreWarnedOfAndTheRowSucceeds) {
+    const testing::TempDir folder;
+    const BatchRun run = RunRows("number,height,point_size,resolution,format,name\n"
+                                 "71234567890,A,18,300,png,small\n"
+                                 "71234567890,A,18,300,svg,outline\n"
+                                 "71234567890,A,18,600,png,nearly\n"
+                                 "71234567890,A,24,600,png,larger\n",
+                                 folder.path());
+    EXPECT_EQ(run.code, 0);
+    const std::string out = (folder.path() / "out").string();
+    EXPECT_EQ(run.err, "stripewell-cli: warning: " + out +
+                           "/small.png: a bar module is 0.9 pixels wide; under 2 pixels it "
+                           "prints unreliably\nstripewell-cli: warning: " +
+                           out +
+                           "/nearly.png: a bar module is 1.9 pixels wide; under 2 pixels it "
+                           "prints unreliably\n");
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
+              "row,data,family,file,error\n"
+              "1,\" (BCDEF|67890U\",UPCA a Ferrule,small.png,\n"
+              "2,\" (BCDEF|67890U\",UPCA a Ferrule,outline.svg,\n"
+              "3,\" (BCDEF|67890U\",UPCA a Ferrule,nearly.png,\n"
+              "4,\" (BCDEF|67890U\",UPCA a Ferrule,larger.png,\n");
+}
+
+using Records = std::vector<std::vector<std::string>>;
+
+Records ReportRecords(const fs::path& report) {
+    std::ifstream in(report, std::ios::binary);
+    cli::CsvReader reader(in);
+    Records records;
+    std::vector<std::string> fields;
+    while (reader.Next(fields) == cli::CsvRead::Record) {
+        records.push_back(fields);
+    }
+    return records;
+}
+
+// A report of a run that stopped early: the rows before the one it stopped at, in their order,
+// each picture it names written, then the marker a script can tell it by. Gives the row it
+// stopped at, 0 when the report is not that.
+long StoppedAt(const fs::path& report, const std::string& cause, const fs::path& outDir) {
+    const Records records = ReportRecords(report);
+    if (records.size() < 2 ||
+        records.front() != Records::value_type{"row", "data", "family", "file", "error"}) {
+        ADD_FAILURE() << "no report: " << ReadFile(report);
+        return 0;
+    }
+    const long stoppedAt = static_cast<long>(records.size()) - 1;
+    const std::string marker = "stopped at row " + std::to_string(stoppedAt) + ": " + cause;
+    EXPECT_EQ(records.back(), (Records::value_type{"incomplete", "", "", "", marker}));
+    const std::string quoted = cli::CsvField(marker);
+    EXPECT_EQ(Lines(ReadFile(report)).back(),
+              "incomplete,,,," + (quoted.starts_with('"') ? quoted : '"' + quoted + '"'));
+    for (std::size_t i = 1; i + 1 < records.size(); ++i) {
+        if (records[i].size() != 5) {
+            ADD_FAILURE() << "row " << i << " has " << records[i].size() << " fields";
+            continue;
+        }
+        EXPECT_EQ(records[i][0], std::to_string(i));
+        EXPECT_EQ(records[i][1], " (BCDEF|67890U");
+        const std::string& file = records[i][3];
+        EXPECT_EQ(file.empty(), !records[i][4].empty()) << records[i][4];
+        EXPECT_TRUE(file.empty() || fs::exists(outDir / file)) << file;
+    }
+    return stoppedAt;
+}
+
+std::set<std::string> HiddenFiles(const fs::path& folder) {
+    std::set<std::string> hidden;
+    for (const std::string& file : FilesUnder(folder)) {
+        if (fs::path(file).filename().string().starts_with(".")) {
+            hidden.insert(file);
+        }
+    }
+    return hidden;
+}
+
+std::string ManyRows(int count) {
+    std::string csv = "number,name\n";
+    for (int row = 1; row <= count; ++row) {
+        csv += "71234567890,row " + std::to_string(row) + "\n";
+    }
+    return csv;
+}
+
+// SIGINT (Ctrl-C) and SIGTERM stop the real program between rows: the pictures being written
+// are finished, none is left half made under a hidden name, and the report lists the rows made
+// and says where the run stopped; the exit status is the shell's for the signal.
+TEST(Batch, ASignalStopsTheRunAndLeavesTheReport) {
+    const struct {
+        int signal;
+        const char* name;
+        int code;
+    } cases[] = {{SIGINT, "SIGINT", 130}, {SIGTERM, "SIGTERM", 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir folder;
+        const fs::path csv = folder.path() / "rows.csv";
+        std::ofstream(csv) << ManyRows(5000);
+        const fs::path out = folder.path() / "out";
+        // Once a few pictures are there, the run is well under way.
+        const auto started = [&] {
+            std::error_code ignored;
+            long pictures = 0;
+            for (fs::directory_iterator entry(out, ignored), end; entry != end;
+                 entry.increment(ignored)) {
+                pictures += entry->path().extension() == ".png" ? 1 : 0;
+            }
+            return pictures >= 3;
+        };
+        const auto run = testing::RunProcessAndSignal(
+            STRIPEWELL_CLI, {"batch", "--csv", csv.string(), "--out-dir", out.string()}, c.signal,
+            started);
+        EXPECT_EQ(run.exitCode, c.code) << run.err;
+        const long stoppedAt =
+            StoppedAt(out / "report.csv", std::string("interrupted by ") + c.name, out);
+        EXPECT_GT(stoppedAt, 0);
+        EXPECT_LT(stoppedAt, 5000);
+        EXPECT_EQ(run.out, (out / "report.csv").string() + "\n");
+        EXPECT_EQ(run.err, std::string("stripewell-cli: interrupted by ") + c.name +
+                               "\nstripewell-cli: stopped at row " + std::to_string(stoppedAt) +
+                               "; the report \"" + (out / "report.csv").string() +
+                               "\" lists the rows before it\n");
+        EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
+    }
+}
+
+// The same stop in this process, asked for before the first row and after a few pictures.
+TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
+    const struct {
+        int writesBeforeTheSignal;
+        int code;
+    } cases[] = {{0, 143}, {3, 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writesBeforeTheSignal);
+        const testing::TempDir folder;
+        std::atomic<int> signal = c.writesBeforeTheSignal == 0 ? SIGTERM : 0;
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        cli::BatchOptions options = RowOptions(folder.path());
+        options.stopSignal = &signal;
+        options.pictureWrite = [&signal, writes, c](int descriptor, const void* data,
+                                                    std::size_t size) {
+            if (++*writes == c.writesBeforeTheSignal) {
+                signal = SIGTERM;
+            }
+            return ::write(descriptor, data, size);
+        };
+        const BatchRun run = RunRows(ManyRows(200), options);
+        EXPECT_EQ(run.code, c.code);
+        const fs::path out = folder.path() / "out";
+        const long stoppedAt = StoppedAt(out / "report.csv", "interrupted by SIGTERM", out);
+        if (c.writesBeforeTheSignal == 0) {
+            EXPECT_EQ(stoppedAt, 1);
+            EXPECT_EQ(FilesUnder(out), std::set<std::string>{"report.csv"});
+        } else {
+            EXPECT_GE(stoppedAt, 2);
+            EXPECT_LT(stoppedAt, 100);
+        }
+        EXPECT_TRUE(run.err.ends_with(
+            "stripewell-cli: stopped at row " + std::to_string(stoppedAt) + "; the report \"" +
+            (out / "report.csv").string() + "\" lists the rows before it\n"))
+            << run.err;
+        EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
+    }
+}
+
+// A signal ends a read of standard input as if it were over: while the header is awaited that
+// is no empty CSV, but a run that never started.
+TEST(Batch, ASignalWhileTheHeaderIsAwaitedIsNoEmptyCsv) {
+    const testing::TempDir folder;
+    std::atomic<int> signal = SIGINT;
+    cli::BatchOptions options = RowOptions(folder.path());
+    options.stopSignal = &signal;
+    const BatchRun run = RunRows("", options);
+    EXPECT_EQ(run.code, 130);
+    EXPECT_EQ(run.err, "stripewell-cli: interrupted by SIGINT\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "out"));
+}
+
+// A disk that is full fails every row after it alike: the run stops, says at which row, and
+// the report of the rows before it is kept where there is room for it.
+TEST(Batch, AFullDiskStopsTheRun) {
+    const testing::TempDir folder;
+    const fs::path out = folder.path() / "out";
+    fs::create_directory(out);
+    const Mount small(out, 160 * 1024);
+    if (!small) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    cli::BatchOptions options = RowOptions(folder.path());
+    options.report = (folder.path() / "report.csv").string();
+    const BatchRun run = RunRows(ManyRows(100), options);
+    EXPECT_EQ(run.code, 1);
+    // The first row whose picture found the disk full says why the run stopped.
+    std::string cause;
+    const Records records = ReportRecords(options.report);
+    for (std::size_t i = 1; i < records.size() && cause.empty(); ++i) {
+        cause = records[i].size() == 5 && records[i][0] != "incomplete" ? records[i][4] : "";
+    }
+    EXPECT_TRUE(cause.starts_with("Cannot write the picture to \"" + out.string() + "/row "))
+        << cause;
+    const long stoppedAt = StoppedAt(options.report, cause, out);
+    EXPECT_LT(stoppedAt, 100);
+    EXPECT_TRUE(cause.ends_with("\": No space left on device")) << cause;
+    EXPECT_EQ(run.err, "stripewell-cli: " + cause + "\nstripewell-cli: stopped at row " +
+                           std::to_string(stoppedAt) + "; the report \"" + options.report +
+                           "\" lists the rows before it\n");
+    EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
+}
+
+// A write call that fails with the error from its nth call on, from any thread.
+output::WriteCall FailingFrom(int nth, int error) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    return [=](int descriptor, const void* data, std::size_t size) -> ssize_t {
+        if (++*calls >= nth) {
+            errno = error;
+            return -1;
+        }
+        return ::write(descriptor, data, size);
+    };
+}
+
+// A write refused for a reason every later row shares stops the run; one that concerns the
+// file alone fails its row and the run goes on.
+TEST(Batch, AFailedWriteStopsTheRunOnlyWhenNoRowCouldBeWritten) {
+    const struct {
+        const char* what;
+        int error;
+        bool stops;
+    } cases[] = {
+        {"disk full", ENOSPC, true},
+        {"quota", EDQUOT, true},
+        {"disk failing", EIO, true},
+        {"file too large", EFBIG, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        cli::BatchOptions options = RowOptions(folder.path());
+        options.pictureWrite = FailingFrom(5, c.error);
+        const BatchRun run = RunRows(ManyRows(60), options);
+        EXPECT_EQ(run.code, 1);
+        const fs::path out = folder.path() / "out";
+        // Four pictures are written, by whichever rows the workers took first; the first row
+        // that failed says why.
+        const Records records = ReportRecords(out / "report.csv");
+        std::string cause;
+        for (std::size_t i = 1; i < records.size() && cause.empty(); ++i) {
+            cause = records[i].size() == 5 && records[i][0] != "incomplete" ? records[i][4] : "";
+        }
+        const std::string written = "Cannot write the picture to \"" + out.string() + "/row ";
+        EXPECT_TRUE(cause.starts_with(written)) << cause;
+        EXPECT_TRUE(cause.ends_with(std::string(".png\": ") + std::strerror(c.error))) << cause;
+        if (c.stops) {
+            const long stoppedAt = StoppedAt(out / "report.csv", cause, out);
+            EXPECT_LT(stoppedAt, 60);
+            EXPECT_EQ(run.err, "stripewell-cli: " + cause + "\nstripewell-cli: stopped at row " +
+                                   std::to_string(stoppedAt) + "; the report \"" +
+                                   (out / "report.csv").string() + "\" lists the rows before it\n");
+        } else {
+            EXPECT_EQ(records.size(), 61u);
+            EXPECT_EQ(run.err, "stripewell-cli: 56 of 60 rows failed; see the report\n");
+        }
+        EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
+    }
+}
+
+// A report that cannot be written stops the run at once: nothing else it makes can be told.
+TEST(Batch, AReportThatCannotBeWrittenStopsTheRun) {
+    const testing::TempDir folder;
+    cli::BatchOptions options = RowOptions(folder.path());
+    options.reportWrite = FailingFrom(4, ENOSPC); // the header, rows 1 and 2, then not row 3
+    const BatchRun run = RunRows(ManyRows(200), options);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "stripewell-cli: cannot write the report \"" + options.report +
+                           "\": No space left on device\n"
+                           "stripewell-cli: stopped at row 3; no report was written\n");
+    const fs::path out = folder.path() / "out";
+    EXPECT_FALSE(fs::exists(options.report));
+    EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
+    EXPECT_LT(FilesUnder(out).size(), 20u);
 }
 
 } // namespace

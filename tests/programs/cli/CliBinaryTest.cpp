@@ -131,6 +131,48 @@ TEST(CliBinary, OutputNamingAFolderWritesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// A picture whose bar modules are under 2 pixels is written as asked, with the warning verify
+// gives; an outline file is drawn at the printer's resolution and never warned of.
+TEST(CliBinary, ExportWarnsOfModulesTooNarrowToPrint) {
+    const testing::TempDir folder;
+    const std::string file = (folder.path() / "label").string();
+    const std::string warning = "stripewell-cli: warning: " + file;
+    const std::string unreliable = " pixels wide; under 2 pixels it prints unreliably\n";
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    } cases[] = {
+        {{"--height", "A", "--point-size", "18", "--resolution", "300"},
+         0,
+         warning + ".png: a bar module is 0.9" + unreliable},
+        {{"--height", "A", "--point-size", "18", "--resolution", "600", "--format", "gif"},
+         0,
+         warning + ".gif: a bar module is 1.9" + unreliable},
+        {{"--height", "A", "--point-size", "18", "--resolution", "300", "--format", "svg"}, 0, ""},
+        {{"--height", "A", "--point-size", "24", "--resolution", "600"}, 0, ""},
+        {{"--point-size", "18", "--resolution", "300", "--format", "bmp"},
+         0,
+         warning + ".bmp: a bar module is 1.9" + unreliable},
+        {{"--resolution", "300", "--format", "jpg"}, 0, ""},
+        // Read back, it warns once, and the decoders cannot read it.
+        {{"--verify", "--height", "A", "--point-size", "18", "--resolution", "300"},
+         1,
+         warning + ".png: a bar module is 0.9" + unreliable},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"export", "-o", file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("71234567890");
+        SCOPED_TRACE(args[5] + " " + args[7]);
+        const auto run = RunProcess(STRIPEWELL_CLI, args);
+        EXPECT_EQ(run.exitCode, c.code) << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(run.err.find("warning", c.err.size()), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, c.code == 0 ? file + run.out.substr(file.size()) : "");
+    }
+}
+
 // A script must be able to trust exit 0: output that could not be written is a failure.
 TEST(CliBinary, AFailedWriteToStandardOutputExitsOne) {
     for (const char* command : {"encode 71234567890", "--help"}) {

@@ -8,15 +8,41 @@ namespace {
 
 using Records = std::vector<std::vector<std::string>>;
 
-Records ReadAll(const std::string& text) {
-    std::istringstream in(text);
+Records ReadAll(std::istream& in) {
     cli::CsvReader reader(in);
     Records records;
     std::vector<std::string> fields;
-    while (reader.Next(fields)) {
+    for (cli::CsvRead read; (read = reader.Next(fields)) != cli::CsvRead::End;) {
+        EXPECT_EQ(read, cli::CsvRead::Record) << reader.Problem();
         records.push_back(fields);
     }
     return records;
+}
+
+Records ReadAll(const std::string& text) {
+    std::istringstream in(text);
+    return ReadAll(in);
+}
+
+// Each Next as "line N: field|field" or "line N: problem", up to the end.
+std::vector<std::string> Reads(const std::string& text) {
+    std::istringstream in(text);
+    cli::CsvReader reader(in);
+    std::vector<std::string> reads;
+    std::vector<std::string> fields;
+    for (cli::CsvRead read; (read = reader.Next(fields)) != cli::CsvRead::End;) {
+        std::string line = "line " + std::to_string(reader.Line()) + ": ";
+        if (read == cli::CsvRead::Record) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                line += (i == 0 ? "" : "|") + fields[i];
+            }
+        } else {
+            EXPECT_TRUE(fields.empty());
+            line += reader.Problem();
+        }
+        reads.push_back(line);
+    }
+    return reads;
 }
 
 TEST(Csv, ReadsWhatSpreadsheetsWrite) {
@@ -34,10 +60,48 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
         {"blank line", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
         {"lone CR stays", "a\rb\n", {{"a\rb"}}},
         {"UTF-8 kept", "caf\xC3\xA9\n", {{"caf\xC3\xA9"}}},
+        {"a quote inside a field is a character", "12\" ruler,x\"y\n", {{"12\" ruler", "x\"y"}}},
+        {"text after a closing quote", "\"ab\"c\"d,e\n", {{"abc\"d", "e"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadAll(c.text), c.records);
+    }
+}
+
+// A pipe, as standard input is: it cannot go back.
+class PipeBuffer : public std::streambuf {
+public:
+    explicit PipeBuffer(std::string text)
+        : m_text(std::move(text)) {
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+    }
+
+private:
+    std::string m_text;
+};
+
+// A first byte of 0xEF that does not start a byte order mark is data, from a file or a pipe.
+TEST(Csv, AByteOrderMarkIsSkippedAndAnythingElseKept) {
+    const struct {
+        const char* name;
+        std::string text;
+        Records records;
+    } cases[] = {
+        {"mark", "\xEF\xBB\xBFnumber\n", {{"number"}}},
+        {"mark only", "\xEF\xBB\xBF", {}},
+        {"one byte of it", "\xEFnumber\n7\n", {{"\xEFnumber"}, {"7"}}},
+        {"two bytes of it", "\xEF\xBBx,y\n", {{"\xEF\xBBx", "y"}}},
+        {"0xEF alone", "\xEF", {{"\xEF"}}},
+        {"0xEF 0xBB alone", "\xEF\xBB", {{"\xEF\xBB"}}},
+        {"0xEF then a quote", "\xEF\"a,b\"\n", {{"\xEF\"a", "b\""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadAll(c.text), c.records) << "from a file";
+        PipeBuffer pipe(c.text);
+        std::istream in(&pipe);
+        EXPECT_EQ(ReadAll(in), c.records) << "from a pipe";
     }
 }
 
@@ -46,10 +110,68 @@ TEST(Csv, LinesCountFromTheRecordStart) {
     cli::CsvReader reader(in);
     std::vector<std::string> fields;
     std::vector<long> lines;
-    while (reader.Next(fields)) {
+    while (reader.Next(fields) == cli::CsvRead::Record) {
         lines.push_back(reader.Line());
     }
     EXPECT_EQ(lines, (std::vector<long>{1, 2, 4}));
+}
+
+// A quote that opens a field and is never closed would take the rest of the input as one field:
+// the records before it are read, then the reader names the line the quote opened on and stops.
+TEST(Csv, AQuoteNeverClosedIsReportedWithItsLine) {
+    const struct {
+        std::string text;
+        std::vector<std::string> reads;
+    } cases[] = {
+        {"a\nb\n\"c\nd\ne,f\n",
+         {"line 1: a", "line 2: b", "line 3: a quoted field opened on line 3 is never closed"}},
+        {"x,\"y", {"line 1: a quoted field opened on line 1 is never closed"}},
+        {"\"two\nlines\",x\nlast,\"q\"\"\r\n",
+         {"line 1: two\nlines|x", "line 3: a quoted field opened on line 3 is never closed"}},
+        {"a,\"b\nc\nd\",\"e\n", {"line 1: a quoted field opened on line 3 is never closed"}},
+        {"\"closed\"\n", {"line 1: closed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Reads(c.text), c.reads);
+    }
+}
+
+// A record is held whole before it is used, so one of a million fields or of 10 MB would take
+// hundreds of MB: it is refused with its line and skipped, quoted line breaks and
+// all, and the next record reads as it should.
+TEST(Csv, ARecordTooLargeIsSkippedWhole) {
+    const std::string longest(cli::CsvReader::MaxRecordBytes, 'x');
+    const std::string fieldsAllowed(cli::CsvReader::MaxFields - 1, ',');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> reads;
+    } cases[] = {
+        {"most fields",
+         "a\n" + fieldsAllowed + "\nb\n",
+         {"line 1: a", "line 2: " + std::string(cli::CsvReader::MaxFields - 1, '|'), "line 3: b"}},
+        {"one field too many",
+         "a\n" + fieldsAllowed + ",\nb\n",
+         {"line 1: a", "line 2: the record on line 2 has more than 512 fields", "line 3: b"}},
+        {"10 MB of commas",
+         std::string(10'000'000, ',') + "\r\nb",
+         {"line 1: the record on line 1 has more than 512 fields", "line 2: b"}},
+        {"longest", longest + "\nb\n", {"line 1: " + longest, "line 2: b"}},
+        {"one byte too long",
+         "a\n" + longest + ",y\nb\n",
+         {"line 1: a", "line 2: the record on line 2 is longer than 1000000 bytes", "line 3: b"}},
+        {"too long, quoted",
+         "\"" + longest + "\n,\"\"\n\",z\nb\n",
+         {"line 1: the record on line 1 is longer than 1000000 bytes", "line 4: b"}},
+        {"too long and never closed",
+         "a\n\"" + longest + longest,
+         {"line 1: a", "line 2: a quoted field opened on line 2 is never closed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Reads(c.text), c.reads);
+    }
 }
 
 TEST(Csv, WritesFieldsThatReadBack) {

@@ -156,14 +156,17 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
     EXPECT_EQ(good.out, file + "\n");
     EXPECT_EQ(good.err, "");
 
-    // At point size 4 and 300 dpi the bars are too narrow for any scanner.
+    // At point size 4 and 300 dpi the bars are too narrow for any scanner, as the warning
+    // from the drawing says.
     const auto tiny =
         RunProcess(STRIPEWELL_CLI, {"export", "--verify", "--point-size", "4", "--resolution",
                                     "300", "-o", file, "71234567890"});
     EXPECT_EQ(tiny.exitCode, 1);
     EXPECT_EQ(tiny.out, "");
-    EXPECT_EQ(tiny.err, "The picture does not scan: no bar code was found (expected UPC-A "
-                        "712345678904)\n");
+    EXPECT_EQ(tiny.err, "stripewell-cli: warning: " + file +
+                            ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
+                            "unreliably\nThe picture does not scan: no bar code was found "
+                            "(expected UPC-A 712345678904)\n");
 }
 
 } // namespace

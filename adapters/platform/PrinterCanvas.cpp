@@ -9,8 +9,12 @@ namespace stripewell::platform {
 
 namespace {
 
-QFont PageFont(const QString& family, int pointSize) {
-    QFont font(family);
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont PageFont(const std::string& family, int pointSize) {
+    QFont font(FromUtf8(family));
     font.setPointSize(pointSize);
     // The bar code fonts carry no hinting; the toolkit's own would move the bars' edges.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -40,23 +44,25 @@ int PrinterCanvas::PrintableHeight() const {
     return m_device->height();
 }
 
-void PrinterCanvas::BeginDocument(const QString& title) {
+void PrinterCanvas::BeginDocument(const std::string& title) {
     if (auto* pdf = dynamic_cast<QPdfWriter*>(m_device.get())) {
-        pdf->setTitle(title);
+        pdf->setTitle(FromUtf8(title));
     }
     m_painter.begin(m_device.get());
 }
 
-void PrinterCanvas::Text(int x, int y, const QString& family, int pointSize, const QString& text) {
+void PrinterCanvas::Text(int x, int y, const std::string& family, int pointSize,
+                         const std::string& text) {
     const QFont font = PageFont(family, pointSize);
     m_painter.setFont(font);
-    m_painter.drawText(x, y + QFontMetrics(font, m_device.get()).ascent(), text);
+    m_painter.drawText(x, y + QFontMetrics(font, m_device.get()).ascent(), FromUtf8(text));
 }
 
-TextInk PrinterCanvas::Ink(const QString& family, int pointSize, const QString& text) const {
+output::TextInk PrinterCanvas::Ink(const std::string& family, int pointSize,
+                                   const std::string& text) const {
     const QFont font = PageFont(family, pointSize);
     // The outlines' own extent, measured from the baseline that Text draws on.
-    const QRectF ink = QFontMetricsF(font, m_device.get()).tightBoundingRect(text);
+    const QRectF ink = QFontMetricsF(font, m_device.get()).tightBoundingRect(FromUtf8(text));
     if (ink.isEmpty()) {
         return {};
     }

@@ -10,7 +10,7 @@ class QPagedPaintDevice;
 namespace stripewell::platform {
 
 // A canvas on a paged device: a printer, or a PDF file.
-class PrinterCanvas final : public PageCanvas {
+class PrinterCanvas final : public output::PageCanvas {
 public:
     explicit PrinterCanvas(std::unique_ptr<QPagedPaintDevice> device);
     ~PrinterCanvas() override;
@@ -18,9 +18,11 @@ public:
     int DotsPerInchX() const override;
     int DotsPerInchY() const override;
     int PrintableHeight() const override;
-    void BeginDocument(const QString& title) override;
-    void Text(int x, int y, const QString& family, int pointSize, const QString& text) override;
-    TextInk Ink(const QString& family, int pointSize, const QString& text) const override;
+    void BeginDocument(const std::string& title) override;
+    void Text(int x, int y, const std::string& family, int pointSize,
+              const std::string& text) override;
+    output::TextInk Ink(const std::string& family, int pointSize,
+                        const std::string& text) const override;
     bool EndDocument() override;
 
 private:

@@ -20,7 +20,7 @@ int MulDivRounded(int number, int numerator, int denominator) {
     return static_cast<int>(product < 0 ? -magnitude : magnitude);
 }
 
-const QString Arial = QStringLiteral("Arial");
+const std::string Arial = "Arial";
 
 } // namespace
 
@@ -30,9 +30,9 @@ SamplePageUnits SampleUnits(int dotsPerInchX, int dotsPerInchY) {
     return {(6 * twelvePoints - 1) / 5, std::abs(dotsPerInchX / 10)};
 }
 
-std::array<int, SampleRowCount>
-SampleRowTops(const SamplePageUnits& units,
-              const std::array<platform::TextInk, SampleRowCount>& rowInk, int printableHeight) {
+std::array<int, SampleRowCount> SampleRowTops(const SamplePageUnits& units,
+                                              const std::array<TextInk, SampleRowCount>& rowInk,
+                                              int printableHeight) {
     std::array<int, SampleRowCount> ownTops{};
     for (int row = 0, line = 23; row < SampleRowCount; line += 4 + row / 2, ++row) {
         ownTops[row] = line * units.line;
@@ -66,77 +66,75 @@ SampleRowTops(const SamplePageUnits& units,
     return tops;
 }
 
-QString SampleTypeText(SymbolType type, SupplementKind supplement) {
-    QString text = type == SymbolType::UpcA ? QStringLiteral("UPC-A") : QStringLiteral("UPC-E");
+std::string SampleTypeText(SymbolType type, SupplementKind supplement) {
+    std::string text = type == SymbolType::UpcA ? "UPC-A" : "UPC-E";
     if (supplement == SupplementKind::TwoDigit) {
-        text += QStringLiteral(" with 2 digit supplemental code");
+        text += " with 2 digit supplemental code";
     } else if (supplement == SupplementKind::FiveDigit) {
-        text += QStringLiteral(" with 5 digit supplemental code");
+        text += " with 5 digit supplemental code";
     }
     return text;
 }
 
 const MakerDetails& Maker() {
     static const MakerDetails maker{
-        QStringLiteral(STRIPEWELL_MAKER_NAME),
-        QStringLiteral(STRIPEWELL_MAKER_ADDRESS),
-        QStringLiteral(STRIPEWELL_MAKER_PHONE),
-        QStringLiteral(STRIPEWELL_MAKER_FAX),
-        QStringLiteral(STRIPEWELL_PRODUCT_SITE ", " STRIPEWELL_SHOP_SITE),
-        QStringLiteral(STRIPEWELL_NUMBERING_DOMAIN),
-        QStringLiteral(STRIPEWELL_SHOP_DOMAIN),
+        STRIPEWELL_MAKER_NAME,
+        STRIPEWELL_MAKER_ADDRESS,
+        STRIPEWELL_MAKER_PHONE,
+        STRIPEWELL_MAKER_FAX,
+        STRIPEWELL_PRODUCT_SITE ", " STRIPEWELL_SHOP_SITE,
+        STRIPEWELL_NUMBERING_DOMAIN,
+        STRIPEWELL_SHOP_DOMAIN,
     };
     return maker;
 }
 
-void DrawSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas) {
+void DrawSamplePage(const SamplePageInputs& inputs, PageCanvas& canvas) {
     const SamplePageUnits units = SampleUnits(canvas.DotsPerInchX(), canvas.DotsPerInchY());
-    const auto text = [&](int line, int tenths, const QString& family, int size,
-                          const QString& what) {
+    const auto text = [&](int line, int tenths, const std::string& family, int size,
+                          const std::string& what) {
         canvas.Text(tenths * units.tenth, line * units.line, family, size, what);
     };
     const MakerDetails& maker = Maker();
 
     text(2, 5, Arial, 24, maker.name);
     text(4, 5, Arial, 14, maker.address);
-    text(5, 5, Arial, 12,
-         QStringLiteral("Phone: ") + maker.phone + QStringLiteral("    Fax: ") + maker.fax);
+    text(5, 5, Arial, 12, "Phone: " + maker.phone + "    Fax: " + maker.fax);
     text(6, 5, Arial, 12, maker.webAddresses);
     text(8, 5, Arial, 12,
-         QStringLiteral("UPC bar codes are used to identify all retail products in the US and "
-                        "Canada. You must purchase your"));
+         "UPC bar codes are used to identify all retail products in the US and "
+         "Canada. You must purchase your");
     text(9, 5, Arial, 12,
-         QStringLiteral("number assignment from ") + maker.numberingDomain + QStringLiteral(", ") +
-             maker.shopDomain + QStringLiteral(", or other sources to use UPC bar codes."));
+         "number assignment from " + maker.numberingDomain + ", " + maker.shopDomain +
+             ", or other sources to use UPC bar codes.");
     text(14, 5, Arial, 12,
-         QStringLiteral("This UPC bar code set includes UPC-A, an 11 digit code, and UPC-E, a 6 "
-                        "digit bar code."));
+         "This UPC bar code set includes UPC-A, an 11 digit code, and UPC-E, a 6 "
+         "digit bar code.");
     text(15, 5, Arial, 12,
-         QStringLiteral("Both of these bar codes require a checksum. Read the documentation file "
-                        "if you want to"));
+         "Both of these bar codes require a checksum. Read the documentation file "
+         "if you want to");
     text(16, 5, Arial, 12,
-         QStringLiteral("print these bar codes yourself, without using our VBA macros or Tallon "
-                        "utility program."));
-    text(18, 5, Arial, 12, QStringLiteral("Font name:       ") + inputs.fontFamily);
-    text(19, 5, Arial, 12, QStringLiteral("Bar code data: "));
+         "print these bar codes yourself, without using our VBA macros or Tallon "
+         "utility program.");
+    text(18, 5, Arial, 12, "Font name:       " + inputs.fontFamily);
+    text(19, 5, Arial, 12, "Bar code data: ");
     text(19, 17, Arial, 12, inputs.numberText);
     if (inputs.supplement != SupplementKind::None) {
-        text(19, 30, Arial, 12, QStringLiteral("Supplemental data: "));
+        text(19, 30, Arial, 12, "Supplemental data: ");
         text(19, 45, Arial, 12, inputs.supplementText);
     }
-    text(20, 5, Arial, 12, QStringLiteral("Data encoding: "));
+    text(20, 5, Arial, 12, "Data encoding: ");
     text(20, 17, Arial, 12, inputs.sampleText);
-    text(21, 5, Arial, 12, QStringLiteral("Bar code type: "));
+    text(21, 5, Arial, 12, "Bar code type: ");
     text(21, 17, Arial, 12, SampleTypeText(inputs.type, inputs.supplement));
 
-    std::array<QString, SampleRowCount> captions;
-    std::array<platform::TextInk, SampleRowCount> rowInk;
+    std::array<std::string, SampleRowCount> captions;
+    std::array<TextInk, SampleRowCount> rowInk;
     for (int row = 0; row < SampleRowCount; ++row) {
         const int pointSize = SampleRowPointSize(row);
-        captions[row] = QStringLiteral("%1 points:").arg(pointSize);
-        const platform::TextInk caption = canvas.Ink(Arial, 10, captions[row]);
-        const platform::TextInk barCode =
-            canvas.Ink(inputs.fontFamily, pointSize, inputs.dataString);
+        captions[row] = std::to_string(pointSize) + " points:";
+        const TextInk caption = canvas.Ink(Arial, 10, captions[row]);
+        const TextInk barCode = canvas.Ink(inputs.fontFamily, pointSize, inputs.dataString);
         rowInk[row] = {std::min(caption.top, barCode.top),
                        std::max(caption.bottom, barCode.bottom)};
     }
@@ -149,8 +147,8 @@ void DrawSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas
     }
 }
 
-bool PrintSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas) {
-    canvas.BeginDocument(QString());
+bool PrintSamplePage(const SamplePageInputs& inputs, PageCanvas& canvas) {
+    canvas.BeginDocument({});
     DrawSamplePage(inputs, canvas);
     return canvas.EndDocument();
 }

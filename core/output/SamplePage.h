@@ -3,20 +3,20 @@
 #include "encoding/Types.h"
 #include "output/PageCanvas.h"
 
-#include <QString>
 #include <array>
+#include <string>
 
 namespace stripewell::output {
 
-// What the sample page shows, read from the main window at the moment of printing.
+// What the sample page shows, read from the main window at the moment of printing; UTF-8.
 struct SamplePageInputs {
-    QString numberText;     // the digits as the number box shows them
-    QString supplementText; // the supplement box's digits
+    std::string numberText;     // the digits as the number box shows them
+    std::string supplementText; // the supplement box's digits
     SymbolType type = SymbolType::UpcA;
     SupplementKind supplement = SupplementKind::None;
-    QString dataString; // set in the bar code font in the sample rows
-    QString sampleText; // the sample box's plain text, shown in Arial
-    QString fontFamily;
+    std::string dataString; // set in the bar code font in the sample rows
+    std::string sampleText; // the sample box's plain text, shown in Arial
+    std::string fontFamily;
 };
 
 // The page's three lengths in device pixels; every position is a whole multiple of them.
@@ -40,32 +40,32 @@ constexpr int SampleRowPointSize(int row) {
 // ink of the row above; otherwise a small gap below that ink, so tall bars never run into the
 // next row. When that would carry the last row past the printable height the gaps narrow, and
 // when even that is not enough the rows move up from the bottom.
-std::array<int, SampleRowCount>
-SampleRowTops(const SamplePageUnits& units,
-              const std::array<platform::TextInk, SampleRowCount>& rowInk, int printableHeight);
+std::array<int, SampleRowCount> SampleRowTops(const SamplePageUnits& units,
+                                              const std::array<TextInk, SampleRowCount>& rowInk,
+                                              int printableHeight);
 
 // "UPC-A" or "UPC-E", with " with 2 digit supplemental code" or " with 5 digit supplemental
 // code" after it when there is a supplement.
-QString SampleTypeText(SymbolType type, SupplementKind supplement);
+std::string SampleTypeText(SymbolType type, SupplementKind supplement);
 
 // The maker's details and the web domains, as this build was configured.
 struct MakerDetails {
-    QString name;
-    QString address;
-    QString phone;
-    QString fax;
-    QString webAddresses;    // two addresses, separated by a comma and a space
-    QString numberingDomain; // where UPC numbers are bought
-    QString shopDomain;
+    std::string name;
+    std::string address;
+    std::string phone;
+    std::string fax;
+    std::string webAddresses;    // two addresses, separated by a comma and a space
+    std::string numberingDomain; // where UPC numbers are bought
+    std::string shopDomain;
 };
 
 const MakerDetails& Maker();
 
 // Draws the page: the maker's header, the note on UPC numbers, the block that describes the bar
 // code and the bar code at 36, 40, 44, 48 and 52 points, each with its caption.
-void DrawSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas);
+void DrawSamplePage(const SamplePageInputs& inputs, PageCanvas& canvas);
 
 // One document with the page, under an empty title. False when the device could not finish it.
-bool PrintSamplePage(const SamplePageInputs& inputs, platform::PageCanvas& canvas);
+bool PrintSamplePage(const SamplePageInputs& inputs, PageCanvas& canvas);
 
 } // namespace stripewell::output

@@ -1,8 +1,7 @@
 #include "settings/SettingsModel.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace stripewell::settings {
@@ -156,25 +155,25 @@ std::vector<SettingWrite> CloseWrites(const StoredSettings& state, bool tipsEnab
     return writes;
 }
 
-int MonthStamp(const QDate& date) {
-    return date.year() % 100 * 100 + date.month();
+int MonthStamp(int year, int month) {
+    return year % 100 * 100 + month;
 }
 
-QString DocumentsFolder(const QString& documentsLocation) {
-    if (documentsLocation.isEmpty()) {
+std::string DocumentsFolder(const std::string& documentsLocation) {
+    if (documentsLocation.empty()) {
         return {};
     }
-    QString folder = QDir::cleanPath(documentsLocation);
-    if (!folder.endsWith(QLatin1Char('/'))) {
-        folder += QLatin1Char('/');
+    std::string folder = std::filesystem::path(documentsLocation).lexically_normal().string();
+    if (!folder.ends_with('/')) {
+        folder += '/';
     }
-    return folder + QStringLiteral("Tallon/");
+    return folder + "Tallon/";
 }
 
-QString SettingsFileName(const QString& programFileName) {
-    const QString name = QFileInfo(programFileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? name : name.left(dot)) + QStringLiteral("tips.ini");
+std::string SettingsFileName(const std::string& programFileName) {
+    const std::string name = std::filesystem::path(programFileName).filename().string();
+    const auto dot = name.rfind('.');
+    return name.substr(0, dot) + "tips.ini";
 }
 
 SymbolType TypeFromSetting(std::string_view text) {

@@ -5,8 +5,6 @@
 #include "output/PictureFormat.h"
 #include "settings/SettingsFile.h"
 
-#include <QDate>
-#include <QString>
 #include <array>
 #include <string>
 #include <string_view>
@@ -75,14 +73,14 @@ std::vector<SettingWrite> FirstStartWrites(int left, int top, int monthStamp);
 // What the close writes, in order: the tip choice first, then the windows' state.
 std::vector<SettingWrite> CloseWrites(const StoredSettings& state, bool tipsEnabled);
 
-// Two-digit year times 100 plus the month: April 2015 gives 1504.
-int MonthStamp(const QDate& date);
+// Two-digit year times 100 plus the month (1 to 12): April 2015 gives 1504.
+int MonthStamp(int year, int month);
 
 // The documents folder's "Tallon" subfolder, ending with a separator; empty without a location.
-QString DocumentsFolder(const QString& documentsLocation);
+std::string DocumentsFolder(const std::string& documentsLocation);
 
 // The program file's name with its extension, dot included, replaced by "tips.ini".
-QString SettingsFileName(const QString& programFileName);
+std::string SettingsFileName(const std::string& programFileName);
 
 // How stored texts choose the windows' states. Comparisons are exact; a text that names
 // nothing takes the table's last choice (E, 5 digit, height E, 300 dpi, PNG, label 9).

@@ -145,7 +145,7 @@ void LabelDialog::PrintLabelsClick() {
 
     // The documents subfolder without its final separator; with no documents folder at all
     // there is no template either.
-    QString folder = settings::DocumentsFolder(m_desktop.DocumentsLocation());
+    QString folder = Q(settings::DocumentsFolder(m_desktop.DocumentsLocation().toStdString()));
     folder.chop(1);
     const output::LabelTemplatePlace place =
         output::LocateLabelTemplate(static_cast<std::size_t>(LabelSize() - 1),

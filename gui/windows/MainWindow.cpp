@@ -43,6 +43,10 @@ namespace stripewell::app {
 
 namespace {
 
+int MonthStampOf(const QDate& date) {
+    return settings::MonthStamp(date.year(), date.month());
+}
+
 // A rich text box takes no larger size; it also keeps absurd typed sizes from the renderer.
 constexpr int LargestSampleSize = 1638;
 
@@ -689,18 +693,18 @@ void MainWindow::PrintButtonClickClick() {
         ShowInputError(QStringLiteral("You must click the \"Make\" button before printing"));
         return;
     }
-    const std::unique_ptr<platform::PageCanvas> printer = m_desktop.AskPrinter(this);
+    const std::unique_ptr<output::PageCanvas> printer = m_desktop.AskPrinter(this);
     if (!printer) {
         return;
     }
     output::SamplePageInputs page;
-    page.numberText = BarTextInput->text();
-    page.supplementText = BarSupInput->text();
+    page.numberText = BarTextInput->text().toStdString();
+    page.supplementText = BarSupInput->text().toStdString();
     page.type = SelectedType();
     page.supplement = SelectedSupplement();
-    page.dataString = BarTextOut->text();
-    page.sampleText = BarCodeOut->toPlainText();
-    page.fontFamily = CurrentFontFamily();
+    page.dataString = BarTextOut->text().toStdString();
+    page.sampleText = BarCodeOut->toPlainText().toStdString();
+    page.fontFamily = CurrentFontFamily().toStdString();
     if (!output::PrintSamplePage(page, *printer)) {
         throw std::runtime_error("The sample page could not be printed");
     }
@@ -721,13 +725,14 @@ void MainWindow::BuildGraphicClick() {
 // ---- Start-up, settings and close ----
 
 QString MainWindow::DocumentsFolderPath() const {
-    return settings::DocumentsFolder(m_desktop.DocumentsLocation());
+    return Q(settings::DocumentsFolder(m_desktop.DocumentsLocation().toStdString()));
 }
 
 QString MainWindow::SettingsFilePath() const {
     const QString folder = DocumentsFolderPath();
-    return folder.isEmpty() ? QString()
-                            : folder + settings::SettingsFileName(m_desktop.ProgramFileName());
+    return folder.isEmpty()
+               ? QString()
+               : folder + Q(settings::SettingsFileName(m_desktop.ProgramFileName().toStdString()));
 }
 
 settings::SettingsFile MainWindow::Settings() const {
@@ -773,8 +778,7 @@ bool MainWindow::SetUpUserFolder() {
     const QString folder = DocumentsFolderPath();
     return static_cast<bool>(help::SetUpUserFolder(
         QFile::encodeName(folder).toStdString(), platform::DataFolder(),
-        QFile::encodeName(settings::SettingsFileName(m_desktop.ProgramFileName())).toStdString(),
-        m_files));
+        settings::SettingsFileName(m_desktop.ProgramFileName().toStdString()), m_files));
 }
 
 // The last step of the start-up: the update reminder when it is due, else the tip of the day.
@@ -785,7 +789,7 @@ void MainWindow::ShowReminderOrTip() {
         m_updateReminder->exec();
         if (m_updateReminder->StopUpdatePressed()) {
             Settings().WriteInteger(settings::SettingsSection, "InstDt",
-                                    settings::MonthStamp(m_desktop.Today()));
+                                    MonthStampOf(m_desktop.Today()));
             m_updateReminder->ClearStopUpdate();
         }
         SetChecked(TipCheckBox, Settings().ReadBool(settings::TipSection, "Enabled", true));
@@ -841,7 +845,7 @@ void MainWindow::LoadSettings() {
         m_clipWarningShown = false;
     }
     const int nextCount = count == INT_MAX ? count : count + 1;
-    const int today = settings::MonthStamp(m_desktop.Today());
+    const int today = MonthStampOf(m_desktop.Today());
     std::vector<settings::SettingWrite> writes = {
         settings::SettingWrite::Integer(settings::SettingsSection, "Count", nextCount)};
     if (nextCount == 1) {
@@ -883,8 +887,7 @@ void MainWindow::LoadSettings() {
 }
 
 void MainWindow::SeedSettings() {
-    Settings().WriteAll(
-        settings::FirstStartWrites(x(), y(), settings::MonthStamp(m_desktop.Today())));
+    Settings().WriteAll(settings::FirstStartWrites(x(), y(), MonthStampOf(m_desktop.Today())));
 }
 
 settings::StoredSettings MainWindow::CurrentSettings() const {

@@ -2,9 +2,9 @@
 
 #include "cli/Cli.h"
 #include "cli/SamplePagePdf.h"
+#include "install/DocumentsFolder.h"
 #include "install/InstallPaths.h"
 #include "platform/BarCodeFonts.h"
-#include "install/DocumentsFolder.h"
 #include "settings/DiskFileStore.h"
 #include "settings/SettingsModel.h"
 #include "setup/UserSetup.h"
@@ -31,7 +31,7 @@ int SetupUser(std::ostream& out, std::ostream& err) {
         return InputError;
     }
     const std::filesystem::path userFolder =
-        QFile::encodeName(settings::DocumentsFolder(documents)).toStdString();
+        settings::DocumentsFolder(QFile::encodeName(documents).toStdString());
     settings::DiskFileStore disk;
     const help::UserSetupResult result =
         help::SetUpUserFolder(userFolder, platform::DataFolder(), help::TipsFileName, disk);
@@ -77,15 +77,14 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
         return MakeFailureCode(result);
     }
     const std::unique_ptr<QGuiApplication> painting = StartPainting();
-    const QString data = QString::fromStdString(result.Data);
     output::SamplePageInputs page;
-    page.numberText = QString::fromStdString(result.CleanedNumber);
-    page.supplementText = QString::fromStdString(result.CleanedSupplement.value_or(""));
+    page.numberText = result.CleanedNumber;
+    page.supplementText = result.CleanedSupplement.value_or("");
     page.type = options.inputs.Symbol;
     page.supplement = options.inputs.Supplement;
-    page.dataString = data;
-    page.sampleText = data;
-    page.fontFamily = QString::fromStdString(result.FontFamily);
+    page.dataString = result.Data;
+    page.sampleText = result.Data;
+    page.fontFamily = result.FontFamily;
     if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
         err << SingleLine(error.message()) << '\n';
         return InputError;

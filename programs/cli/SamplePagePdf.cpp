@@ -13,9 +13,8 @@ namespace stripewell::cli {
 output::OutputError WriteSamplePagePdf(const output::SamplePageInputs& page,
                                        const std::string& file) {
     // Without its font the page would show some other face and scan as nothing.
-    if (!QFontDatabase::families().contains(page.fontFamily)) {
-        return output::OutputError("The font \"" + page.fontFamily.toStdString() +
-                                   "\" is not available");
+    if (!QFontDatabase::families().contains(QString::fromStdString(page.fontFamily))) {
+        return output::OutputError("The font \"" + page.fontFamily + "\" is not available");
     }
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "tests/support/RecordingCanvas.h"
 
 #include <QStringList>
 #include <deque>
@@ -9,49 +10,6 @@
 
 namespace stripewell::testing {
 
-// A canvas that records every text it is given, on a US Letter page. Its texts have no ink
-// unless a test gives them some.
-class RecordingCanvas final : public platform::PageCanvas {
-public:
-    struct Output {
-        int x;
-        int y;
-        QString family;
-        int pointSize;
-        QString text;
-    };
-
-    RecordingCanvas(int dotsPerInch, std::vector<Output>& outputs, int& documents,
-                    bool endFails = false)
-        : m_dpi(dotsPerInch)
-        , m_outputs(outputs)
-        , m_documents(documents)
-        , m_endFails(endFails) {}
-
-    int DotsPerInchX() const override { return m_dpi; }
-    int DotsPerInchY() const override { return m_dpi; }
-    int PrintableHeight() const override { return 11 * m_dpi; }
-    void BeginDocument(const QString&) override { ++m_documents; }
-    void Text(int x, int y, const QString& family, int pointSize, const QString& text) override {
-        m_outputs.push_back({x, y, family, pointSize, text});
-    }
-    platform::TextInk Ink(const QString& family, int pointSize,
-                          const QString& text) const override {
-        return ink ? ink(family, pointSize, text) : platform::TextInk{};
-    }
-    bool EndDocument() override { return !m_endFails; }
-
-    std::function<platform::TextInk(const QString& family, int pointSize, const QString& text)> ink;
-
-private:
-    int m_dpi;
-    std::vector<Output>& m_outputs;
-    int& m_documents;
-    bool m_endFails;
-};
-
-// Records what the windows ask of the desktop; message boxes return at once and dialogs give
-// the answers a test has queued.
 class FakeDesktop final : public platform::Desktop {
 public:
     struct Box {
@@ -86,7 +44,7 @@ public:
         }
         return answer;
     }
-    std::unique_ptr<platform::PageCanvas> AskPrinter(QWidget*) override {
+    std::unique_ptr<output::PageCanvas> AskPrinter(QWidget*) override {
         ++printDialogs;
         if (printerDpi == 0) {
             return nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "encoding/Types.h"
-#include "fonts/BarModule.h"
 #include "fontgen/DigitOutlines.h"
 #include "fontgen/Outline.h"
+#include "fonts/BarModule.h"
 
 #include <string>
 #include <string_view>

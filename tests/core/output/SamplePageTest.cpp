@@ -1,12 +1,8 @@
 #include "output/SamplePage.h"
 
-#include "tests/support/FakeDesktop.h"
+#include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace stripewell::testing {
 
@@ -15,8 +11,8 @@ inline bool operator==(const RecordingCanvas::Output& a, const RecordingCanvas::
            a.text == b.text;
 }
 inline void PrintTo(const RecordingCanvas::Output& o, std::ostream* out) {
-    *out << "(" << o.x << ", " << o.y << ") " << o.family.toStdString() << " " << o.pointSize
-         << " \"" << o.text.toStdString() << "\"";
+    *out << "(" << o.x << ", " << o.y << ") " << o.family << " " << o.pointSize << " \"" << o.text
+         << "\"";
 }
 
 namespace {
@@ -25,13 +21,13 @@ using output::SamplePageInputs;
 
 SamplePageInputs UpcEWithFiveDigits() {
     SamplePageInputs page;
-    page.numberText = QStringLiteral("04252614");
-    page.supplementText = QStringLiteral("54495");
+    page.numberText = "04252614";
+    page.supplementText = "54495";
     page.type = SymbolType::UpcE;
     page.supplement = SupplementKind::FiveDigit;
-    page.dataString = QStringLiteral("0 rstuv=w/f.e.u.j.v");
-    page.sampleText = QStringLiteral("typed over");
-    page.fontFamily = QStringLiteral("UPCE d Ferrule");
+    page.dataString = "0 rstuv=w/f.e.u.j.v";
+    page.sampleText = "typed over";
+    page.fontFamily = "UPCE d Ferrule";
     return page;
 }
 
@@ -68,9 +64,9 @@ TEST(SamplePage, UnitsFromTheResolution) {
 // Every text of the page in order, at 600 dots per inch: the step is 119 down, 60 across.
 TEST(SamplePage, WholePageAt600DotsPerInch) {
     const output::MakerDetails& maker = output::Maker();
-    const QString arial = QStringLiteral("Arial");
-    const QString family = QStringLiteral("UPCE d Ferrule");
-    const QString data = QStringLiteral("0 rstuv=w/f.e.u.j.v");
+    const std::string arial = "Arial";
+    const std::string family = "UPCE d Ferrule";
+    const std::string data = "0 rstuv=w/f.e.u.j.v";
     const std::vector<RecordingCanvas::Output> expected = {
         {300, 238, arial, 24, maker.name},
         {300, 476, arial, 14, maker.address},
@@ -137,7 +133,7 @@ TEST(SamplePage, SampleRowsAt300DotsPerInch) {
 // 4879; a row that has to move goes a quarter step (29) below the ink above; one that keeps its
 // line needs 7 pixels of paper above its ink.
 TEST(SamplePage, RowsKeepTheirLinesUnlessTheInkAboveReachesThem) {
-    using Ink = platform::TextInk;
+    using Ink = output::TextInk;
     const Ink tall{5, 605}; // 600 pixels of ink, 5 below the top of its cell
     const struct {
         const char* what;
@@ -197,12 +193,12 @@ TEST(SamplePage, RowsStandWhereTheCanvasSaysTheInkLies) {
     std::vector<RecordingCanvas::Output> outputs;
     int documents = 0;
     RecordingCanvas canvas(600, outputs, documents);
-    canvas.ink = [&](const QString& family, int pointSize, const QString& text) {
+    canvas.ink = [&](const std::string& family, int pointSize, const std::string& text) {
         if (family == page.fontFamily && text == page.dataString) {
-            return platform::TextInk{5, 505 + pointSize}; // 541 to 557 pixels down
+            return output::TextInk{5, 505 + pointSize}; // 541 to 557 pixels down
         }
         // A caption reaching below its bar code (which no real one does) counts as well.
-        return text == "44 points:" ? platform::TextInk{14, 700} : platform::TextInk{14, 93};
+        return text == "44 points:" ? output::TextInk{14, 700} : output::TextInk{14, 93};
     };
     ASSERT_TRUE(output::PrintSamplePage(page, canvas));
     ASSERT_EQ(outputs.size(), 28U);
@@ -213,7 +209,7 @@ TEST(SamplePage, RowsStandWhereTheCanvasSaysTheInkLies) {
         SCOPED_TRACE(row);
         const auto& caption = outputs[18 + 2 * row];
         const auto& barCode = outputs[19 + 2 * row];
-        EXPECT_EQ(caption.text, QStringLiteral("%1 points:").arg(36 + 4 * row));
+        EXPECT_EQ(caption.text, std::to_string(36 + 4 * row) + " points:");
         EXPECT_EQ(caption.y, tops[row]);
         EXPECT_EQ(barCode.y, tops[row]);
         EXPECT_EQ(barCode.pointSize, 36 + 4 * row);
@@ -240,17 +236,17 @@ TEST(SamplePage, TypeTextAndSupplementLine) {
         page.supplement = c.supplement;
         int documents = 0;
         const auto outputs = Print(page, 600, documents);
-        std::vector<QString> lineTexts; // everything on the supplement's and the type's lines
+        std::vector<std::string> lineTexts; // everything on the supplement's and the type's lines
         for (const auto& o : outputs) {
             if (o.y == 19 * 119 || o.y == 21 * 119) {
                 lineTexts.push_back(o.text);
             }
         }
-        std::vector<QString> expected = {"Bar code data: ", "04252614"};
+        std::vector<std::string> expected = {"Bar code data: ", "04252614"};
         if (c.supplement != SupplementKind::None) {
             expected.insert(expected.end(), {"Supplemental data: ", "54495"});
         }
-        expected.insert(expected.end(), {"Bar code type: ", QString::fromUtf8(c.typeText)});
+        expected.insert(expected.end(), {"Bar code type: ", std::string(c.typeText)});
         EXPECT_EQ(lineTexts, expected);
     }
 }

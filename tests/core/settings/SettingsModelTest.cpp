@@ -12,19 +12,19 @@ using testing::FakeFileStore;
 const std::filesystem::path File = "/home/user/Documents/Tallon/stripewelltips.ini";
 
 TEST(SettingsModel, FileNameAndFolder) {
-    EXPECT_EQ(SettingsFileName(QStringLiteral("stripewell")), "stripewelltips.ini");
-    EXPECT_EQ(SettingsFileName(QStringLiteral("UPC.exe")), "UPCtips.ini");
-    EXPECT_EQ(SettingsFileName(QStringLiteral("my.tool.exe")), "my.tooltips.ini");
-    EXPECT_EQ(DocumentsFolder(QStringLiteral("/home/a/Documents")), "/home/a/Documents/Tallon/");
-    EXPECT_EQ(DocumentsFolder(QStringLiteral("/home/a/Documents/")), "/home/a/Documents/Tallon/");
-    EXPECT_EQ(DocumentsFolder(QString()), "");
+    EXPECT_EQ(SettingsFileName("stripewell"), "stripewelltips.ini");
+    EXPECT_EQ(SettingsFileName("UPC.exe"), "UPCtips.ini");
+    EXPECT_EQ(SettingsFileName("my.tool.exe"), "my.tooltips.ini");
+    EXPECT_EQ(DocumentsFolder("/home/a/Documents"), "/home/a/Documents/Tallon/");
+    EXPECT_EQ(DocumentsFolder("/home/a/Documents/"), "/home/a/Documents/Tallon/");
+    EXPECT_EQ(DocumentsFolder(""), "");
 }
 
 TEST(SettingsModel, MonthStamp) {
-    EXPECT_EQ(MonthStamp(QDate(2015, 4, 30)), 1504);
-    EXPECT_EQ(MonthStamp(QDate(2005, 4, 1)), 504);
-    EXPECT_EQ(MonthStamp(QDate(2026, 12, 15)), 2612);
-    EXPECT_EQ(MonthStamp(QDate(2100, 1, 1)), 1);
+    EXPECT_EQ(MonthStamp(2015, 4), 1504);
+    EXPECT_EQ(MonthStamp(2005, 4), 504);
+    EXPECT_EQ(MonthStamp(2026, 12), 2612);
+    EXPECT_EQ(MonthStamp(2100, 1), 1);
 }
 
 TEST(SettingsModel, StoredTextsChooseStatesExactly) {

@@ -63,11 +63,11 @@ TEST_F(SampleButton, PrintsWhatTheWindowShows) {
     EXPECT_EQ(desktop.printDialogs, 1);
     EXPECT_EQ(desktop.printedDocuments, 1);
     EXPECT_TRUE(desktop.errors.empty());
-    const QString data = Child<QLineEdit>(*form, "BarTextOut")->text();
-    ASSERT_FALSE(data.isEmpty());
+    const std::string data = Child<QLineEdit>(*form, "BarTextOut")->text().toStdString();
+    ASSERT_FALSE(data.empty());
     const auto text = [this](int line, int tenths) {
         const auto found = PrintedAt(line, tenths);
-        return found.size() == 1 ? found.front().text : QStringLiteral("<none or several>");
+        return found.size() == 1 ? found.front().text : std::string("<none or several>");
     };
     EXPECT_EQ(text(18, 5), "Font name:       UPCE b Ferrule");
     EXPECT_EQ(text(19, 17), "4252614"); // as the number box shows it after Make

@@ -193,13 +193,13 @@ TEST(SamplePagePdf, RowsStayApartAndScanAtEveryHeight) {
                 SCOPED_TRACE(::testing::Message()
                              << made.FontFamily << " at " << dotsPerInch << " dots per inch");
                 output::SamplePageInputs inputs;
-                inputs.numberText = QString::fromStdString(made.CleanedNumber);
-                inputs.supplementText = QString::fromUtf8(symbol.supplementText);
+                inputs.numberText = made.CleanedNumber;
+                inputs.supplementText = symbol.supplementText;
                 inputs.type = symbol.type;
                 inputs.supplement = symbol.supplement;
-                inputs.dataString = QString::fromStdString(made.Data);
+                inputs.dataString = made.Data;
                 inputs.sampleText = inputs.dataString;
-                inputs.fontFamily = QString::fromStdString(made.FontFamily);
+                inputs.fontFamily = made.FontFamily;
                 const int from = BelowTheDescription(dotsPerInch);
                 const QImage page = PrintedPage(inputs, dotsPerInch, from, folder.path());
                 ASSERT_EQ(page.size(), QSize(85 * dotsPerInch / 10, 11 * dotsPerInch - from));

@@ -101,9 +101,9 @@ public:
             output::AppendPdfPath(path, outline, {});
             path += "f\n";
             m_pdf.Stream(form.object,
-                         "/Type /XObject /Subtype /Form /BBox [" + std::to_string(form.xMin) + ' ' +
-                             std::to_string(form.yMin) + ' ' + std::to_string(form.xMax) + ' ' +
-                             std::to_string(form.yMax) + ']',
+                         "/Type /XObject /Subtype /Form /Resources << >> /BBox [" +
+                             std::to_string(form.xMin) + ' ' + std::to_string(form.yMin) + ' ' +
+                             std::to_string(form.xMax) + ' ' + std::to_string(form.yMax) + ']',
                          path);
             m_names +=
                 " /G" + std::to_string(form.object) + ' ' + std::to_string(form.object) + " 0 R";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <memory>
 #include <optional>
 #include FT_FREETYPE_H
 
@@ -25,45 +26,50 @@ struct Match {
     int index = 0;
 };
 
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
 // The file of the installed font whose family or full name is the pattern's family. fontconfig
 // always answers with its best match, so the answer's names are compared with the one asked for.
+// A configuration of our own, loaded for the one search, leaves nothing of fontconfig behind.
 std::optional<Match> FindInstalled(const std::string& name, std::string& error) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    const Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
     FcChar8* asked = nullptr;
-    if (pattern == nullptr || FcPatternGetString(pattern, FC_FAMILY, 0, &asked) != FcResultMatch) {
-        if (pattern != nullptr) {
-            FcPatternDestroy(pattern);
-        }
+    if (!pattern || FcPatternGetString(pattern.get(), FC_FAMILY, 0, &asked) != FcResultMatch) {
         error = "'" + name + "' does not name a font";
         return std::nullopt;
     }
     const std::string family = Folded(reinterpret_cast<const char*>(asked));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    const std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config) {
+        error = "cannot read the font configuration to find '" + name + "'";
+        return std::nullopt;
+    }
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::optional<Match> match;
-    if (found != nullptr) {
-        bool named = false;
-        for (const char* object : {FC_FAMILY, FC_FULLNAME}) {
-            FcChar8* value = nullptr;
-            for (int i = 0; FcPatternGetString(found, object, i, &value) == FcResultMatch; ++i) {
-                named = named || Folded(reinterpret_cast<const char*>(value)) == family;
-            }
+    const Pattern found(FcFontMatch(config.get(), pattern.get(), &result));
+    bool named = false;
+    for (const char* object : {FC_FAMILY, FC_FULLNAME}) {
+        FcChar8* value = nullptr;
+        for (int i = 0;
+             found && FcPatternGetString(found.get(), object, i, &value) == FcResultMatch; ++i) {
+            named = named || Folded(reinterpret_cast<const char*>(value)) == family;
         }
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (named && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(found, FC_INDEX, 0, &index);
-            match = Match{reinterpret_cast<const char*>(file), index};
-        }
-        FcPatternDestroy(found);
     }
-    if (!match) {
+    FcChar8* file = nullptr;
+    if (!named || FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch) {
         error = "no font named '" + name + "' is installed (fc-list lists the fonts there are)";
+        return std::nullopt;
     }
-    return match;
+    int index = 0;
+    FcPatternGetInteger(found.get(), FC_INDEX, 0, &index);
+    return Match{reinterpret_cast<const char*>(file), index};
 }
 
 } // namespace

@@ -324,7 +324,7 @@ TEST(LabelSheetText, FontsAreFoundByTheirInstalledNamesOnly) {
         {"Liberation Sans", "Liberation Sans", ""},
         {"liberation sans", "Liberation Sans", ""},
         {"Liberation Serif:bold", "Liberation Serif", ""},
-        {"DejaVu Sans", "DejaVu Sans", ""},
+        {"Liberation Mono", "Liberation Mono", ""},
         {"Arial Narrow Nonexistent", "",
          "no font named 'Arial Narrow Nonexistent' is installed (fc-list lists the fonts there "
          "are)"},

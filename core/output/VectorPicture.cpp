@@ -1,138 +1,28 @@
 #include "output/VectorPicture.h"
 
 #include "output/ExportSettings.h"
+#include "output/GlyphOutline.h"
 #include "output/PictureWriters.h"
 
-#include <cmath>
 #include <cstdio>
-#include <ft2build.h>
-#include <initializer_list>
 #include <iterator>
 #include <new>
-#include <zlib.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 namespace stripewell::output {
 
 namespace {
 
-struct Point {
-    double x = 0;
-    double y = 0;
-};
+// The glyphs' outlines, read once each.
+using Outlines = std::vector<GlyphOutline>;
 
-// One step of a glyph's outline in pixels from the picture's top-left corner, y down, as the
-// picture's rows run. A conic has one control point, a cubic two; the end point comes last.
-struct Segment {
-    enum Kind { Move, Line, Conic, Cubic } kind;
-    Point points[3];
-
-    int count() const { return kind == Cubic ? 3 : kind == Conic ? 2 : 1; }
-    Point end() const { return points[count() - 1]; }
-};
-
-using Outline = std::vector<Segment>;
-
-struct Decomposition {
-    Point pen;    // the glyph's origin on the baseline, in pixels
-    double scale; // font units to pixels
-    Outline* outline;
-    bool outOfMemory = false;
-};
-
-Point ToPixels(const FT_Vector* v, const Decomposition& d) {
-    return {d.pen.x + static_cast<double>(v->x) * d.scale,
-            d.pen.y - static_cast<double>(v->y) * d.scale};
+// Where a glyph's font units land in the picture's pixels, y down from the top-left corner, at
+// the pen position the plan worked out and by the plan's own factor.
+OutlinePlacement PixelPlacement(const GraphicPlan& plan, const PlacedGlyph& glyph) {
+    return {static_cast<double>(glyph.x26) / 64.0, static_cast<double>(plan.baseline),
+            plan.pixelsPerUnit, -plan.pixelsPerUnit};
 }
 
-// FreeType calls these from C: no exception may leave them.
-int Add(void* user, Segment::Kind kind, std::initializer_list<const FT_Vector*> points) {
-    auto& d = *static_cast<Decomposition*>(user);
-    Segment segment{kind, {}};
-    int i = 0;
-    for (const FT_Vector* point : points) {
-        segment.points[i++] = ToPixels(point, d);
-    }
-    try {
-        d.outline->push_back(segment);
-    } catch (const std::bad_alloc&) {
-        d.outOfMemory = true;
-        return 1;
-    }
-    return 0;
-}
-
-int MoveTo(const FT_Vector* to, void* user) {
-    return Add(user, Segment::Move, {to});
-}
-int LineTo(const FT_Vector* to, void* user) {
-    return Add(user, Segment::Line, {to});
-}
-int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-    return Add(user, Segment::Conic, {control, to});
-}
-int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user) {
-    return Add(user, Segment::Cubic, {control1, control2, to});
-}
-
-// The glyph's outline at its place in the picture, scaled from font units by the plan's own
-// factor, so that it lands where the pen positions were worked out.
-OutputError PlacedOutline(const GraphicPlan& plan, const PlacedGlyph& glyph, Outline& outline) {
-    FT_Face face = plan.face;
-    const auto unreadable = [&] {
-        return OutputError("Cannot read glyph " + std::to_string(glyph.glyph) +
-                           " of the bar code font \"" +
-                           (face->family_name != nullptr ? face->family_name : "") + "\"");
-    };
-    if (FT_Load_Glyph(face, glyph.glyph,
-                      FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-        return unreadable();
-    }
-    const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-    Decomposition d{{static_cast<double>(glyph.x26) / 64.0, static_cast<double>(plan.baseline)},
-                    plan.pixelsPerUnit,
-                    &outline};
-    const FT_Error error = FT_Outline_Decompose(&face->glyph->outline, &funcs, &d);
-    if (d.outOfMemory) {
-        throw std::bad_alloc();
-    }
-    return error != 0 ? unreadable() : OutputError();
-}
-
-// A decimal number rounded to at most the given places, without trailing zeros, an exponent or
-// the locale's decimal comma: the form both SVG and PDF read.
-void AppendNumber(std::string& out, double value, int places) {
-    long long unit = 1;
-    for (int i = 0; i < places; ++i) {
-        unit *= 10;
-    }
-    long long scaled = std::llround(value * static_cast<double>(unit));
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
-    }
-    out += std::to_string(scaled / unit);
-    std::string fraction = std::to_string(scaled % unit);
-    if (fraction == "0") {
-        return;
-    }
-    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    out += '.';
-    out += fraction;
-}
-
-constexpr int CoordinatePlaces = 3; // a thousandth of a pixel
-
-void AppendPoint(std::string& out, Point p) {
-    AppendNumber(out, p.x, CoordinatePlaces);
-    out += ' ';
-    AppendNumber(out, p.y, CoordinatePlaces);
-}
-
-std::string Svg(const GraphicPlan& plan, int dotsPerInch, const std::vector<Outline>& outlines) {
+std::string Svg(const GraphicPlan& plan, int dotsPerInch, const Outlines& outlines) {
     const std::string width = std::to_string(plan.width);
     const std::string height = std::to_string(plan.height);
     const auto inches = [dotsPerInch](int pixels) {
@@ -146,23 +36,13 @@ std::string Svg(const GraphicPlan& plan, int dotsPerInch, const std::vector<Outl
                       "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
     svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
     svg += "<g fill=\"#000\" fill-rule=\"nonzero\">\n";
-    for (const Outline& outline : outlines) {
-        if (outline.empty()) {
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        if (outlines[i].segments.empty()) {
             continue;
         }
         svg += "<path d=\"";
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const Segment& s = outline[i];
-            if (s.kind == Segment::Move && i > 0) {
-                svg += 'Z';
-            }
-            svg += "MLQC"[s.kind];
-            for (int p = 0; p < s.count(); ++p) {
-                svg += p > 0 ? " " : "";
-                AppendPoint(svg, s.points[p]);
-            }
-        }
-        svg += "Z\"/>\n";
+        AppendSvgPath(svg, outlines[i], PixelPlacement(plan, plan.glyphs[i]));
+        svg += "\"/>\n";
     }
     svg += "</g>\n</svg>\n";
     return svg;
@@ -170,10 +50,7 @@ std::string Svg(const GraphicPlan& plan, int dotsPerInch, const std::vector<Outl
 
 // The page's drawing in pixel units, scaled to points by its first operator; PDF's y runs up
 // from the bottom of the page, so each y is taken from the picture's height.
-std::string PdfContent(const GraphicPlan& plan, int dotsPerInch,
-                       const std::vector<Outline>& outlines) {
-    const double height = plan.height;
-    const auto flipped = [height](Point p) { return Point{p.x, height - p.y}; };
+std::string PdfContent(const GraphicPlan& plan, int dotsPerInch, const Outlines& outlines) {
     std::string content;
     const double pointsPerPixel = 72.0 / dotsPerInch;
     AppendNumber(content, pointsPerPixel, 6);
@@ -181,73 +58,25 @@ std::string PdfContent(const GraphicPlan& plan, int dotsPerInch,
     AppendNumber(content, pointsPerPixel, 6);
     content += " 0 0 cm\n1 g\n0 0 " + std::to_string(plan.width) + ' ' +
                std::to_string(plan.height) + " re\nf\n0 g\n";
-    for (const Outline& outline : outlines) {
-        if (outline.empty()) {
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        if (outlines[i].segments.empty()) {
             continue;
         }
-        Point current;
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const Segment& s = outline[i];
-            switch (s.kind) {
-            case Segment::Move:
-                content += i > 0 ? "h\n" : "";
-                AppendPoint(content, flipped(s.points[0]));
-                content += " m\n";
-                break;
-            case Segment::Line:
-                AppendPoint(content, flipped(s.points[0]));
-                content += " l\n";
-                break;
-            case Segment::Conic: {
-                // PDF has no quadratic curves; this cubic is the same curve.
-                const Point c = s.points[0];
-                const Point end = s.points[1];
-                AppendPoint(content, flipped({current.x + 2.0 / 3.0 * (c.x - current.x),
-                                              current.y + 2.0 / 3.0 * (c.y - current.y)}));
-                content += ' ';
-                AppendPoint(content, flipped({end.x + 2.0 / 3.0 * (c.x - end.x),
-                                              end.y + 2.0 / 3.0 * (c.y - end.y)}));
-                content += ' ';
-                AppendPoint(content, flipped(end));
-                content += " c\n";
-                break;
-            }
-            case Segment::Cubic:
-                for (int p = 0; p < 3; ++p) {
-                    AppendPoint(content, flipped(s.points[p]));
-                    content += p < 2 ? " " : " c\n";
-                }
-                break;
-            }
-            current = s.end();
-        }
-        content += "h\nf\n";
+        OutlinePlacement place = PixelPlacement(plan, plan.glyphs[i]);
+        place.y = plan.height - place.y;
+        place.yScale = -place.yScale;
+        AppendPdfPath(content, outlines[i], place);
+        content += "f\n";
     }
     return content;
 }
 
-OutputError Deflate(const std::string& data, std::string& packed) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    packed.resize(size);
-    const int result =
-        compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9);
-    if (result == Z_MEM_ERROR) {
-        throw std::bad_alloc();
-    }
-    if (result != Z_OK) {
-        return OutputError("Cannot compress the pdf page: zlib error " + std::to_string(result));
-    }
-    packed.resize(size);
-    return {};
-}
-
 // A PDF of one page, its objects numbered from 1 and listed in the cross-reference table by
 // their byte offsets.
-OutputError Pdf(const GraphicPlan& plan, int dotsPerInch, const std::vector<Outline>& outlines,
+OutputError Pdf(const GraphicPlan& plan, int dotsPerInch, const Outlines& outlines,
                 std::vector<unsigned char>& bytes) {
     std::string stream;
-    if (OutputError error = Deflate(PdfContent(plan, dotsPerInch, outlines), stream)) {
+    if (OutputError error = DeflateForPdf(PdfContent(plan, dotsPerInch, outlines), stream)) {
         return error;
     }
     std::string mediaBox = "[0 0 ";
@@ -293,9 +122,10 @@ OutputError EncodeVectorPicture(const GraphicPlan& plan, PictureFormat format, i
                            " picture is made of pixels, not of outlines");
     }
     try {
-        std::vector<Outline> outlines(plan.glyphs.size());
+        Outlines outlines(plan.glyphs.size());
         for (std::size_t i = 0; i < plan.glyphs.size(); ++i) {
-            if (OutputError error = PlacedOutline(plan, plan.glyphs[i], outlines[i])) {
+            if (OutputError error =
+                    LoadGlyphOutline(plan.face, plan.glyphs[i].glyph, outlines[i])) {
                 return error;
             }
         }

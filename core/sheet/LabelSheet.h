@@ -1,0 +1,97 @@
+#pragma once
+
+#include "encoding/MakeBarCode.h"
+#include "output/ReplaceFile.h"
+#include "sheet/LabelRows.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace stripewell::sheet {
+
+// A shift of everything printed, in millimetres: x to the right, y down the page.
+struct PageOffset {
+    double x = 0;
+    double y = 0;
+};
+
+// The farthest a shift may go either way: a printer that misses by more needs its paper guides
+// set, not an offset.
+inline constexpr double MaxOffsetMillimetres = 25.4;
+
+// "1.5,-0.5": two decimal numbers of millimetres, x then y; nothing when the text is not that.
+std::optional<PageOffset> ParseOffset(std::string_view text);
+
+// A run of label sheets: US Letter pages of one stock, each label a bar code centred in it.
+struct SheetRequest {
+    std::string stock; // a number or a template name, as FindLabelStock takes it
+    // As export takes them: type, add-on kind and digits (for rows that bring none of their
+    // own), height, human-readable digits and point size. The number comes from each row. The
+    // bar codes are the size the exported pictures of that point size print at.
+    MakeInputs symbol;
+    // Labels a row; unset: one, or the rest of the first sheet when the list is a single row.
+    std::optional<int> copies;
+    int startAt = 1;       // the first sheet's first label, from 1, counted along its rows
+    bool textLine = false; // each row's text is set on one line under its bar code
+    std::string font = "Liberation Sans"; // for the text: a font's name or a font file's path
+    bool outline = false;                 // every label's border on every sheet
+    PageOffset offset;
+    // A bar code that does not fit its label with its quiet zones is set at the largest point
+    // size that does; without shrink the run is refused instead.
+    bool shrink = true;
+    std::string file;        // the PDF, replaced when it is there
+    std::string title;       // the document's title; empty: "Bar code labels on Avery NNNN"
+    output::WriteCall write; // how the file's bytes are written; ::write when empty
+};
+
+// Where a label lies: its sheet, from 1, and its place on the sheet, from 1 along each row from
+// the top left.
+struct LabelPlace {
+    long sheet = 0;
+    int label = 0;
+};
+
+// What a run tells about its rows as it goes.
+class SheetReport {
+public:
+    virtual ~SheetReport() = default;
+    // A row's labels, from the first of them on, set at the point size.
+    virtual void Printed(const LabelRecord& /*record*/, LabelPlace /*first*/, int /*copies*/,
+                         int /*pointSize*/) {}
+    // A row that cannot be printed: its labels stay blank.
+    virtual void LeftBlank(const LabelRecord& record, LabelPlace first, int copies,
+                           const std::string& why) = 0;
+    // Something about the whole run, such as a point size made smaller to fit.
+    virtual void Notice(const std::string& text) = 0;
+};
+
+enum class SheetFailure {
+    None,
+    Request, // a value of the request cannot be used, or no shrink and the size does not fit
+    Rows,    // the list is empty or cannot be read to its end
+    Write,   // the file cannot be written
+};
+
+struct SheetResult {
+    SheetFailure failure = SheetFailure::None; // with any failure no file was written
+    std::string message;                       // why, for a failure
+    long rows = 0;
+    long blankRows = 0; // rows whose labels were left blank
+    long labels = 0;    // labels printed
+    long sheets = 0;
+    int smallestPointSize = 0; // the bar codes' point sizes as set; 0 when none was
+    int largestPointSize = 0;
+};
+
+// Why a value of the request cannot be used; empty when all can. WriteLabelSheets checks them
+// first too.
+std::string CheckSheetRequest(const SheetRequest& request);
+
+// Writes the rows' labels as a PDF of label sheets, one row after another, each page as soon as
+// it is full, so a run of any length holds one page at a time. A row that cannot be printed
+// leaves its labels blank and goes to the report. The document's information names the stock and
+// its number of labels and sheets; its pages are named "Sheet 1", "Sheet 2", ...
+SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report);
+
+} // namespace stripewell::sheet

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "output/ReplaceFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace stripewell::sheet {
+
+// A PDF file written object by object as a drawing goes on, so that a long document never sits
+// in memory: only each object's offset is kept, for the cross-reference table at the end. The
+// file is written beside its name and takes it at Finish, as every file we write.
+class PdfFile {
+public:
+    PdfFile(const std::string& path, const output::WriteCall& write);
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // The first failure to write; the rest of the calls then do nothing.
+    std::error_code Error() const { return m_error; }
+
+    // A number for an object written later; numbers run from 1.
+    int Reserve();
+    void Object(int number, std::string_view body);
+    // A stream object of the data, compressed; extra entries go into its dictionary.
+    void Stream(int number, std::string_view entries, const std::string& data);
+    // The cross-reference table and trailer; renames the file into place.
+    std::error_code Finish(int catalog, int info);
+
+private:
+    void Put(std::string_view bytes);
+    void Flush();
+
+    output::ReplacingFile m_file;
+    std::string m_buffer;
+    std::uint64_t m_offset = 0;
+    std::vector<std::uint64_t> m_offsets; // by object number - 1; 0 until written
+    std::error_code m_error;
+};
+
+// A text string as PDF reads it: printable ASCII as a literal, anything else in UTF-16 with its
+// byte order mark; bytes that are not UTF-8 become U+FFFD.
+std::string PdfTextString(std::string_view utf8);
+
+// The next code point of UTF-8 text from at, which it moves on; nothing for a byte that starts
+// no well-formed sequence (at then moves one byte).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at);
+
+} // namespace stripewell::sheet

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "output/Bitmap.h"
+#include "sheet/LabelRows.h"
+#include "sheet/LabelSheet.h"
+#include "sheet/LabelStocks.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace stripewell::testing {
+
+// A number to print and what the decoders read from its bar code.
+struct Upc {
+    std::string number; // as given: UPC-A's 11 digits, UPC-E's 6 digits and check digit
+    std::string read;   // the digits a decoder reads: 12 for UPC-A, 8 for UPC-E
+};
+
+// Distinct valid numbers: UPC-A from 11 digits, or UPC-E in number system 0.
+std::vector<Upc> UpcANumbers(int count, int seed = 1);
+std::vector<Upc> UpcENumbers(int count, int seed = 1);
+
+// The list's rows, one after another; after stopAfter rows (when not 0) the list cannot be read.
+class ListRows final : public sheet::LabelRows {
+public:
+    explicit ListRows(std::vector<sheet::LabelRecord> records, std::size_t stopAfter = 0);
+    sheet::RowRead Next(sheet::LabelRecord& record) override;
+    std::string Problem() const override { return "the list broke off"; }
+    std::size_t asked() const { return m_asked; }
+
+private:
+    std::vector<sheet::LabelRecord> m_records;
+    std::size_t m_stopAfter;
+    std::size_t m_next = 0;
+    std::size_t m_asked = 0;
+};
+
+// Records of the numbers, rows numbered from 1, with the texts given (by index, where there are).
+std::vector<sheet::LabelRecord> Records(const std::vector<Upc>& numbers,
+                                        const std::vector<std::string>& texts = {});
+
+struct ReportedRow {
+    long row = 0;
+    sheet::LabelPlace first;
+    int copies = 0;
+    std::string why; // empty for a printed row
+    int pointSize = 0;
+};
+
+class RecordingReport final : public sheet::SheetReport {
+public:
+    void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+                 int pointSize) override;
+    void LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+                   const std::string& why) override;
+    void Notice(const std::string& text) override { notices.push_back(text); }
+
+    std::vector<ReportedRow> printed;
+    std::vector<ReportedRow> blank;
+    std::vector<std::string> notices;
+};
+
+// One page of a PDF rendered by pdftoppm in greys, one byte a pixel; empty when it fails.
+struct GreyPage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string error;
+
+    std::uint8_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+GreyPage RenderPage(const std::filesystem::path& pdf, int page, int dotsPerInch);
+
+// A label's rectangle on the rendered page, in whole pixels: the pixels from left to right - 1.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+PixelRect LabelPixels(const output::LabelSheetLayout& layout, int position, int dotsPerInch,
+                      sheet::PageOffset offset = {});
+
+// The part of the page inside the rectangle, black where it is darker than mid-grey.
+output::Bitmap Crop(const GreyPage& page, const PixelRect& rect);
+
+// The file's bytes as text.
+std::string FileText(const std::filesystem::path& file);
+
+} // namespace stripewell::testing

@@ -1,0 +1,732 @@
+#include "cli/Csv.h"
+#include "encoding/PointSize.h"
+#include "sheet/LabelRows.h"
+#include "sheet/LabelSheet.h"
+#include "sheet/LabelStocks.h"
+#include "sheet/PdfFile.h"
+#include "sheet/TextFont.h"
+#include "tests/core/sheet/SheetFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <cerrno>
+#include <fstream>
+#include <ft2build.h>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+#include FT_FREETYPE_H
+
+namespace stripewell {
+namespace {
+
+using sheet::LabelRecord;
+using sheet::RowRead;
+using sheet::SheetFailure;
+using sheet::SheetRequest;
+using sheet::SheetResult;
+using testing::ListRows;
+using testing::RecordingReport;
+
+// The first number of the text that follows the pattern's one group, or -1.
+long NumberAfter(const std::string& text, const char* pattern) {
+    std::smatch match;
+    return std::regex_search(text, match, std::regex(pattern)) ? std::stol(match[1]) : -1;
+}
+
+// Each object the cross-reference table lists starts at its offset, and startxref finds it.
+::testing::AssertionResult CrossReferencesHit(const std::string& pdf) {
+    const long start = NumberAfter(pdf, "startxref\\n(\\d+)\\n%%EOF\\n$");
+    if (start < 0 || pdf.compare(static_cast<std::size_t>(start), 5, "xref\n") != 0) {
+        return ::testing::AssertionFailure() << "startxref " << start << " misses the table";
+    }
+    std::istringstream table(pdf.substr(static_cast<std::size_t>(start) + 5));
+    int first = 0;
+    int count = 0;
+    table >> first >> count;
+    std::string offset;
+    std::string generation;
+    std::string use;
+    table >> offset >> generation >> use; // object 0, the head of the free list
+    for (int object = 1; object < count; ++object) {
+        table >> offset >> generation >> use;
+        const std::string header = std::to_string(object) + " 0 obj\n";
+        if (use != "n" || pdf.compare(std::stoul(offset), header.size(), header) != 0) {
+            return ::testing::AssertionFailure()
+                   << "object " << object << " is not at offset " << offset;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+SheetRequest Request(const std::filesystem::path& file, std::string stock = "5160") {
+    SheetRequest request;
+    request.stock = std::move(stock);
+    request.file = file.string();
+    return request;
+}
+
+TEST(LabelStocks, FoundByNumberOrTemplateNameInAnyCase) {
+    const struct {
+        const char* name;
+        const char* number; // empty: none
+    } cases[] = {
+        {"5160", "5160"},      {"Avery 5160", "5160"},
+        {" 5164 ", "5164"},    {"kv060", "5160"},
+        {"KV060.RTF", "5160"}, {"kv161", "5161"},
+        {"kv570.rtf", "6570"}, {"5167", "5167"},
+        {"5165", ""},          {"kv", ""},
+        {"custom", ""},        {"custom.rtf", ""},
+        {"---", ""},           {"", ""},
+        {"516", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<sheet::LabelStock> stock = sheet::FindLabelStock(c.name);
+        if (*c.number == '\0') {
+            EXPECT_FALSE(stock);
+        } else {
+            ASSERT_TRUE(stock);
+            EXPECT_EQ(stock->number, c.number);
+        }
+    }
+}
+
+// Every stock of the table with a layout is listed once, with its template and its labels a
+// sheet as the layout counts them; the custom row is not.
+TEST(LabelStocks, ListingShowsEveryStockOfTheTable) {
+    const std::string list = sheet::LabelStockList();
+    std::istringstream lines(list);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind("stock", 0), 0u) << "a heading first";
+    int listed = 0;
+    for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+        if (!row.layout) {
+            EXPECT_EQ(list.find(row.file), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::string expected =
+            std::string(row.labelNumber) + " +" +
+            std::string(row.file.substr(0, row.file.size() - 4)) + " +" +
+            std::regex_replace(std::string(row.size), std::regex("\\."), "\\.") + " +" +
+            std::to_string(row.layout->columns * row.layout->rows) + " \\(" +
+            std::to_string(row.layout->columns) + " x " + std::to_string(row.layout->rows) + "\\)";
+        EXPECT_TRUE(std::regex_match(line, std::regex(expected))) << line << " / " << expected;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 8);
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+    EXPECT_EQ(sheet::LabelStockChoices(), "5167, 6570, 5160, 5161, 5162, 5197, 5163 or 5164");
+}
+
+TEST(LabelSheetRequest, OffsetIsTwoNumbersOfMillimetres) {
+    const struct {
+        const char* text;
+        bool valid;
+        double x;
+        double y;
+    } cases[] = {
+        {"1.5,-0.5", true, 1.5, -0.5}, {"0,0", true, 0, 0},
+        {" 2 , +3 ", true, 2, 3},      {"-.5,.25", true, -0.5, 0.25},
+        {"1.5", false, 0, 0},          {"1,2,3", false, 0, 0},
+        {"inf,0", false, 0, 0},        {"nan,1", false, 0, 0},
+        {"1mm,2", false, 0, 0},        {",", false, 0, 0},
+        {"1e1,0", false, 0, 0},        {"1..2,0", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<sheet::PageOffset> offset = sheet::ParseOffset(c.text);
+        ASSERT_EQ(offset.has_value(), c.valid);
+        if (c.valid) {
+            EXPECT_DOUBLE_EQ(offset->x, c.x);
+            EXPECT_DOUBLE_EQ(offset->y, c.y);
+        }
+    }
+}
+
+// A request that cannot be run is refused with why before anything is read or written.
+TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
+    const testing::TempDir folder;
+    const auto with = [&](auto change) {
+        SheetRequest request = Request(folder.path() / "labels.pdf");
+        change(request);
+        return request;
+    };
+    const struct {
+        SheetRequest request;
+        std::string message;
+    } cases[] = {
+        {with([](SheetRequest& r) { r.stock = "5165"; }),
+         "unknown label stock '5165' (known: 5167, 6570, 5160, 5161, 5162, 5197, 5163 or 5164, or "
+         "their templates' names such as kv060)"},
+        {with([](SheetRequest& r) { r.startAt = 31; }),
+         "cannot start at label 31: a sheet of Avery 5160 has labels 1 to 30"},
+        {with([](SheetRequest& r) { r.startAt = 0; }),
+         "cannot start at label 0: a sheet of Avery 5160 has labels 1 to 30"},
+        {with([](SheetRequest& r) { r.copies = 0; }),
+         "cannot print 0 copies of a label: at least 1"},
+        {with([](SheetRequest& r) { r.symbol.PointSizeText = "0"; }),
+         "cannot set the bar codes at point size 0: the size must be at least 1"},
+        {with([](SheetRequest& r) {
+             r.offset = {0, -25.5};
+         }),
+         "cannot shift the labels by 0,-25.5 mm: at most 25.4 mm either way"},
+        {with([](SheetRequest& r) { r.file.clear(); }), "no file to write the label sheets to"},
+        {with([](SheetRequest& r) {
+             r.textLine = true;
+             r.font = "No Such Font Family";
+         }),
+         "no font named 'No Such Font Family' is installed (fc-list lists the fonts there are)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ListRows rows(testing::Records(testing::UpcANumbers(2)));
+        RecordingReport report;
+        const SheetResult result = sheet::WriteLabelSheets(c.request, rows, report);
+        EXPECT_EQ(result.failure, SheetFailure::Request);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(rows.asked(), 0u);
+    }
+    // A point size that is no number is refused with the message Make gives.
+    SheetRequest request = Request(folder.path() / "labels.pdf");
+    request.symbol.PointSizeText = "12pt";
+    EXPECT_EQ(sheet::CheckSheetRequest(request), NotAnIntegerMessage("12pt"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(LabelRows, PlainListHasOneNumberALine) {
+    std::istringstream in("\xEF\xBB\xBF"
+                          "71234567890\r\n"
+                          "\n"
+                          "  036000291452  \n" +
+                          std::string(sheet::NumberListRows::MaxLineBytes + 1, '7') +
+                          "\n"
+                          "\t\n"
+                          "4252614");
+    sheet::NumberListRows rows(in);
+    const struct {
+        long row;
+        const char* number;
+        bool problem;
+    } expected[] = {
+        {1, "71234567890", false},
+        {3, "036000291452", false},
+        {4, "", true},
+        {6, "4252614", false},
+    };
+    for (const auto& e : expected) {
+        LabelRecord record;
+        ASSERT_EQ(rows.Next(record), RowRead::Record);
+        EXPECT_EQ(record.row, e.row);
+        EXPECT_EQ(record.number, e.problem ? record.number : e.number);
+        EXPECT_EQ(record.problem.empty(), !e.problem) << record.problem;
+    }
+    LabelRecord record;
+    EXPECT_EQ(rows.Next(record), RowRead::End);
+}
+
+// A table's rows through a reader of records, as the command line reads a CSV file.
+sheet::TableRows TableOf(std::vector<std::vector<std::string>> records,
+                         std::string textColumn = {}) {
+    auto next = [records = std::move(records), at = std::size_t{0}](
+                    std::vector<std::string>& fields, std::string& problem) mutable {
+        using Fields = sheet::TableRows::Fields;
+        if (at == records.size()) {
+            return Fields::End;
+        }
+        fields = records[at++];
+        if (!fields.empty() && fields[0] == "<too large>") {
+            problem = "a record holds more than 512 fields";
+            return Fields::Unusable;
+        }
+        if (!fields.empty() && fields[0] == "<stop>") {
+            problem = "a quoted field opened on line 9 is never closed";
+            return Fields::Stop;
+        }
+        return Fields::Record;
+    };
+    return sheet::TableRows(next, std::move(textColumn));
+}
+
+TEST(LabelRows, TableHeaderNamesTheNumberAddOnAndTextColumns) {
+    sheet::TableRows rows = TableOf({{""},
+                                     {"sku", " Number ", "SUP", "Product Name"},
+                                     {"a1", "71234567890", " 54495", " Widget "},
+                                     {""},
+                                     {"a2", "4252614", "", "Gadget, large"},
+                                     {"<too large>"},
+                                     {"a3", "036000291452"},
+                                     {"<stop>"}},
+                                    "product name");
+    const struct {
+        long row;
+        const char* number;
+        const char* addOn;
+        const char* text;
+        const char* problem;
+    } expected[] = {
+        {1, "71234567890", "54495", "Widget", ""},
+        {2, "4252614", "", "Gadget, large", ""},
+        {3, "", "", "", "a record holds more than 512 fields"},
+        {4, "", "", "", "the row has 2 fields, the header 4"},
+    };
+    for (const auto& e : expected) {
+        LabelRecord record;
+        ASSERT_EQ(rows.Next(record), RowRead::Record);
+        EXPECT_EQ(record.row, e.row);
+        EXPECT_EQ(record.number, e.number);
+        EXPECT_EQ(record.addOn, e.addOn);
+        EXPECT_EQ(record.text, e.text);
+        EXPECT_EQ(record.problem, e.problem);
+    }
+    LabelRecord record;
+    EXPECT_EQ(rows.Next(record), RowRead::Stop);
+    EXPECT_EQ(rows.Problem(), "a quoted field opened on line 9 is never closed");
+}
+
+TEST(LabelRows, TableWithoutTheColumnsItNeedsStops) {
+    const struct {
+        std::vector<std::vector<std::string>> records;
+        std::string textColumn;
+        std::string problem;
+    } cases[] = {
+        {{}, "", "it is empty: it needs a header row"},
+        {{{""}, {" "}}, "", "it has blank lines only: it needs a header row"},
+        {{{"upc", "name"}, {"71234567890", "x"}}, "", "the header has no 'number' column"},
+        {{{"number", "name"}}, "title", "the header has no column 'title' for the text"},
+        {{{"number", "sup", "NUMBER"}}, "", "column 'NUMBER' appears twice in the header"},
+        {{{"number", "name", "Name"}}, "name", "column 'Name' appears twice in the header"},
+        {{{"<stop>"}}, "", "a quoted field opened on line 9 is never closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        sheet::TableRows rows = TableOf(c.records, c.textColumn);
+        LabelRecord record;
+        EXPECT_EQ(rows.Next(record), RowRead::Stop);
+        EXPECT_EQ(rows.Problem(), c.problem);
+        EXPECT_EQ(rows.Next(record), RowRead::Stop) << "stays stopped";
+    }
+    // The text may come from the number's own column.
+    sheet::TableRows rows = TableOf({{"number"}, {"71234567890"}}, "number");
+    LabelRecord record;
+    ASSERT_EQ(rows.Next(record), RowRead::Record);
+    EXPECT_EQ(record.text, "71234567890");
+}
+
+TEST(LabelSheetText, FontsAreFoundByTheirInstalledNamesOnly) {
+    const struct {
+        std::string name;
+        std::string family; // empty: refused
+        std::string error;
+    } cases[] = {
+        {"Liberation Sans", "Liberation Sans", ""},
+        {"liberation sans", "Liberation Sans", ""},
+        {"Liberation Serif:bold", "Liberation Serif", ""},
+        {"Liberation Mono", "Liberation Mono", ""},
+        {"Arial Narrow Nonexistent", "",
+         "no font named 'Arial Narrow Nonexistent' is installed (fc-list lists the fonts there "
+         "are)"},
+        {"/no/such/font.ttf", "", "there is no font file '/no/such/font.ttf'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::unique_ptr<sheet::TextFont> font = sheet::TextFont::Open(c.name, error);
+        if (c.family.empty()) {
+            EXPECT_FALSE(font);
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_TRUE(font) << error;
+        EXPECT_EQ(font->name(), c.family);
+        EXPECT_TRUE(c.name.find(":bold") == std::string::npos ||
+                    (font->face()->style_flags & FT_STYLE_FLAG_BOLD) != 0);
+    }
+    // A file's path opens that file.
+    std::string error;
+    const auto font = sheet::TextFont::Open(
+        "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->name(), "Liberation Mono");
+}
+
+TEST(LabelSheetPdf, TextStringsAreAsciiLiteralsOrUtf16) {
+    const struct {
+        std::string utf8;
+        std::string pdf;
+    } cases[] = {
+        {"Labels (A) \\ 1", "(Labels \\(A\\) \\\\ 1)"},
+        {"", "()"},
+        {"Caf\xC3\xA9", "<FEFF00430061006600E9>"},
+        {"\xF0\x9F\x93\xA6", "<FEFFD83DDCE6>"},
+        {"a\xFF", "<FEFF0061FFFD>"},
+        {"\xE2\x82", "<FEFFFFFDFFFD>"},
+        {"a\tb", "<FEFF006100090062>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdf);
+        EXPECT_EQ(sheet::PdfTextString(c.utf8), c.pdf);
+    }
+}
+
+// The document names its stock and how many labels on how many pages it holds, calls its pages
+// sheets, and every object is where the table says.
+TEST(LabelSheetPdf, MetadataCountsLabelsAndSheets) {
+    const testing::TempDir folder;
+    const struct {
+        int numbers;
+        std::optional<int> copies;
+        int startAt;
+        std::string title;
+        long labels;
+        long sheets;
+        std::string subject;
+        std::string pdfTitle;
+    } cases[] = {
+        {1, std::nullopt, 1, "", 30, 1, "(30 labels on 1 page of Avery 5160)",
+         "(Bar code labels on Avery 5160)"},
+        {1, std::nullopt, 26, "", 5, 1, "(5 labels on 1 page of Avery 5160)",
+         "(Bar code labels on Avery 5160)"},
+        {1, 1, 1, "Spring (sale)", 1, 1, "(1 label on 1 page of Avery 5160)",
+         "(Spring \\(sale\\))"},
+        {2, std::nullopt, 1, "", 2, 1, "(2 labels on 1 page of Avery 5160)",
+         "(Bar code labels on Avery 5160)"},
+        {31, std::nullopt, 1, "", 31, 2, "(31 labels on 2 pages of Avery 5160)",
+         "(Bar code labels on Avery 5160)"},
+        {7, 10, 3, "", 70, 3, "(70 labels on 3 pages of Avery 5160)",
+         "(Bar code labels on Avery 5160)"},
+        {30, std::nullopt, 2, "", 30, 2, "(30 labels on 2 pages of Avery 5160)",
+         "(Bar code labels on Avery 5160)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        SheetRequest request = Request(folder.path() / "labels.pdf");
+        request.copies = c.copies;
+        request.startAt = c.startAt;
+        request.title = c.title;
+        ListRows rows(testing::Records(testing::UpcANumbers(c.numbers)));
+        RecordingReport report;
+        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
+        EXPECT_EQ(result.labels, c.labels);
+        EXPECT_EQ(result.sheets, c.sheets);
+        EXPECT_EQ(result.rows, c.numbers);
+        EXPECT_EQ(result.blankRows, 0);
+
+        const std::string pdf = testing::FileText(request.file);
+        EXPECT_TRUE(pdf.starts_with("%PDF-1.4\n"));
+        EXPECT_TRUE(CrossReferencesHit(pdf));
+        EXPECT_NE(pdf.find("/Subject " + c.subject), std::string::npos);
+        EXPECT_NE(pdf.find("/Title " + c.pdfTitle), std::string::npos);
+        EXPECT_EQ(NumberAfter(pdf, "/Type /Pages /Kids \\[[^\\]]*\\] /Count (\\d+)"), c.sheets);
+        EXPECT_NE(pdf.find("/PageLabels << /Nums [0 << /S /D /P (Sheet ) >>] >>"),
+                  std::string::npos);
+        long pages = 0;
+        for (std::size_t at = 0; (at = pdf.find("/Type /Page /Parent", at)) != std::string::npos;
+             ++at) {
+            ++pages;
+        }
+        EXPECT_EQ(pages, c.sheets);
+        long drawn = 0;
+        for (const testing::ReportedRow& row : report.printed) {
+            drawn += row.copies;
+        }
+        EXPECT_EQ(drawn, c.labels);
+    }
+}
+
+// Each row's labels are reported from the place of its first; copies run on to the next sheet.
+TEST(LabelSheetReport, RowsAreReportedWhereTheirLabelsLie) {
+    const testing::TempDir folder;
+    SheetRequest request = Request(folder.path() / "labels.pdf", "5163"); // 10 a sheet
+    request.copies = 4;
+    request.startAt = 3;
+    std::vector<LabelRecord> records = testing::Records(testing::UpcANumbers(4));
+    records[2].number += records[2].number.back() == '0' ? "1" : "0"; // a wrong check digit
+    records[3].problem = "the row has 2 fields, the header 3";
+    ListRows rows(records);
+    RecordingReport report;
+    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
+
+    ASSERT_EQ(report.printed.size(), 2u);
+    EXPECT_EQ(report.printed[0].row, 1);
+    EXPECT_EQ(report.printed[0].first.sheet, 1);
+    EXPECT_EQ(report.printed[0].first.label, 3);
+    EXPECT_EQ(report.printed[1].row, 2);
+    EXPECT_EQ(report.printed[1].first.sheet, 1);
+    EXPECT_EQ(report.printed[1].first.label, 7);
+    ASSERT_EQ(report.blank.size(), 2u);
+    EXPECT_EQ(report.blank[0].row, 3);
+    EXPECT_EQ(report.blank[0].first.sheet, 2); // the first sheet's labels 3 to 10 are taken
+    EXPECT_EQ(report.blank[0].first.label, 1);
+    EXPECT_EQ(report.blank[0].copies, 4);
+    EXPECT_EQ(report.blank[0].why, "The checksum you entered is not correct");
+    EXPECT_EQ(report.blank[1].row, 4);
+    EXPECT_EQ(report.blank[1].first.sheet, 2);
+    EXPECT_EQ(report.blank[1].first.label, 5);
+    EXPECT_EQ(report.blank[1].why, "the row has 2 fields, the header 3");
+    EXPECT_EQ(result.rows, 4);
+    EXPECT_EQ(result.blankRows, 2);
+    EXPECT_EQ(result.labels, 8);
+    EXPECT_EQ(result.sheets, 2);
+    EXPECT_NE(testing::FileText(request.file).find("(8 labels on 2 pages of Avery 5163)"),
+              std::string::npos);
+}
+
+// A bar code too large for its label is set at the largest size that fits, said once; asked not
+// to shrink, the run is refused and writes nothing.
+TEST(LabelSheetFit, SizeTooLargeShrinksOrIsRefused) {
+    const testing::TempDir folder;
+    const struct {
+        std::string stock;
+        std::string pointSize;
+        bool shrink;
+        SheetFailure failure;
+        std::string said; // the notice, or the failure's message, up to its size
+    } cases[] = {
+        {"5164", "48", true, SheetFailure::None, ""},
+        {"5164", "48", false, SheetFailure::None, ""},
+        {"5160", "48", true, SheetFailure::None,
+         "point size 48 does not fit an Avery 5160 label (2.625 x 1.00 in) with its quiet zones: "
+         "set at "},
+        {"5160", "48", false, SheetFailure::Request,
+         "point size 48 does not fit an Avery 5160 label (2.625 x 1.00 in) with its quiet zones; "
+         "the largest that fits is "},
+        {"5167", "200", true, SheetFailure::None,
+         "point size 200 does not fit an Avery 5167 label (1.75 x 0.50 in) with its quiet zones: "
+         "set at "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stock + " " + c.pointSize + (c.shrink ? "" : " no shrink"));
+        const std::filesystem::path file =
+            folder.path() / (c.stock + "-" + c.pointSize + (c.shrink ? "" : "-fixed") + ".pdf");
+        SheetRequest request = Request(file, c.stock);
+        request.symbol.PointSizeText = c.pointSize;
+        request.shrink = c.shrink;
+        request.copies = 1;
+        ListRows rows(testing::Records(testing::UpcANumbers(5)));
+        RecordingReport report;
+        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        ASSERT_EQ(result.failure, c.failure) << result.message;
+        if (c.failure != SheetFailure::None) {
+            EXPECT_TRUE(result.message.starts_with(c.said)) << result.message;
+            const int largest = std::stoi(result.message.substr(c.said.size()));
+            EXPECT_GT(largest, 0);
+            EXPECT_LT(largest, std::stoi(c.pointSize));
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        ASSERT_EQ(report.printed.size(), 5u);
+        if (c.said.empty()) {
+            EXPECT_TRUE(report.notices.empty());
+            EXPECT_EQ(result.smallestPointSize, std::stoi(c.pointSize));
+            EXPECT_EQ(result.largestPointSize, std::stoi(c.pointSize));
+            continue;
+        }
+        ASSERT_EQ(report.notices.size(), 1u);
+        EXPECT_TRUE(report.notices[0].starts_with(c.said)) << report.notices[0];
+        const int set = std::stoi(report.notices[0].substr(c.said.size()));
+        EXPECT_EQ(result.smallestPointSize, set);
+        EXPECT_EQ(result.largestPointSize, set);
+        for (const testing::ReportedRow& row : report.printed) {
+            EXPECT_EQ(row.pointSize, set);
+        }
+        // One size larger than the one set does not fit: refused at it, the run says so.
+        SheetRequest larger = request;
+        larger.symbol.PointSizeText = std::to_string(set + 1);
+        larger.shrink = false;
+        ListRows again(testing::Records(testing::UpcANumbers(1)));
+        RecordingReport quiet;
+        const SheetResult refused = sheet::WriteLabelSheets(larger, again, quiet);
+        EXPECT_EQ(refused.failure, SheetFailure::Request);
+        EXPECT_NE(refused.message.find("the largest that fits is " + std::to_string(set)),
+                  std::string::npos)
+            << refused.message;
+    }
+}
+
+// Rows whose text cannot be set are left blank and say why; the rows around them print.
+TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
+    const testing::TempDir folder;
+    SheetRequest request = Request(folder.path() / "labels.pdf", "5167");
+    request.textLine = true;
+    request.symbol.Height = BarHeight::A;
+    const std::vector<std::string> texts = {
+        "Widget", std::string(200, 'W'), "\xE4\xB8\xAD", "bad \xC3", "Caf\xC3\xA9 line\nbreak",
+    };
+    ListRows rows(testing::Records(testing::UpcANumbers(static_cast<int>(texts.size())), texts));
+    RecordingReport report;
+    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
+    ASSERT_EQ(report.blank.size(), 3u);
+    EXPECT_EQ(report.blank[0].row, 2);
+    EXPECT_EQ(report.blank[0].why, "the text '" + std::string(40, 'W') +
+                                       "...' is too long for an Avery 5167 label (1.75 x 0.50 "
+                                       "in): at 4 points it needs 10.49 in, the label has 1.62 in");
+    EXPECT_EQ(report.blank[1].row, 3);
+    EXPECT_EQ(report.blank[1].why,
+              "the font 'Liberation Sans' has no character U+4E2D of the text '\xE4\xB8\xAD'");
+    EXPECT_EQ(report.blank[2].row, 4);
+    EXPECT_EQ(report.blank[2].why, "the text 'bad \xC3' is not UTF-8");
+    ASSERT_EQ(report.printed.size(), 2u);
+    EXPECT_EQ(report.printed[0].row, 1);
+    EXPECT_EQ(report.printed[1].row, 5);
+}
+
+ssize_t FullDisk(int, const void*, std::size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// A file that cannot be written leaves no file and no temporary; a folder that refuses it
+// refuses it before a row is read. A list that breaks off, or holds nothing, writes nothing.
+TEST(LabelSheetFile, FailuresWriteNothing) {
+    const testing::TempDir folder;
+    const std::string missing = (folder.path() / "missing" / "labels.pdf").string();
+    const std::string here = (folder.path() / "labels.pdf").string();
+    const struct {
+        std::string file;
+        output::WriteCall write;
+        std::size_t stopAfter;
+        int numbers;
+        SheetFailure failure;
+        std::string message;
+        std::size_t rowsAsked; // 0: any
+    } cases[] = {
+        {missing,
+         {},
+         0,
+         3,
+         SheetFailure::Write,
+         "cannot write the label sheets to \"" + missing + "\": No such file or directory",
+         1},
+        {here, FullDisk, 0, 3, SheetFailure::Write,
+         "cannot write the label sheets to \"" + here + "\": No space left on device", 0},
+        {here, {}, 40, 100, SheetFailure::Rows, "the list broke off", 41},
+        {here, {}, 0, 0, SheetFailure::Rows, "the list has no numbers to print", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        SheetRequest request = Request(c.file);
+        request.write = c.write;
+        ListRows rows(testing::Records(testing::UpcANumbers(c.numbers)), c.stopAfter);
+        RecordingReport report;
+        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.message, c.message);
+        if (c.file == missing) {
+            EXPECT_EQ(rows.asked(), 0u) << "refused before the first row";
+        } else if (c.rowsAsked != 0) {
+            EXPECT_EQ(rows.asked(), c.rowsAsked);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+}
+
+// An old file of the name stays whole when the new one cannot be written.
+TEST(LabelSheetFile, OldFileStaysWhenTheNewOneFails) {
+    const testing::TempDir folder;
+    const std::filesystem::path file = folder.path() / "labels.pdf";
+    std::ofstream(file) << "old";
+    SheetRequest request = Request(file);
+    request.write = FullDisk;
+    ListRows rows(testing::Records(testing::UpcANumbers(40)));
+    RecordingReport report;
+    EXPECT_EQ(sheet::WriteLabelSheets(request, rows, report).failure, SheetFailure::Write);
+    EXPECT_EQ(testing::FileText(file), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// Pages reach the file while the list is still being read: a long run never waits for its end
+// to write, and holds no more than a page and a buffer's worth.
+TEST(LabelSheetFile, PagesAreWrittenWhileTheListIsRead) {
+    constexpr int Labels = 8000;
+    const testing::TempDir folder;
+    std::size_t written = 0;
+    SheetRequest request = Request(folder.path() / "labels.pdf");
+    request.copies = 1;
+    request.textLine = true;
+    request.write = [&written](int descriptor, const void* data, std::size_t size) {
+        const ssize_t n = ::write(descriptor, data, size);
+        written += n > 0 ? static_cast<std::size_t>(n) : 0;
+        return n;
+    };
+    // Records the bytes written when each row is asked for.
+    class WatchedRows final : public sheet::LabelRows {
+    public:
+        WatchedRows(std::vector<LabelRecord> records, const std::size_t& written)
+            : m_rows(std::move(records))
+            , m_written(written) {}
+        RowRead Next(LabelRecord& record) override {
+            seen.push_back(m_written);
+            return m_rows.Next(record);
+        }
+        std::vector<std::size_t> seen;
+
+    private:
+        ListRows m_rows;
+        const std::size_t& m_written;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < Labels; ++i) {
+        texts.push_back("Product " + std::to_string(i));
+    }
+    WatchedRows rows(testing::Records(testing::UpcANumbers(Labels), texts), written);
+    RecordingReport report;
+    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
+    EXPECT_EQ(result.sheets, (Labels + 29) / 30);
+    const std::size_t total = std::filesystem::file_size(request.file);
+    ASSERT_GT(total, 4u << 16) << "too small a run to tell";
+    // Halfway through the list, about half the file is on the disk already.
+    EXPECT_GT(rows.seen[Labels / 2], total / 4);
+    EXPECT_LT(rows.seen[Labels / 2], total * 3 / 4);
+}
+
+// The command line's CSV reader feeds a table of rows: a CSV file of products makes its sheet.
+TEST(LabelRows, CsvFileThroughTheCommandLinesReader) {
+    std::istringstream csv("sku,number,name\r\n"
+                           "a1,71234567890,\"Widget, blue\"\r\n"
+                           "a2,\"4252614\",Gadget\r\n"
+                           "\r\n"
+                           "a3,036000291452,\"Two\nlines\"\r\n");
+    cli::CsvReader reader(csv);
+    sheet::TableRows rows(
+        [&reader](std::vector<std::string>& fields, std::string& problem) {
+            using Fields = sheet::TableRows::Fields;
+            switch (reader.Next(fields)) {
+            case cli::CsvRead::Record:
+                return Fields::Record;
+            case cli::CsvRead::End:
+                return Fields::End;
+            case cli::CsvRead::TooLarge:
+                problem = reader.Problem();
+                return Fields::Unusable;
+            case cli::CsvRead::Unclosed:
+            case cli::CsvRead::Unreadable:
+                break;
+            }
+            problem = reader.Problem();
+            return Fields::Stop;
+        },
+        "name");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"71234567890", "Widget, blue"}, {"4252614", "Gadget"}, {"036000291452", "Two\nlines"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        LabelRecord record;
+        ASSERT_EQ(rows.Next(record), RowRead::Record);
+        EXPECT_EQ(record.row, static_cast<long>(i) + 1);
+        EXPECT_EQ(record.number, expected[i].first);
+        EXPECT_EQ(record.text, expected[i].second);
+    }
+    LabelRecord record;
+    EXPECT_EQ(rows.Next(record), RowRead::End);
+}
+
+} // namespace
+} // namespace stripewell

@@ -25,7 +25,8 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
     return {GraphicInputsFor(made, resolution), format, ForceExtension(file, format)};
 }
 
-OutputError RunExport(const ExportRequest& request, Sync sync, const WriteCall& write) {
+OutputError RunExport(const ExportRequest& request, files::Sync sync,
+                      const files::WriteCall& write) {
     if (FormatRow(request.format).vector) {
         return WriteVectorPicture(request.graphic, request.format, request.file, write, sync);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
+#include "files/AtomicFile.h"
 #include "output/DrawGraphic.h"
 #include "output/OutputError.h"
 #include "output/PictureFormat.h"
-#include "output/ReplaceFile.h"
 
 #include <string>
 #include <string_view>
@@ -28,7 +28,7 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
 
 // Draws the picture, or for SVG and PDF sets out its glyph outlines, and writes its file; a
 // failure says why and leaves any old file whole. An empty write call uses ::write.
-OutputError RunExport(const ExportRequest& request, Sync sync = Sync::Always,
-                      const WriteCall& write = {});
+OutputError RunExport(const ExportRequest& request, files::Sync sync = files::Sync::Always,
+                      const files::WriteCall& write = {});
 
 } // namespace stripewell::output

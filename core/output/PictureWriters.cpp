@@ -255,7 +255,7 @@ OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsP
 }
 
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
-                         const std::string& path, const WriteCall& write, Sync sync) {
+                         const std::string& path, const files::WriteCall& write, files::Sync sync) {
     Bytes bytes;
     if (OutputError error = EncodePicture(picture, format, dotsPerInch, bytes)) {
         return error;
@@ -264,8 +264,8 @@ OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPe
 }
 
 OutputError WritePictureFile(const std::vector<unsigned char>& bytes, const std::string& path,
-                             const WriteCall& write, Sync sync) {
-    if (const std::error_code written = ReplaceFile(path, bytes, write, sync)) {
+                             const files::WriteCall& write, files::Sync sync) {
+    if (const std::error_code written = files::WriteFileAtomically(path, bytes, write, sync)) {
         return OutputError("Cannot write the picture to \"" + path + "\": " + written.message(),
                            written);
     }

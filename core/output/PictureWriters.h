@@ -1,10 +1,10 @@
 #pragma once
 
+#include "files/AtomicFile.h"
 #include "output/Bitmap.h"
 #include "output/ExportSettings.h"
 #include "output/OutputError.h"
 #include "output/PictureFormat.h"
-#include "output/ReplaceFile.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +22,11 @@ OutputError EncodePicture(const Bitmap& picture, PictureFormat format, int dotsP
 // file as it was.
 // Puts a picture file's bytes in place of path, as every picture writer does.
 OutputError WritePictureFile(const std::vector<unsigned char>& bytes, const std::string& path,
-                             const WriteCall& write = {}, Sync sync = Sync::Always);
+                             const files::WriteCall& write = {},
+                             files::Sync sync = files::Sync::Always);
 
 OutputError WritePicture(const Bitmap& picture, PictureFormat format, int dotsPerInch,
-                         const std::string& path, const WriteCall& write = {},
-                         Sync sync = Sync::Always);
+                         const std::string& path, const files::WriteCall& write = {},
+                         files::Sync sync = files::Sync::Always);
 
 } // namespace stripewell::output

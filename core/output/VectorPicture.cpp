@@ -141,7 +141,8 @@ OutputError EncodeVectorPicture(const GraphicPlan& plan, PictureFormat format, i
 }
 
 OutputError WriteVectorPicture(const GraphicInputs& inputs, PictureFormat format,
-                               const std::string& path, const WriteCall& write, Sync sync) {
+                               const std::string& path, const files::WriteCall& write,
+                               files::Sync sync) {
     const GraphicPlan plan = PlanGraphic(inputs);
     std::vector<unsigned char> bytes;
     if (OutputError error =

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/AtomicFile.h"
 #include "output/DrawGraphic.h"
 #include "output/OutputError.h"
 #include "output/PictureFormat.h"
-#include "output/ReplaceFile.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ OutputError EncodeVectorPicture(const GraphicPlan& plan, PictureFormat format, i
 // Lays out the inputs as DrawGraphic does and writes them as an SVG or PDF file, replacing one
 // that is there; a failed write leaves an existing file as it was.
 OutputError WriteVectorPicture(const GraphicInputs& inputs, PictureFormat format,
-                               const std::string& path, const WriteCall& write = {},
-                               Sync sync = Sync::Always);
+                               const std::string& path, const files::WriteCall& write = {},
+                               files::Sync sync = files::Sync::Always);
 
 } // namespace stripewell::output

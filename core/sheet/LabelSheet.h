@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
-#include "output/ReplaceFile.h"
+#include "files/AtomicFile.h"
 #include "sheet/LabelRows.h"
 
 #include <optional>
@@ -42,7 +42,7 @@ struct SheetRequest {
     bool shrink = true;
     std::string file;        // the PDF, replaced when it is there
     std::string title;       // the document's title; empty: "Bar code labels on Avery NNNN"
-    output::WriteCall write; // how the file's bytes are written; ::write when empty
+    files::WriteCall write; // how the file's bytes are written; ::write when empty
 };
 
 // Where a label lies: its sheet, from 1, and its place on the sheet, from 1 along each row from

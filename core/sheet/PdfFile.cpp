@@ -13,7 +13,7 @@ constexpr std::size_t FlushAt = 1 << 16;
 
 } // namespace
 
-PdfFile::PdfFile(const std::string& path, const output::WriteCall& write)
+PdfFile::PdfFile(const std::string& path, const files::WriteCall& write)
     : m_file(path, write) {
     m_error = m_file.Error();
     // The second line's high bytes mark the file as binary for programs that guess.

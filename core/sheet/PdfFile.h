@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/ReplaceFile.h"
+#include "files/AtomicFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ namespace stripewell::sheet {
 // file is written beside its name and takes it at Finish, as every file we write.
 class PdfFile {
 public:
-    PdfFile(const std::string& path, const output::WriteCall& write);
+    PdfFile(const std::string& path, const files::WriteCall& write);
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
 
@@ -35,7 +35,7 @@ private:
     void Put(std::string_view bytes);
     void Flush();
 
-    output::ReplacingFile m_file;
+    files::AtomicFile m_file;
     std::string m_buffer;
     std::uint64_t m_offset = 0;
     std::vector<std::uint64_t> m_offsets; // by object number - 1; 0 until written

@@ -6,8 +6,8 @@
 #include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
+#include "files/AtomicFile.h"
 #include "output/ExportRequest.h"
-#include "output/ReplaceFile.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
@@ -257,7 +257,7 @@ bool StopsTheRun(const std::error_code& cause) {
 // per size and thread.
 class PictureWorkers {
 public:
-    PictureWorkers(unsigned count, bool verify, output::WriteCall write)
+    PictureWorkers(unsigned count, bool verify, files::WriteCall write)
         : m_verify(verify)
         , m_write(std::move(write)) {
         // SIGINT and SIGTERM go to the thread that reads the rows, where they stop the run.
@@ -322,7 +322,7 @@ private:
     void Make(Job& job) {
         try {
             if (const output::OutputError written =
-                    output::RunExport(*job.request, output::Sync::LaterForNewFiles, m_write)) {
+                    output::RunExport(*job.request, files::Sync::LaterForNewFiles, m_write)) {
                 job.error = written.message();
                 job.file.clear();
                 if (StopsTheRun(written.cause())) {
@@ -340,7 +340,7 @@ private:
     }
 
     bool m_verify;
-    output::WriteCall m_write;
+    files::WriteCall m_write;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Job*> m_queue;
@@ -504,14 +504,14 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         return InputError;
     }
     if (const std::error_code refused =
-            output::ReplacingFile((fs::path(options.outDir) / "write-check").string()).Error()) {
+            files::AtomicFile((fs::path(options.outDir) / "write-check").string()).Error()) {
         err << Program << "cannot write in the folder " << Quoted(options.outDir) << ": "
             << refused.message() << '\n';
         return InputError;
     }
     // The report is written as the rows finish, so a run of any length holds only the rows
     // in flight; it takes its name when the run is over.
-    output::ReplacingFile report(options.report, options.reportWrite);
+    files::AtomicFile report(options.report, options.reportWrite);
     const std::string_view reportHeader = "row,data,family,file,error\n";
     if (const std::error_code refused = report.Write(reportHeader.data(), reportHeader.size())) {
         err << Program << "cannot write the report " << Quoted(options.report) << ": "
@@ -680,7 +680,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             marker += "\"\n";
             report.Write(marker.data(), marker.size());
         }
-        output::SyncFileSystem(options.outDir); // what was made is kept, even if this fails
+        files::SyncFileSystem(options.outDir); // what was made is kept, even if this fails
         if (const std::error_code written = report.Commit()) {
             if (!stop.reportFailed) {
                 err << Program << "cannot write the report " << Quoted(options.report) << ": "
@@ -696,7 +696,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     }
 
     // New pictures are not forced to the disk one by one; all of them are, once, here.
-    if (const std::error_code synced = output::SyncFileSystem(options.outDir)) {
+    if (const std::error_code synced = files::SyncFileSystem(options.outDir)) {
         err << Program << "cannot write the pictures in " << Quoted(options.outDir)
             << " to the disk: " << synced.message() << '\n';
         return InputError;

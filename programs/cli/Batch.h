@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/ReplaceFile.h"
+#include "files/AtomicFile.h"
 
 #include <atomic>
 #include <iosfwd>
@@ -21,8 +21,8 @@ struct BatchOptions {
     const std::atomic<int>* stopSignal = nullptr;
     // How the report's and the pictures' bytes are written; ::write when empty. The pictures'
     // is called from several threads at once.
-    output::WriteCall reportWrite;
-    output::WriteCall pictureWrite;
+    files::WriteCall reportWrite;
+    files::WriteCall pictureWrite;
 };
 
 // batch --csv FILE --out-dir DIR [--report FILE] [--verify]; SIGINT and SIGTERM end it early

@@ -1,12 +1,13 @@
 #include "cli/SamplePagePdf.h"
 
-#include "output/ReplaceFile.h"
+#include "files/AtomicFile.h"
 #include "platform/PrinterCanvas.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <string_view>
 
 namespace stripewell::cli {
 
@@ -29,8 +30,8 @@ output::OutputError WriteSamplePagePdf(const output::SamplePageInputs& page,
         }
     }
     const QByteArray& data = bytes.data();
-    const std::vector<unsigned char> content(data.begin(), data.end());
-    if (const std::error_code error = output::ReplaceFile(file, content)) {
+    if (const std::error_code error = files::WriteFileAtomically(
+            file, std::string_view(data.constData(), static_cast<std::size_t>(data.size())))) {
         return output::OutputError("Cannot write the sample page to \"" + file +
                                    "\": " + error.message());
     }

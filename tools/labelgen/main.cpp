@@ -1,12 +1,11 @@
+#include "files/AtomicFile.h"
 #include "labelgen/LabelTemplateRtf.h"
 #include "output/LabelStock.h"
-#include "output/ReplaceFile.h"
 
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <vector>
 
 // Writes the label templates we supply into the folder given, which it creates.
 int main(int argc, char** argv) {
@@ -27,8 +26,8 @@ int main(int argc, char** argv) {
         }
         const std::string rtf = stripewell::output::LabelTemplateRtf(*row.layout);
         const std::filesystem::path file = folder / row.file;
-        if (const std::error_code written = stripewell::output::ReplaceFile(
-                file.string(), std::vector<unsigned char>(rtf.begin(), rtf.end()))) {
+        if (const std::error_code written =
+                stripewell::files::WriteFileAtomically(file.string(), rtf)) {
             std::cerr << "stripewell-labelgen: " << file.string() << ": " << written.message()
                       << '\n';
             return 1;

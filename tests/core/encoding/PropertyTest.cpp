@@ -68,13 +68,25 @@ TEST(Property, EveryMadeStringIsPrintableAndEachPieceHasItsLength) {
     EXPECT_GT(made, 2000); // the generator must reach the encoders, not only the length checks
 }
 
-// Reads the six symbol digits back from a UPC-E piece, checking their parity against the row.
+// The parity of the six symbol digits of a number-system-0 UPC-E symbol by its check digit, as
+// GS1 publishes it: the check digit is carried by these patterns alone.
+constexpr const char* ParityByCheckDigit[10] = {
+    "EEEOOO", "EEOEOO", "EEOOEO", "EEOOOE", "EOEEOO",
+    "EOOEEO", "EOOOEE", "EOEOEO", "EOEOOE", "EOOEOE",
+};
+
+// Reads the six symbol digits back from a UPC-E piece, checking their parity against the
+// pattern of the check digit: the families draw an odd-parity digit for 'A' to 'J' and an
+// even-parity one for 'Q' to 'Z'.
 std::string SymbolDigitsOf(std::string_view piece, std::size_t first, int check) {
     std::string digits;
-    for (int k = 1; k <= 6; ++k) {
-        const char c = piece[first + static_cast<std::size_t>(k) - 1];
+    for (std::size_t k = 0; k < 6; ++k) {
+        const char c = piece[first + k];
         const bool odd = c >= 'A' && c <= 'J';
-        EXPECT_EQ(odd ? 17 : 33, UpcEParityOffset(k, check)) << piece;
+        const bool even = c >= 'Q' && c <= 'Z';
+        EXPECT_TRUE(odd || even) << piece;
+        EXPECT_EQ(odd ? 'O' : 'E', ParityByCheckDigit[check][k])
+            << piece << ": symbol digit " << k + 1 << " for check digit " << check;
         digits += static_cast<char>(odd ? c - 'A' + '0' : c - 'Q' + '0');
     }
     return digits;

@@ -80,5 +80,24 @@ INSTANTIATE_TEST_SUITE_P(Decoders, EveryPicture,
                                     testing::ResolutionName(std::get<0>(info.param));
                          });
 
+// A UPC-E symbol carries its check digit only in the parity pattern of its six digits, one
+// pattern per check digit: both decoders must read every one of the ten as the number it is.
+TEST(Decoders, UpcEOfEveryCheckDigit) {
+    // The seven digits typed (six symbol digits and the check digit of their UPC-A expansion).
+    constexpr const char* ShortForms[] = {
+        "1234640", "1234921", "1234572", "1235203", "1236114",
+        "1234505", "1235346", "1234787", "1234718", "1235629",
+    };
+    for (int check = 0; check < 10; ++check) {
+        const std::string typed = ShortForms[check];
+        SCOPED_TRACE(typed);
+        ASSERT_EQ(typed.back(), '0' + check);
+        const output::DrawnGraphic drawn = output::DrawGraphic(testing::ExportInputs(
+            testing::Inputs(SymbolType::UpcE, typed), ExportResolution::Dpi300));
+        ASSERT_FALSE(drawn.error) << drawn.error.message();
+        EXPECT_TRUE(testing::BothDecodersRead(drawn.picture, "UPC-E", "0" + typed, ""));
+    }
+}
+
 } // namespace
 } // namespace stripewell

@@ -1,6 +1,8 @@
 #include "output/ExportSettings.h"
 
+#include "output/DrawGraphic.h"
 #include "output/PictureFormat.h"
+#include "tests/support/Drawing.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -35,26 +37,52 @@ TEST(ExportSettings, GraphicFontSizeScalesAndHalvesForHeightA) {
     }
 }
 
-TEST(ExportSettings, MarginsGrowWithTheResolutionAndTheTopHalvesForHeightA) {
+// The white around the text grows with the resolution: the side margin is 10 pixels for every
+// 300 dpi, the top margin is the side margin's width but half of it for height A, and the bottom
+// margin is 10, 20, 40 and 60 pixels from 300 to 1200 dpi. The rows are written out from those
+// statements, and the drawn picture must be as large as they make it: W + 3 W1 + 3 side pixels
+// wide and top + H + bottom - g high, the text cell at (side + W1, top - g).
+TEST(ExportSettings, MarginsAndThePictureSizeTheyMake) {
     const struct {
         ExportResolution resolution;
+        int dotsPerInch;
         BarHeight height;
         int side;
         int top;
         int bottom;
-    } cases[] = {
-        {ExportResolution::Dpi300, BarHeight::D, 10, 10, 10},
-        {ExportResolution::Dpi1200, BarHeight::D, 40, 40, 60},
-        {ExportResolution::Dpi600, BarHeight::A, 20, 10, 20},
-        {ExportResolution::Dpi900, BarHeight::E, 30, 30, 40},
-        {ExportResolution::Dpi900, BarHeight::A, 30, 15, 40},
+    } rows[] = {
+        {ExportResolution::Dpi300, 300, BarHeight::D, 10, 10, 10},
+        {ExportResolution::Dpi300, 300, BarHeight::A, 10, 5, 10},
+        {ExportResolution::Dpi600, 600, BarHeight::B, 20, 20, 20},
+        {ExportResolution::Dpi600, 600, BarHeight::A, 20, 10, 20},
+        {ExportResolution::Dpi900, 900, BarHeight::E, 30, 30, 40},
+        {ExportResolution::Dpi900, 900, BarHeight::A, 30, 15, 40},
+        {ExportResolution::Dpi1200, 1200, BarHeight::C, 40, 40, 60},
+        {ExportResolution::Dpi1200, 1200, BarHeight::A, 40, 20, 60},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(ResolutionFactor(c.resolution));
-        const Margins margins = ExportMargins(c.resolution, c.height);
-        EXPECT_EQ(margins.side, c.side);
-        EXPECT_EQ(margins.top, c.top);
-        EXPECT_EQ(margins.bottom, c.bottom);
+    for (const auto& row : rows) {
+        const bool heightA = row.height == BarHeight::A;
+        SCOPED_TRACE(std::to_string(row.dotsPerInch) + " dpi, height " +
+                     static_cast<char>('A' + static_cast<int>(row.height)));
+        // The rows as the statements above make them.
+        EXPECT_EQ(row.side * 30, row.dotsPerInch);
+        EXPECT_EQ(row.top, heightA ? row.side / 2 : row.side);
+
+        const Margins margins = ExportMargins(row.resolution, row.height);
+        EXPECT_EQ(margins.side, row.side);
+        EXPECT_EQ(margins.top, row.top);
+        EXPECT_EQ(margins.bottom, row.bottom);
+
+        const DrawnGraphic drawn = DrawGraphic(testing::ExportInputs(
+            testing::Inputs(SymbolType::UpcA, "71234567890", SupplementKind::None, "", row.height),
+            row.resolution));
+        ASSERT_FALSE(drawn.error) << drawn.error.message();
+        const GraphicLayout& layout = drawn.layout;
+        EXPECT_EQ(layout.trim, heightA ? layout.textHeight / 4 : 0);
+        EXPECT_EQ(drawn.picture.width, layout.textWidth + 3 * layout.firstWidth + 3 * row.side);
+        EXPECT_EQ(drawn.picture.height, row.top + layout.textHeight + row.bottom - layout.trim);
+        EXPECT_EQ(layout.cellX, row.side + layout.firstWidth);
+        EXPECT_EQ(layout.cellY, row.top - layout.trim);
     }
 }
 

@@ -129,7 +129,7 @@ output::Bitmap Checkers(int width, int height, int phase) {
 }
 
 // The disk fills after the first few bytes, or refuses at once.
-output::WriteCall FailingWrite(std::size_t acceptedBytes, int error) {
+files::WriteCall FailingWrite(std::size_t acceptedBytes, int error) {
     auto accepted = std::make_shared<std::size_t>(0);
     return [=](int descriptor, const void* data, std::size_t size) -> ssize_t {
         const std::size_t n = std::min(size, acceptedBytes - *accepted);
@@ -147,7 +147,7 @@ TEST(PictureFiles, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     const std::string oldBytes = "the label picture that was there before";
     const struct {
         const char* what;
-        output::WriteCall write;
+        files::WriteCall write;
         const char* reason;
     } cases[] = {
         {"disk full after 10 bytes", FailingWrite(10, ENOSPC), "No space left on device"},
@@ -201,26 +201,33 @@ TEST(PictureFiles, UnwritableTargetsGiveAMessageAndNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken.png"));
 }
 
-TEST(PictureFiles, SuccessfulWriteReplacesTheOldFileWithAnOrdinaryOne) {
+TEST(PictureFiles, SuccessfulWriteReplacesTheOldFileAndKeepsItsPermissions) {
     const output::Bitmap picture = Checkers(40, 10, 1);
     const mode_t mask = umask(027);
     for (const PictureFormat format : AllFormats) {
         const testing::TempDir folder;
-        const std::filesystem::path file =
-            folder.path() / ("label" + std::string(output::FormatExtension(format)));
+        const std::string extension(output::FormatExtension(format));
+        const std::filesystem::path file = folder.path() / ("label" + extension);
+        const std::filesystem::path fresh = folder.path() / ("new" + extension);
         SCOPED_TRACE(file.filename().string());
         WriteBytes(file, "old");
+        ASSERT_EQ(chmod(file.c_str(), 0604), 0);
 
-        const output::OutputError error = output::WritePicture(picture, format, 600, file);
-        ASSERT_FALSE(error) << error.message();
-        const output::Bitmap back = testing::ReadPictureFile(file);
-        EXPECT_EQ(back.width, picture.width);
-        EXPECT_EQ(back.height, picture.height);
-        EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{file.filename().string()});
-        // The permissions of any new file under the process's mask, not the private ones of a
-        // temporary file.
+        for (const std::filesystem::path& written : {file, fresh}) {
+            const output::OutputError error = output::WritePicture(picture, format, 600, written);
+            ASSERT_FALSE(error) << error.message();
+            const output::Bitmap back = testing::ReadPictureFile(written);
+            EXPECT_EQ(back.width, picture.width);
+            EXPECT_EQ(back.height, picture.height);
+        }
+        EXPECT_EQ(FileNames(folder.path()),
+                  (std::set<std::string>{file.filename().string(), fresh.filename().string()}));
+        // The replaced file's permissions, and for a new file those of any new file under the
+        // process's mask; never the private ones of a temporary file.
         struct stat status {};
         ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0604u);
+        ASSERT_EQ(stat(fresh.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0640u);
     }
     umask(mask);

@@ -3,7 +3,6 @@
 #include "settings/SettingsFile.h"
 
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -63,104 +62,24 @@ TEST_F(DiskFileStoreTest, ReadsEveryByte) {
     EXPECT_EQ(store.Read(Folder() / "pipe.ini"), std::nullopt);
 }
 
-TEST_F(DiskFileStoreTest, CreatesANewFileAsAnyProgramWould) {
-    const mode_t previous = ::umask(022);
-    DiskFileStore store;
-    const bool written = store.WriteAtomically(Folder() / "a.ini", "[Settings]\nCount=1\n");
-    ::umask(previous);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(store.Read(Folder() / "a.ini"), "[Settings]\nCount=1\n");
-    EXPECT_EQ(Mode(Folder() / "a.ini"), 0644u);
-    EXPECT_EQ(Names(Folder()), std::set<std::string>{"a.ini"});
-}
-
-TEST_F(DiskFileStoreTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
-    const fs::path file = Folder() / "a.ini";
-    Put(file, std::string(300000, 'o'));
-    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+// Writes take the one atomic writer's path, whose cases its own tests go through: a link stays a
+// link, a replaced file keeps its permissions, a pipe is refused, and no temporary stays behind.
+TEST_F(DiskFileStoreTest, WritesThroughTheAtomicWriter) {
+    Put(Folder() / "real.ini", std::string(300000, 'o'));
+    ASSERT_EQ(::chmod((Folder() / "real.ini").c_str(), 0640), 0);
+    fs::create_symlink("real.ini", Folder() / "link.ini");
+    ASSERT_EQ(::mkfifo((Folder() / "pipe.ini").c_str(), 0644), 0);
     const std::string content = std::string(250000, 'n') + "\r\n";
     DiskFileStore store;
-    ASSERT_TRUE(store.WriteAtomically(file, content));
-    EXPECT_EQ(store.Read(file), content);
-    EXPECT_EQ(Mode(file), 0640u);
-    EXPECT_EQ(Names(Folder()), std::set<std::string>{"a.ini"});
-}
 
-TEST_F(DiskFileStoreTest, WritesThroughASymbolicLink) {
-    Put(Folder() / "real.ini", "old");
-    fs::create_symlink("real.ini", Folder() / "link.ini");
-    DiskFileStore store;
-    ASSERT_TRUE(store.WriteAtomically(Folder() / "link.ini", "new"));
+    ASSERT_TRUE(store.WriteAtomically(Folder() / "link.ini", content));
     EXPECT_TRUE(fs::is_symlink(Folder() / "link.ini"));
-    EXPECT_EQ(store.Read(Folder() / "real.ini"), "new");
-    EXPECT_EQ(Names(Folder()), (std::set<std::string>{"link.ini", "real.ini"}));
-}
-
-TEST_F(DiskFileStoreTest, RefusesWithoutLeavingATrace) {
-    const struct {
-        const char* what;
-        const char* target;  // inside the case's folder
-        const char* watched; // the folder that must look the same afterwards
-        std::function<void(const fs::path&)> prepare;
-    } cases[] = {
-        {"missing folder", "missing/a.ini", "", [](const fs::path&) {}},
-        {"target is a folder", "a.ini", "",
-         [](const fs::path& folder) {
-             fs::create_directory(folder / "a.ini");
-             Put(folder / "a.ini" / "inside", "kept");
-         }},
-        {"read-only file", "a.ini", "",
-         [](const fs::path& folder) {
-             Put(folder / "a.ini", "[Settings]\nCount=5\n");
-             fs::permissions(folder / "a.ini", fs::perms::owner_read | fs::perms::group_read);
-         }},
-        {"read-only folder", "ro/a.ini", "ro",
-         [](const fs::path& folder) {
-             fs::create_directory(folder / "ro");
-             Put(folder / "ro" / "a.ini", "[Settings]\nCount=5\n");
-             fs::permissions(folder / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-         }},
-    };
-    int number = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path folder = Folder() / std::to_string(++number);
-        fs::create_directory(folder);
-        c.prepare(folder);
-        const fs::path watched = folder / c.watched;
-        const auto namesBefore = Names(watched);
-        DiskFileStore store;
-        const auto contentBefore = store.Read(folder / c.target);
-
-        EXPECT_FALSE(store.WriteAtomically(folder / c.target, "[Settings]\nCount=6\n"));
-        EXPECT_EQ(Names(watched), namesBefore);
-        EXPECT_EQ(store.Read(folder / c.target), contentBefore);
-        EXPECT_FALSE(fs::exists(folder / "missing"));
-    }
-}
-
-TEST_F(DiskFileStoreTest, ReplacesOnlyARegularFileWhereverALinkLeads) {
-    ASSERT_EQ(::mkfifo((Folder() / "pipe").c_str(), 0644), 0);
-    fs::create_symlink(Folder() / "pipe", Folder() / "to-pipe.ini");
-    fs::create_symlink("/dev/null", Folder() / "to-null.ini");
-    const struct {
-        const char* name;
-        fs::file_type leadsTo;
-    } cases[] = {
-        {"pipe", fs::file_type::fifo},
-        {"to-pipe.ini", fs::file_type::fifo},
-        {"to-null.ini", fs::file_type::character},
-    };
-    DiskFileStore store;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool wasLink = fs::is_symlink(Folder() / c.name);
-        EXPECT_FALSE(store.WriteAtomically(Folder() / c.name, "[Settings]\nCount=6\n"));
-        EXPECT_EQ(fs::is_symlink(Folder() / c.name), wasLink);
-        EXPECT_EQ(fs::status(Folder() / c.name).type(), c.leadsTo);
-    }
-    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
-    EXPECT_EQ(Names(Folder()), (std::set<std::string>{"pipe", "to-pipe.ini", "to-null.ini"}));
+    EXPECT_EQ(store.Read(Folder() / "real.ini"), content);
+    EXPECT_EQ(Mode(Folder() / "real.ini"), 0640u);
+    EXPECT_FALSE(store.WriteAtomically(Folder() / "pipe.ini", content));
+    EXPECT_FALSE(store.WriteAtomically(Folder() / "missing" / "a.ini", content));
+    EXPECT_EQ(Names(Folder()), (std::set<std::string>{"link.ini", "pipe.ini", "real.ini"}));
+    EXPECT_EQ(fs::symlink_status(Folder() / "pipe.ini").type(), fs::file_type::fifo);
 }
 
 TEST_F(DiskFileStoreTest, SettingsOnDiskAndTheRefusalMessage) {

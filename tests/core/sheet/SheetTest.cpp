@@ -589,7 +589,7 @@ TEST(LabelSheetFile, FailuresWriteNothing) {
     const std::string here = (folder.path() / "labels.pdf").string();
     const struct {
         std::string file;
-        output::WriteCall write;
+        files::WriteCall write;
         std::size_t stopAfter;
         int numbers;
         SheetFailure failure;

@@ -802,7 +802,7 @@ TEST(Batch, AFullDiskStopsTheRun) {
 }
 
 // A write call that fails with the error from its nth call on, from any thread.
-output::WriteCall FailingFrom(int nth, int error) {
+files::WriteCall FailingFrom(int nth, int error) {
     auto calls = std::make_shared<std::atomic<int>>(0);
     return [=](int descriptor, const void* data, std::size_t size) -> ssize_t {
         if (++*calls >= nth) {

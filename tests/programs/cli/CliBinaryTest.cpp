@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace stripewell {
 namespace {
@@ -70,6 +71,57 @@ TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err,
               "Cannot write the picture to \"" + unwritable + "\": No such file or directory\n");
+}
+
+// A picture and the sample page go where a link leads, the link staying a link and the file
+// keeping its permissions; a named pipe of the name is refused without waiting for a reader.
+TEST(CliBinary, WritesThroughALinkAndNeverIntoAPipe) {
+    namespace fs = std::filesystem;
+    const testing::TempDir folder;
+    fs::create_directory(folder.path() / "kept");
+    const struct {
+        const char* command;
+        const char* name;
+        std::string start;
+        const char* refusal;
+    } cases[] = {
+        {"export", "label.png", "\x89PNG", "Cannot write the picture to"},
+        {"sample-page", "sample.pdf", "%PDF-", "Cannot write the sample page to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const fs::path kept = folder.path() / "kept" / c.name;
+        std::ofstream(kept) << "old";
+        fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+        const fs::path link = folder.path() / c.name;
+        fs::create_symlink(fs::path("kept") / c.name, link);
+
+        const auto made =
+            RunProcess(STRIPEWELL_CLI, {c.command, "-o", link.string(), "71234567890"},
+                       {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(made.exitCode, 0) << made.err;
+        EXPECT_EQ(made.out, link.string() + "\n");
+        EXPECT_TRUE(fs::is_symlink(link));
+        std::ifstream in(kept, std::ios::binary);
+        std::string start(c.start.size(), '\0');
+        in.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+        const fs::path pipe =
+            folder.path() / (std::string("pipe") + fs::path(c.name).extension().string());
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const auto refused =
+            RunProcess(STRIPEWELL_CLI, {c.command, "-o", pipe.string(), "71234567890"},
+                       {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, std::string(c.refusal) + " \"" + pipe.string() +
+                                   "\": Is a named pipe, not a regular file\n");
+        EXPECT_TRUE(fs::is_fifo(pipe));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "kept"), {}), 2);
 }
 
 // svg and pdf files get their extension and their name is printed; --verify cannot read them

@@ -1,0 +1,503 @@
+#include "files/AtomicFile.h"
+
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace stripewell::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string OldContent = std::string(300000, 'o');
+// Longer than one write of most file systems' buffers, and with bytes a text mode would change.
+const std::string NewContent = std::string(250000, 'n') + "\r\n\0\xff" + std::string(10, 'n');
+
+std::error_code Errno(int number) {
+    return {number, std::generic_category()};
+}
+
+// Every entry under folder, sub-folders included: "name" for a regular file, "name/" for a
+// folder, "name -> where" for a link (its folder's path written as "{folder}"), "name|" for a
+// named pipe, "name=" for a socket. A temporary left behind, a link replaced by a file or a pipe
+// replaced by anything shows as a difference.
+std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string name = entry.path().lexically_relative(folder).string();
+        const fs::file_status status = entry.symlink_status();
+        if (fs::is_symlink(status)) {
+            std::string leadsTo = fs::read_symlink(entry.path()).string();
+            if (leadsTo.starts_with(folder.string())) {
+                leadsTo = "{folder}" + leadsTo.substr(folder.string().size());
+            }
+            name += " -> " + leadsTo;
+        } else if (fs::is_directory(status)) {
+            name += "/";
+        } else if (fs::is_fifo(status)) {
+            name += "|";
+        } else if (fs::is_socket(status)) {
+            name += "=";
+        }
+        entries.insert(name);
+    }
+    return entries;
+}
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Compares without printing a quarter of a megabyte when they differ.
+::testing::AssertionResult Holds(const fs::path& file, const std::string& expected) {
+    const std::string text = FileText(file);
+    if (text == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << file << " holds " << text.size() << " bytes starting \"" << text.substr(0, 12)
+           << "\", not the " << expected.size() << " expected starting \"" << expected.substr(0, 12)
+           << "\"";
+}
+
+unsigned Mode(const fs::path& file) {
+    struct stat status {};
+    EXPECT_EQ(stat(file.c_str(), &status), 0) << file;
+    return status.st_mode & 07777;
+}
+
+void Put(const fs::path& file, mode_t mode) {
+    std::ofstream(file, std::ios::binary) << OldContent;
+    ASSERT_EQ(chmod(file.c_str(), mode), 0);
+}
+
+void Link(const fs::path& link, const std::string& leadsTo) {
+    fs::create_symlink(leadsTo, link);
+}
+
+void MakeSocket(const fs::path& file) {
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(descriptor, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    file.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(descriptor);
+}
+
+class Umask {
+public:
+    explicit Umask(mode_t mask)
+        : m_previous(umask(mask)) {}
+    ~Umask() { umask(m_previous); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// What the writer does with each kind of thing at the path it is given. Every case starts in a
+// folder of its own; "holder" is the file that must afterwards hold the new content (the old
+// one when the write is refused) with the given permissions.
+TEST(AtomicFile, PolicyForWhatIsAtThePath) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& folder)> prepare;
+        const char* written; // the path given to the writer, in the case's folder
+        std::error_code refusal;
+        const char* holder; // empty when no file holds the content
+        unsigned mode;
+        std::set<std::string> after;
+        mode_t umask = 022;
+    } cases[] = {
+        {"new file, umask 022", [](const fs::path&) {}, "out", {}, "out", 0644, {"out"}},
+        {"new file, umask 077", [](const fs::path&) {}, "out", {}, "out", 0600, {"out"}, 077},
+        {"regular file 0600",
+         [](const fs::path& f) { Put(f / "out", 0600); },
+         "out",
+         {},
+         "out",
+         0600,
+         {"out"}},
+        {"regular file 0640 under umask 077",
+         [](const fs::path& f) { Put(f / "out", 0640); },
+         "out",
+         {},
+         "out",
+         0640,
+         {"out"},
+         077},
+        {"link to a file",
+         [](const fs::path& f) {
+             Put(f / "real", 0640);
+             Link(f / "out", "real");
+         },
+         "out",
+         {},
+         "real",
+         0640,
+         {"out -> real", "real"}},
+        {"link to a link, the second one absolute",
+         [](const fs::path& f) {
+             Put(f / "real", 0600);
+             Link(f / "middle", (f / "real").string());
+             Link(f / "out", "middle");
+         },
+         "out",
+         {},
+         "real",
+         0600,
+         {"out -> middle", "middle -> {folder}/real", "real"}},
+        {"link into another folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "sub");
+             Put(f / "sub" / "real", 0640);
+             Link(f / "out", "sub/real");
+         },
+         "out",
+         {},
+         "sub/real",
+         0640,
+         {"out -> sub/real", "sub/", "sub/real"}},
+        {"link that leads nowhere yet",
+         [](const fs::path& f) { Link(f / "out", "real"); },
+         "out",
+         {},
+         "real",
+         0644,
+         {"out -> real", "real"}},
+        {"link into a missing folder",
+         [](const fs::path& f) { Link(f / "out", "gone/real"); },
+         "out",
+         Errno(ENOENT),
+         "",
+         0,
+         {"out -> gone/real"}},
+        {"links in a loop",
+         [](const fs::path& f) {
+             Link(f / "out", "loop");
+             Link(f / "loop", "out");
+         },
+         "out",
+         Errno(ELOOP),
+         "",
+         0,
+         {"out -> loop", "loop -> out"}},
+        {"named pipe",
+         [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "out").c_str(), 0644), 0); },
+         "out",
+         SpecialFile::NamedPipe,
+         "",
+         0,
+         {"out|"}},
+        {"link to a named pipe",
+         [](const fs::path& f) {
+             ASSERT_EQ(mkfifo((f / "pipe").c_str(), 0644), 0);
+             Link(f / "out", "pipe");
+         },
+         "out",
+         SpecialFile::NamedPipe,
+         "",
+         0,
+         {"out -> pipe", "pipe|"}},
+        {"link to a device",
+         [](const fs::path& f) { Link(f / "out", "/dev/null"); },
+         "out",
+         SpecialFile::Device,
+         "",
+         0,
+         {"out -> /dev/null"}},
+        {"socket",
+         [](const fs::path& f) { MakeSocket(f / "out"); },
+         "out",
+         SpecialFile::Socket,
+         "",
+         0,
+         {"out="}},
+        {"folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "out");
+             Put(f / "out" / "inside", 0644);
+         },
+         "out",
+         Errno(EISDIR),
+         "out/inside",
+         0644,
+         {"out/", "out/inside"}},
+        {"link to a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "sub");
+             Link(f / "out", "sub");
+         },
+         "out",
+         Errno(EISDIR),
+         "",
+         0,
+         {"out -> sub", "sub/"}},
+        {"read-only file",
+         [](const fs::path& f) { Put(f / "out", 0440); },
+         "out",
+         Errno(EACCES),
+         "out",
+         0440,
+         {"out"}},
+        {"link to a read-only file",
+         [](const fs::path& f) {
+             Put(f / "real", 0444);
+             Link(f / "out", "real");
+         },
+         "out",
+         Errno(EACCES),
+         "real",
+         0444,
+         {"out -> real", "real"}},
+        {"read-only folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "ro");
+             Put(f / "ro" / "out", 0644);
+             ASSERT_EQ(chmod((f / "ro").c_str(), 0555), 0);
+         },
+         "ro/out",
+         Errno(EACCES),
+         "ro/out",
+         0644,
+         {"ro/", "ro/out"}},
+        {"missing folder", [](const fs::path&) {}, "missing/out", Errno(ENOENT), "", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const Umask mask(c.umask);
+        c.prepare(folder.path());
+        const fs::path written = folder.path() / c.written;
+        {
+            // A refusal shows before anything is written, and leaves nothing behind.
+            const AtomicFile file(written.string());
+            EXPECT_EQ(file.Error(), c.refusal) << file.Error().message();
+        }
+        // A pipe is never opened: a writer that did would wait here for a reader for ever.
+        EXPECT_EQ(WriteFileAtomically(written.string(), NewContent), c.refusal);
+        EXPECT_EQ(Listing(folder.path()), c.after);
+        if (*c.holder != '\0') {
+            EXPECT_TRUE(Holds(folder.path() / c.holder, c.refusal ? OldContent : NewContent));
+            EXPECT_EQ(Mode(folder.path() / c.holder), c.mode);
+        }
+        if (fs::is_directory(folder.path() / "ro")) {
+            fs::permissions(folder.path() / "ro", fs::perms::owner_all, fs::perm_options::add);
+        }
+    }
+}
+
+TEST(AtomicFile, RefusalsSayWhatIsInTheWay) {
+    const std::pair<std::error_code, const char*> cases[] = {
+        {SpecialFile::NamedPipe, "Is a named pipe, not a regular file"},
+        {SpecialFile::Device, "Is a device, not a regular file"},
+        {SpecialFile::Socket, "Is a socket, not a regular file"},
+        {Errno(EISDIR), "Is a directory"},
+    };
+    for (const auto& [error, message] : cases) {
+        EXPECT_EQ(error.message(), message);
+    }
+}
+
+// Root may hand a file to anyone: a replaced file keeps its owner and group, and the set-user-ID
+// bit that a change of owner would clear.
+TEST(AtomicFile, KeepsTheOwnerWhenRoot) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another owner";
+    }
+    const testing::TempDir folder;
+    const fs::path file = folder.path() / "owned";
+    Put(file, 0640);
+    ASSERT_EQ(chown(file.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(file.c_str(), 04750), 0);
+
+    ASSERT_EQ(WriteFileAtomically(file.string(), NewContent), std::error_code());
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 1234u);
+    EXPECT_EQ(status.st_gid, 5678u);
+    EXPECT_EQ(status.st_mode & 07777, 04750u);
+    EXPECT_TRUE(Holds(file, NewContent));
+}
+
+// The disk fills after the first few bytes, or refuses at once.
+WriteCall FailingWrite(std::size_t acceptedBytes, int error) {
+    auto accepted = std::make_shared<std::size_t>(0);
+    return [=](int descriptor, const void* data, std::size_t size) -> ssize_t {
+        const std::size_t n = std::min(size, acceptedBytes - *accepted);
+        if (n == 0) {
+            errno = error;
+            return -1;
+        }
+        *accepted += n;
+        return ::write(descriptor, data, n);
+    };
+}
+
+// A write that fails part way leaves the old file as it was, wherever its link leads, and no
+// temporary file behind; the failure is the one the disk gave.
+TEST(AtomicFile, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
+    const struct {
+        const char* what;
+        int error;
+        std::size_t accepted;
+    } failures[] = {
+        {"disk full after 10 bytes", ENOSPC, 10},
+        {"disk refuses the first byte", EIO, 0},
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& folder)> prepare;
+        const char* holder; // empty: no file was there
+        std::set<std::string> listing;
+    } targets[] = {
+        {"regular file", [](const fs::path& f) { Put(f / "out", 0600); }, "out", {"out"}},
+        {"link into another folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "sub");
+             Put(f / "sub" / "real", 0640);
+             Link(f / "out", "sub/real");
+         },
+         "sub/real",
+         {"out -> sub/real", "sub/", "sub/real"}},
+        {"nothing there", [](const fs::path&) {}, "", {}},
+    };
+    for (const auto& failure : failures) {
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(failure.what) + ", " + target.what);
+            const testing::TempDir folder;
+            target.prepare(folder.path());
+            const std::string path = (folder.path() / "out").string();
+
+            EXPECT_EQ(WriteFileAtomically(path, NewContent,
+                                          FailingWrite(failure.accepted, failure.error)),
+                      Errno(failure.error));
+            EXPECT_EQ(Listing(folder.path()), target.listing);
+            if (*target.holder != '\0') {
+                EXPECT_TRUE(Holds(folder.path() / target.holder, OldContent));
+            }
+        }
+    }
+}
+
+// Root writes through any permission bits, but not onto a file system mounted read-only.
+TEST(AtomicFile, ReadOnlyFileSystemRefusesAndKeepsTheOldFile) {
+    const testing::TempDir folder;
+    const fs::path mounted = folder.path() / "mounted";
+    fs::create_directory(mounted);
+    Put(mounted / "out", 0644);
+    if (mount(mounted.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    }
+    const struct Unmount {
+        const fs::path& path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mounted};
+    ASSERT_EQ(mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+              0)
+        << std::strerror(errno);
+    Link(folder.path() / "link", "mounted/out");
+
+    for (const char* name : {"mounted/out", "link", "mounted/new"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folder.path() / name).string();
+        EXPECT_EQ(AtomicFile(path).Error(), Errno(EROFS));
+        EXPECT_EQ(WriteFileAtomically(path, NewContent), Errno(EROFS));
+        EXPECT_EQ(Listing(folder.path()),
+                  (std::set<std::string>{"link -> mounted/out", "mounted/", "mounted/out"}));
+        EXPECT_TRUE(Holds(mounted / "out", OldContent));
+    }
+}
+
+// A file written in pieces shows under its name only once it is committed; until then the
+// temporary lies beside the file it replaces (beside the link's file for a link), and a file
+// never committed leaves nothing but the old file.
+TEST(AtomicFile, PiecesShowOnlyOnCommit) {
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "abandoned");
+        const testing::TempDir folder;
+        fs::create_directory(folder.path() / "sub");
+        Put(folder.path() / "sub" / "real", 0600);
+        Link(folder.path() / "out", "sub/real");
+        {
+            AtomicFile file((folder.path() / "out").string(), {}, Sync::LaterForNewFiles);
+            ASSERT_EQ(file.Error(), std::error_code());
+            for (std::size_t at = 0; at < NewContent.size(); at += 4096) {
+                const std::string_view piece = std::string_view(NewContent).substr(at, 4096);
+                ASSERT_EQ(file.Write(piece.data(), piece.size()), std::error_code());
+            }
+            EXPECT_TRUE(Holds(folder.path() / "sub" / "real", OldContent));
+            const std::set<std::string> during = Listing(folder.path());
+            EXPECT_EQ(during.size(), 4u);
+            EXPECT_EQ(std::count_if(during.begin(), during.end(),
+                                    [](const std::string& entry) {
+                                        return entry.starts_with("sub/.real.") &&
+                                               entry.size() == std::string("sub/.real.").size() + 6;
+                                    }),
+                      1)
+                << ::testing::PrintToString(during);
+            if (committed) {
+                EXPECT_EQ(file.Commit(), std::error_code());
+                EXPECT_EQ(file.Commit(), Errno(EBADF)); // once only
+            }
+        }
+        EXPECT_EQ(Listing(folder.path()),
+                  (std::set<std::string>{"out -> sub/real", "sub/", "sub/real"}));
+        EXPECT_TRUE(Holds(folder.path() / "sub" / "real", committed ? NewContent : OldContent));
+        EXPECT_EQ(Mode(folder.path() / "sub" / "real"), 0600u);
+    }
+}
+
+// The hidden temporary beside a file adds a dot before its name and a dot and six letters after; a
+// name near the longest a folder takes must still be written, under exactly its own name.
+TEST(AtomicFile, NamesUpToTheLongestAFolderTakes) {
+    const struct {
+        std::size_t length;
+        const char* error; // empty when the file is written
+    } cases[] = {
+        {5, ""}, {247, ""}, {248, ""}, {250, ""}, {255, ""}, {256, "File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const testing::TempDir folder;
+        // A stem of one letter repeated would hide a temporary that kept the wrong part of it.
+        std::string name;
+        for (std::size_t i = 0; name.size() < c.length - 4; ++i) {
+            name += static_cast<char>('a' + i % 26);
+        }
+        name = name.substr(0, c.length - 4) + ".png";
+        const fs::path file = folder.path() / name;
+        AtomicFile atomic(file.string());
+        atomic.Write("picture", 7);
+        EXPECT_EQ(atomic.Commit().message(),
+                  *c.error == '\0' ? std::error_code().message() : c.error);
+        if (*c.error == '\0') {
+            EXPECT_EQ(Listing(folder.path()), std::set<std::string>{name});
+            EXPECT_EQ(FileText(file), "picture");
+        } else {
+            EXPECT_EQ(Listing(folder.path()), std::set<std::string>{});
+        }
+    }
+}
+
+} // namespace
+} // namespace stripewell::files

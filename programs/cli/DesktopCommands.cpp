@@ -7,6 +7,7 @@
 #include "platform/BarCodeFonts.h"
 #include "settings/DiskFileStore.h"
 #include "settings/SettingsModel.h"
+#include "setup/UserFonts.h"
 #include "setup/UserSetup.h"
 #include "text/SingleLine.h"
 
@@ -37,6 +38,15 @@ int SetupUser(std::ostream& out, std::ostream& err) {
         help::SetUpUserFolder(userFolder, platform::DataFolder(), help::TipsFileName, disk);
     for (const std::filesystem::path& file : result.created) {
         out << file.string() << '\n';
+    }
+    const help::UserFontsResult fonts = help::MakeFontsKnown(
+        platform::FontFolder(),
+        help::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
+    for (const std::filesystem::path& file : fonts.created) {
+        out << file.string() << '\n';
+    }
+    if (!fonts.problem.empty()) {
+        err << "stripewell-cli: " << SingleLine(fonts.problem) << '\n';
     }
     if (!result) {
         err << "stripewell-cli: " << SingleLine(result.error) << '\n';

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QImage>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+class QPdfWriter;
+class QTextDocument;
 
 namespace stripewell::manual {
 
@@ -9,12 +15,50 @@ namespace stripewell::manual {
 // without the page's navigation. Empty when the page has no such element.
 QString PageMain(const QString& html);
 
-// One document of the help pages' main parts, each page starting on a new sheet, after a title
-// sheet that names the product and version.
-QString ManualHtml(const QString& version, const QStringList& pageMains);
+// A picture for the title sheet, printed at the size its resolution gives it.
+struct TitlePicture {
+    QImage image;
+    QString caption;
+};
 
-// Prints the HTML with the style sheet to a PDF file; on failure returns the reason.
-QString PrintPdf(const QString& html, const QString& styleSheet, const QString& version,
-                 const QString& pdfFile);
+// The name under which the title sheet's picture is a resource of the document.
+inline const QString TitlePictureName = QStringLiteral("title-picture.png");
+
+// One document of the help pages' main parts, each page starting on a new sheet, after a title
+// sheet that names the product and version and shows the picture (when it has one).
+QString ManualHtml(const QString& version, const QStringList& pageMains,
+                   const TitlePicture& picture = {});
+
+// US Letter, as the label stocks and the sample page are.
+QPageLayout ManualPageLayout();
+
+// Makes the document lay out its pages as the writer prints them: its printable area, less a line
+// for the page number, with the style sheet and the title picture.
+void SetUpPages(QTextDocument& document, QPdfWriter& writer, const QString& styleSheet,
+                const QImage& titlePicture);
+
+// Where one table of a laid-out document lies: the first and last page it touches (from 0) and
+// its rows, the header rows among them.
+struct TablePlace {
+    int firstPage = 0;
+    int lastPage = 0;
+    int rows = 0;
+    int headerRows = 0;
+};
+
+// Every table of the document's top level, in reading order.
+std::vector<TablePlace> TablePlaces(QTextDocument& document);
+
+// Fills the document with the HTML, its layout already set to a paint device and page size,
+// and changes the HTML until no table breaks across a page where it need not: a table that fits
+// on one page but would break starts a new page (with the heading or the introducing line just
+// before it); a longer one is split between rows, each part on a page of its own under the header
+// row again. Returns the HTML the document now holds.
+QString KeepTablesOnPages(QTextDocument& document, QString html);
+
+// Prints the HTML with the style sheet and the title picture to a US Letter PDF file, with page
+// numbers; on failure returns the reason.
+QString PrintPdf(const QString& html, const QString& styleSheet, const QImage& titlePicture,
+                 const QString& version, const QString& pdfFile);
 
 } // namespace stripewell::manual

@@ -1,6 +1,6 @@
 #include "output/ClipboardForms.h"
 
-#include "tests/support/Process.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -96,19 +96,16 @@ std::string FileText(const std::filesystem::path& file) {
 // A word processor reads the RTF back: LibreOffice turns it into flat ODF, which names the
 // family and size of the text and holds the text itself.
 TEST(ClipboardForms, LibreOfficeReadsTheRtfAsTheBarCodeFont) {
-    const std::string soffice = "/usr/bin/soffice";
-    if (!std::filesystem::exists(soffice)) {
+    if (!std::filesystem::exists(testing::Soffice)) {
         GTEST_SKIP() << "LibreOffice is not installed";
     }
     const testing::TempDir folder;
     const std::filesystem::path rtf = folder.path() / "paste.rtf";
     std::ofstream(rtf, std::ios::binary)
         << ClipboardRtf(std::string(WorkedData) + "{\\}\xC3\xA9", WorkedFamily, 48);
-    const testing::ProcessResult run = testing::RunProcess(
-        soffice,
-        {"-env:UserInstallation=file://" + (folder.path() / "profile").string(), "--headless",
-         "--convert-to", "fodt", "--outdir", folder.path().string(), rtf.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const testing::OfficeRun run =
+        testing::ConvertWithLibreOffice(folder.path() / "home", "fodt", folder.path(), {rtf});
+    ASSERT_TRUE(run) << run.output;
     const std::string odf = FileText(folder.path() / "paste.fodt");
     EXPECT_NE(odf.find("style:font-name=\"UPCA d Ferrule\" fo:font-size=\"48pt\""),
               std::string::npos);

@@ -241,9 +241,20 @@ TEST(CliBinary, AFailedWriteToStandardOutputExitsOne) {
 // changes nothing.
 TEST(CliBinary, SetupUserMakesTheFolderOnceAndNeverReplacesAFile) {
     const testing::TempDir home;
+    // A fontconfig that searches the user's font folder alone, so the build's fonts are unknown
+    // to it whatever the machine has installed.
+    std::ofstream(home.path() / "fonts.conf")
+        << "<fontconfig><dir prefix=\"xdg\">fonts</dir>"
+           "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>\n";
     const std::vector<std::string> env = {"HOME=" + home.path().string(),
                                           "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
-                                          "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+                                          "XDG_DATA_HOME=" + (home.path() / "data").string(),
+                                          "XDG_CACHE_HOME=" + (home.path() / "cache").string(),
+                                          "FONTCONFIG_FILE=" +
+                                              (home.path() / "fonts.conf").string(),
+                                          "QT_QPA_PLATFORM=",
+                                          "DISPLAY=",
+                                          "WAYLAND_DISPLAY="};
     const std::filesystem::path folder = home.path() / "Documents" / "Tallon";
     const auto first = RunProcess(STRIPEWELL_CLI, {"setup-user"}, env);
     EXPECT_EQ(first.exitCode, 0) << first.err;
@@ -252,6 +263,7 @@ TEST(CliBinary, SetupUserMakesTheFolderOnceAndNeverReplacesAFile) {
                              "kv197.rtf", "kv163.rtf", "kv164.rtf"}) {
         expected += (folder / name).string() + "\n";
     }
+    expected += (home.path() / "data" / "fonts" / "stripewell").string() + "\n";
     EXPECT_EQ(first.out, expected);
     ASSERT_TRUE(std::filesystem::exists(folder / "stripewelltips.ini"));
     const auto written = std::filesystem::last_write_time(folder / "stripewelltips.ini");

@@ -1,5 +1,5 @@
 #include "output/LabelStock.h"
-#include "tests/support/Process.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support/TempDir.h"
 
 #include <cmath>
@@ -198,28 +198,22 @@ TEST(LabelTemplates, DialogTextsAgreeWithTheStockLayouts) {
 // A word processor lays each template out on one US Letter page: the paragraph that has to
 // follow the table must not spill onto a second one.
 TEST(LabelTemplates, LibreOfficePrintsEachOnOneLetterPage) {
-    const std::string soffice = "/usr/bin/soffice";
-    if (!std::filesystem::exists(soffice)) {
+    if (!std::filesystem::exists(testing::Soffice)) {
         GTEST_SKIP() << "LibreOffice is not installed";
     }
     const testing::TempDir folder;
-    std::vector<std::string> args = {"-env:UserInstallation=file://" +
-                                         (folder.path() / "profile").string(),
-                                     "--headless",
-                                     "--convert-to",
-                                     "pdf",
-                                     "--outdir",
-                                     folder.path().string()};
+    std::vector<std::filesystem::path> templates;
     std::vector<std::filesystem::path> pdfs;
     for (const auto& row : output::LabelTemplateTable) {
         if (row.layout) {
-            args.push_back((TemplateFolder / row.file).string());
+            templates.push_back(TemplateFolder / row.file);
             pdfs.push_back(folder.path() /
                            std::filesystem::path(row.file).replace_extension(".pdf"));
         }
     }
-    const testing::ProcessResult run = testing::RunProcess(soffice, args);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const testing::OfficeRun run =
+        testing::ConvertWithLibreOffice(folder.path() / "home", "pdf", folder.path(), templates);
+    ASSERT_TRUE(run) << run.output;
     static const std::regex page(R"(/Type\s*/Page[^s])");
     static const std::regex letter(R"(/MediaBox\s*\[\s*0 0 612 792\s*\])");
     for (const auto& pdf : pdfs) {

@@ -22,7 +22,6 @@ struct ResolutionRow {
     ExportResolution resolution;
     int dotsPerInch;         // written into the picture's header
     std::string_view stored; // the settings file's "Resolution" text and the command line's value
-    std::string_view radio;  // the export dialog's radio button
     int factor;              // scales the point size
     int side;                // margins in pixels
     int topHeightA;
@@ -31,10 +30,10 @@ struct ResolutionRow {
 };
 
 inline constexpr std::array<ResolutionRow, 4> ResolutionTable = {{
-    {ExportResolution::Dpi300, 300, "300", "RB300", 4, 10, 5, 10, 10},
-    {ExportResolution::Dpi600, 600, "600", "RB600", 8, 20, 10, 20, 20},
-    {ExportResolution::Dpi900, 900, "900", "RB900", 12, 30, 15, 30, 40},
-    {ExportResolution::Dpi1200, 1200, "1200", "RB1200", 16, 40, 20, 40, 60},
+    {ExportResolution::Dpi300, 300, "300", 4, 10, 5, 10, 10},
+    {ExportResolution::Dpi600, 600, "600", 8, 20, 10, 20, 20},
+    {ExportResolution::Dpi900, 900, "900", 12, 30, 15, 30, 40},
+    {ExportResolution::Dpi1200, 1200, "1200", 16, 40, 20, 40, 60},
 }};
 
 const ResolutionRow& Resolution(ExportResolution resolution);

@@ -32,7 +32,8 @@ using F = FirstStart;
 const std::array<SettingRule, 18> SettingRules = {{
     {"HintsOff", K::Boolean, "0", F::Fixed, "0",
      [](S& s, const R& v) { s.hintsOff = v.number != 0; }, nullptr, 0},
-    {"Count", K::Integer, "10", F::Fixed, "1", nullptr, nullptr, 0},
+    {"Count", K::Integer, "10", F::Fixed, "1",
+     [](S& s, const R& v) { s.startCount = v.number; }, nullptr, 0},
     {"Left", K::Integer, "0", F::WindowLeft, "",
      [](S& s, const R& v) { s.left = v.number; }, [](const S& s) { return Number(s.left); }, 1},
     {"Top", K::Integer, "0", F::WindowTop, "",
@@ -71,10 +72,12 @@ const std::array<SettingRule, 18> SettingRules = {{
     {"LabelExplain", K::Boolean, "1", F::Fixed, "1",
      [](S& s, const R& v) { s.labelExplain = v.number != 0; },
      [](const S& s) { return Flag(s.labelExplain); }, 14},
-    {"InstDt", K::Integer, "1001", F::CurrentMonth, "", nullptr, nullptr, 0},
+    {"InstDt", K::Integer, "1001", F::CurrentMonth, "",
+     [](S& s, const R& v) { s.installedMonth = v.number; }, nullptr, 0},
     // Written only when the user ticks "Don't show this warning box again" in the clipboard
-    // note; the start-up reads it with "Count".
-    {"ClipWarningOff", K::Boolean, "0", F::NotWritten, "", nullptr, nullptr, 0},
+    // note.
+    {"ClipWarningOff", K::Boolean, "0", F::NotWritten, "",
+     [](S& s, const R& v) { s.clipboardNoteOff = v.number != 0; }, nullptr, 0},
 }};
 // clang-format on
 
@@ -109,9 +112,7 @@ ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule) {
 StoredSettings LoadStoredSettings(const SettingsFile& file) {
     StoredSettings state;
     for (const SettingRule& rule : SettingRules) {
-        if (rule.load != nullptr) {
-            rule.load(state, ReadSetting(file, rule));
-        }
+        rule.load(state, ReadSetting(file, rule));
     }
     return state;
 }
@@ -148,7 +149,7 @@ std::vector<SettingWrite> CloseWrites(const StoredSettings& state, bool tipsEnab
     }
     std::ranges::sort(saved, {}, &SettingRule::closeOrder);
     std::vector<SettingWrite> writes;
-    writes.push_back(SettingWrite::Boolean(TipSection, "Enabled", tipsEnabled));
+    writes.push_back(SettingWrite::Boolean(TipSection, TipsEnabledKey, tipsEnabled));
     for (const SettingRule* rule : saved) {
         writes.push_back({SettingsSection, rule->key, rule->save(state)});
     }

@@ -14,6 +14,7 @@ namespace stripewell::settings {
 
 inline constexpr std::string_view SettingsSection = "Settings";
 inline constexpr std::string_view TipSection = "TipoftheDay";
+inline constexpr std::string_view TipsEnabledKey = "Enabled"; // in TipSection
 
 // What the settings file keeps of the windows from one run to the next.
 struct StoredSettings {
@@ -32,6 +33,10 @@ struct StoredSettings {
     bool simple = false;
     int labelSize = 4; // 1 to 9
     bool labelExplain = true;
+    // Kept by the start-up alone, never written at the close.
+    int startCount = 10;           // the starts so far
+    int installedMonth = 1001;     // the month stamp of the installation
+    bool clipboardNoteOff = false; // "Don't show this warning box again"
 };
 
 enum class ValueKind { Text, Integer, Boolean };
@@ -53,9 +58,9 @@ struct SettingRule {
     std::string_view defaultValue; // when the key is missing from the file
     FirstStart firstStart;
     std::string_view firstStartValue;
-    void (*load)(StoredSettings&, const ReadValue&); // null: start-up handles it itself
-    std::string (*save)(const StoredSettings&);      // null: not written at close
-    int closeOrder;                                  // the close writes by this order
+    void (*load)(StoredSettings&, const ReadValue&);
+    std::string (*save)(const StoredSettings&); // null: not written at close
+    int closeOrder;                             // the close writes by this order
 };
 
 // Every key; a first start writes them in this order.

@@ -40,7 +40,8 @@ AboutBox::AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString data
     : QDialog(&mainWindow)
     , m_desktop(desktop)
     , m_mainWindow(mainWindow)
-    , m_dataFolder(std::move(dataFolder)) {
+    , m_dataFolder(std::move(dataFolder))
+    , m_guard(desktop, *this) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("About"));
     setFont(app::WindowFont(11));
@@ -52,47 +53,47 @@ AboutBox::AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString data
     for (QLabel* line : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^StaticText")))) {
         app::PaintWhite(*line);
     }
-    CurVersion = app::Control<QLabel>(*this, "CurVersion");
-    StaticText6 = app::Control<QLabel>(*this, "StaticText6");
-    app::PaintWhite(*CurVersion);
+    m_version = app::Control<QLabel>(*this, "CurVersion");
+    m_notice = app::Control<QLabel>(*this, "StaticText6");
+    app::PaintWhite(*m_version);
     QFont link = app::WindowFont(11, true);
     link.setUnderline(true);
-    CurVersion->setFont(link);
-    CurVersion->setCursor(Qt::PointingHandCursor);
-    CurVersion->installEventFilter(this);
+    m_version->setFont(link);
+    m_version->setCursor(Qt::PointingHandCursor);
+    m_version->installEventFilter(this);
 
     connect(app::Control<QPushButton>(*this, "BitBtn2"), &QPushButton::clicked, this,
-            [this] { BitBtn2Click(); });
+            [this] { m_guard.Run([this] { OpenManual(); }); });
     connect(app::Control<QPushButton>(*this, "BitBtn1"), &QPushButton::clicked, this,
             &QDialog::reject);
-    FixPosition();
+    PlaceAndRefresh();
 }
 
 void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FixPosition();
+    PlaceAndRefresh();
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == CurVersion && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == m_version && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        CurVersionClick();
+        m_guard.Run([this] { OpenVersionCheck(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutBox::FixPosition() {
+void AboutBox::PlaceAndRefresh() {
     move(m_mainWindow.pos() + QPoint(144, 109));
-    StaticText6->setText(NoticeLine(m_desktop.Today().year()));
-    CurVersion->setText(QStringLiteral("V") + VersionText());
+    m_notice->setText(NoticeLine(m_desktop.Today().year()));
+    m_version->setText(QStringLiteral("V") + VersionText());
 }
 
-void AboutBox::CurVersionClick() {
+void AboutBox::OpenVersionCheck() {
     m_desktop.Open(VersionCheckUrl() + VersionText());
 }
 
-void AboutBox::BitBtn2Click() {
+void AboutBox::OpenManual() {
     m_desktop.Open(m_dataFolder + QStringLiteral("/UPCs.pdf"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/ActionGuard.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,15 +24,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FixPosition();
-    void CurVersionClick();
-    void BitBtn2Click();
+    void PlaceAndRefresh();
+    void OpenVersionCheck();
+    void OpenManual();
 
     platform::Desktop& m_desktop;
     QWidget& m_mainWindow;
     QString m_dataFolder;
-    QLabel* CurVersion = nullptr;
-    QLabel* StaticText6 = nullptr;
+    app::ActionGuard m_guard;
+    QLabel* m_version = nullptr;
+    QLabel* m_notice = nullptr;
 };
 
 } // namespace stripewell::help

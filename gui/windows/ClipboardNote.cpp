@@ -46,7 +46,7 @@ ClipboardNote::ClipboardNote(QWidget* parent)
     for (const char* line : TextLines) {
         Control<QLabel>(*this, line)->setFont(WindowFont(13));
     }
-    NoWarningBox = Control<QCheckBox>(*this, "NoWarningBox");
+    m_dontShowAgain = Control<QCheckBox>(*this, "NoWarningBox");
     auto* ok = Control<QPushButton>(*this, "OKBtn");
     ok->setDefault(true);
     ok->setCursor(Qt::PointingHandCursor);
@@ -54,7 +54,7 @@ ClipboardNote::ClipboardNote(QWidget* parent)
 }
 
 bool ClipboardNote::DontShowAgain() const {
-    return NoWarningBox->isChecked();
+    return m_dontShowAgain->isChecked();
 }
 
 void ClipboardNote::showEvent(QShowEvent* event) {

@@ -19,7 +19,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QCheckBox* NoWarningBox = nullptr;
+    QCheckBox* m_dontShowAgain = nullptr;
 };
 
 } // namespace stripewell::app

@@ -102,16 +102,21 @@ QWidget* Make(const ControlSpec& spec, QWidget* parent) {
 
 } // namespace
 
+QWidget* BuildControl(QWidget& window, const ControlSpec& spec) {
+    QWidget* parent = spec.parent[0] == '\0' ? &window : Control<QWidget>(window, spec.parent);
+    QWidget* widget = Make(spec, parent);
+    widget->setObjectName(QLatin1String(spec.name));
+    widget->setGeometry(spec.place);
+    if (spec.hint != nullptr) {
+        widget->setToolTip(QString::fromUtf8(spec.hint));
+        widget->setToolTipDuration(HintMilliseconds);
+    }
+    return widget;
+}
+
 void BuildControls(QWidget& window, std::span<const ControlSpec> table) {
     for (const ControlSpec& spec : table) {
-        QWidget* parent = spec.parent[0] == '\0' ? &window : Control<QWidget>(window, spec.parent);
-        QWidget* widget = Make(spec, parent);
-        widget->setObjectName(QLatin1String(spec.name));
-        widget->setGeometry(spec.place);
-        if (spec.hint != nullptr) {
-            widget->setToolTip(QString::fromUtf8(spec.hint));
-            widget->setToolTipDuration(HintMilliseconds);
-        }
+        BuildControl(window, spec);
     }
 }
 

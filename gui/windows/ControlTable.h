@@ -3,8 +3,10 @@
 #include <QRect>
 #include <QStyle>
 #include <QWidget>
+#include <cstddef>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace stripewell::app {
@@ -52,8 +54,53 @@ QFont WindowFont(int pixelSize, bool bold = false);
 // Gives the widget a white ground.
 void PaintWhite(QWidget& widget);
 
+// Builds one control inside the window and gives it back.
+QWidget* BuildControl(QWidget& window, const ControlSpec& spec);
+
 // Builds every control of the table inside the window, in table order.
 void BuildControls(QWidget& window, std::span<const ControlSpec> table);
+
+// A row of a window's table that also says where the window's code keeps the control: a typed
+// pointer of the window's struct of controls, Into<&Controls::member>, or nothing.
+template <typename Controls> struct BoundControl {
+    ControlSpec spec;
+    void (*into)(Controls&, QWidget&) = nullptr;
+};
+
+namespace detail {
+template <typename Member> struct MemberOf;
+template <typename Controls, typename Widget> struct MemberOf<Widget * Controls::*> {
+    using Struct = Controls;
+    using Type = Widget;
+};
+} // namespace detail
+
+// Keeps a built control in a typed pointer of the struct of controls; a control of another
+// kind than the pointer's is a programming error.
+template <auto Member>
+void Into(typename detail::MemberOf<decltype(Member)>::Struct& controls, QWidget& control) {
+    using Widget = typename detail::MemberOf<decltype(Member)>::Type;
+    auto* typed = qobject_cast<Widget*>(&control);
+    if (typed == nullptr) {
+        throw std::logic_error("control " + control.objectName().toStdString() + " is not a " +
+                               Widget::staticMetaObject.className());
+    }
+    controls.*Member = typed;
+}
+
+// Builds every control of the table inside the window, in table order, and gives back the
+// struct of the controls the rows keep.
+template <typename Controls, std::size_t Rows>
+Controls BuildControls(QWidget& window, const BoundControl<Controls> (&table)[Rows]) {
+    Controls controls;
+    for (const BoundControl<Controls>& row : table) {
+        QWidget* control = BuildControl(window, row.spec);
+        if (row.into != nullptr) {
+            row.into(controls, *control);
+        }
+    }
+    return controls;
+}
 
 // The window's control of that name; a missing name is a programming error.
 template <typename Widget> Widget* Control(QWidget& window, const char* name) {

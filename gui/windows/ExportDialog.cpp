@@ -4,7 +4,6 @@
 #include "output/ExportRequest.h"
 #include "output/PictureFormat.h"
 #include "platform/Desktop.h"
-#include "platform/ErrorHandler.h"
 #include "windows/ControlTable.h"
 
 #include <QFile>
@@ -19,24 +18,38 @@ namespace {
 using K = ControlKind;
 
 // clang-format off
-constexpr ControlSpec Layout[] = {
+constexpr ControlSpec Frame =
     {K::GroupBox, "GroupBox1", "", {8, 8, 273, 41}, " Bitmap Resolution ",
-     "Set the resolution of the graphic you are about to make"},
-    {K::RadioButton, "RB300", "GroupBox1", {8, 20, 60, 17}, "300 dpi",
-     "The bar code itself will be about 450 pixels in width"},
-    {K::RadioButton, "RB600", "GroupBox1", {72, 20, 60, 17}, "600 dpi",
-     "The bar code itself will be about 900 pixels in width"},
-    {K::RadioButton, "RB900", "GroupBox1", {136, 20, 60, 17}, "900 dpi",
-     "The bar code itself will be about 1350 pixels in width"},
-    {K::RadioButton, "RB1200", "GroupBox1", {200, 20, 60, 17}, "1200 dpi",
-     "The bar code itself will be about 1800 pixels in width"},
+     "Set the resolution of the graphic you are about to make"};
+
+// The radio button of each resolution.
+constexpr struct {
+    output::ExportResolution resolution;
+    ControlSpec radio;
+} ResolutionRadios[] = {
+    {output::ExportResolution::Dpi300,
+     {K::RadioButton, "RB300", "GroupBox1", {8, 20, 60, 17}, "300 dpi",
+      "The bar code itself will be about 450 pixels in width"}},
+    {output::ExportResolution::Dpi600,
+     {K::RadioButton, "RB600", "GroupBox1", {72, 20, 60, 17}, "600 dpi",
+      "The bar code itself will be about 900 pixels in width"}},
+    {output::ExportResolution::Dpi900,
+     {K::RadioButton, "RB900", "GroupBox1", {136, 20, 60, 17}, "900 dpi",
+      "The bar code itself will be about 1350 pixels in width"}},
+    {output::ExportResolution::Dpi1200,
+     {K::RadioButton, "RB1200", "GroupBox1", {200, 20, 60, 17}, "1200 dpi",
+      "The bar code itself will be about 1800 pixels in width"}},
+};
+static_assert(std::size(ResolutionRadios) == output::ResolutionTable.size());
+
+constexpr ControlSpec Buttons[] = {
     {K::Button, "BitBtn1", "", {24, 55, 75, 30}, "Exit", "Return back to the utility program"},
     {K::Button, "MakeGraphic", "", {161, 55, 99, 30}, "Save As",
      "Save this bar code as a bmp, gif, jpg, or png file"},
 };
 // clang-format on
 
-platform::SaveFileRequest SaveDialog1(int filterIndex) {
+platform::SaveFileRequest SaveRequest(int filterIndex) {
     platform::SaveFileRequest request;
     request.title = QStringLiteral("Save your bar code as a graphic");
     request.folder = QFile::decodeName(platform::ExecutableFolder().c_str());
@@ -53,23 +66,23 @@ platform::SaveFileRequest SaveDialog1(int filterIndex) {
 
 ExportDialog::ExportDialog(platform::Desktop& desktop, QWidget* parent)
     : QDialog(parent)
-    , m_desktop(desktop) {
+    , m_desktop(desktop)
+    , m_guard(desktop, *this) {
     setObjectName(QStringLiteral("Convert"));
     setWindowTitle(QStringLiteral("Convert to bmp, gif, jpg, or png"));
     setFont(WindowFont(10));
     setFixedSize(299, 108);
-    BuildControls(*this, Layout);
-    RB300 = Control<QRadioButton>(*this, "RB300");
-    RB600 = Control<QRadioButton>(*this, "RB600");
-    RB900 = Control<QRadioButton>(*this, "RB900");
-    RB1200 = Control<QRadioButton>(*this, "RB1200");
-    BitBtn1 = Control<QPushButton>(*this, "BitBtn1");
-    MakeGraphic = Control<QPushButton>(*this, "MakeGraphic");
-    RB1200->setChecked(true);
+    BuildControl(*this, Frame);
+    for (std::size_t i = 0; i < m_resolutions.size(); ++i) {
+        m_resolutions[i] =
+            qobject_cast<QRadioButton*>(BuildControl(*this, ResolutionRadios[i].radio));
+    }
+    BuildControls(*this, Buttons);
+    SetChoices({});
 
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(MakeGraphic, &QPushButton::clicked, this,
-            [this] { platform::RunAction(m_desktop, this, [this] { MakeGraphicClick(); }); });
+    connect(Control<QPushButton>(*this, "BitBtn1"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Control<QPushButton>(*this, "MakeGraphic"), &QPushButton::clicked, this,
+            [this] { m_guard.Run([this] { SavePicture(); }); });
 }
 
 void ExportDialog::Run(const MakeResult& made, QPoint topLeft) {
@@ -79,14 +92,10 @@ void ExportDialog::Run(const MakeResult& made, QPoint topLeft) {
 }
 
 output::ExportResolution ExportDialog::SelectedResolution() const {
-    if (RB1200->isChecked()) {
-        return output::ExportResolution::Dpi1200;
-    }
-    if (RB900->isChecked()) {
-        return output::ExportResolution::Dpi900;
-    }
-    if (RB600->isChecked()) {
-        return output::ExportResolution::Dpi600;
+    for (std::size_t i = 0; i < m_resolutions.size(); ++i) {
+        if (m_resolutions[i]->isChecked()) {
+            return ResolutionRadios[i].resolution;
+        }
     }
     return output::ExportResolution::Dpi300;
 }
@@ -96,16 +105,19 @@ ExportChoices ExportDialog::Choices() const {
 }
 
 void ExportDialog::SetChoices(const ExportChoices& choices) {
-    const std::string_view radio = output::Resolution(choices.resolution).radio;
-    Control<QRadioButton>(*this, std::string(radio).c_str())->setChecked(true);
+    for (std::size_t i = 0; i < m_resolutions.size(); ++i) {
+        if (ResolutionRadios[i].resolution == choices.resolution) {
+            m_resolutions[i]->setChecked(true);
+        }
+    }
     m_filterIndex = choices.filterIndex;
 }
 
-void ExportDialog::MakeGraphicClick() {
+void ExportDialog::SavePicture() {
     // The picture is drawn at the resolution selected at this press.
     const output::ExportResolution resolution = SelectedResolution();
     const std::optional<platform::SaveFileChoice> choice =
-        m_desktop.AskSaveFile(this, SaveDialog1(m_filterIndex));
+        m_desktop.AskSaveFile(this, SaveRequest(m_filterIndex));
     if (!choice) {
         return;
     }

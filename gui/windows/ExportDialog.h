@@ -2,10 +2,11 @@
 
 #include "encoding/MakeBarCode.h"
 #include "output/ExportSettings.h"
+#include "windows/ActionGuard.h"
 
 #include <QDialog>
+#include <array>
 
-class QPushButton;
 class QRadioButton;
 
 namespace stripewell::platform {
@@ -36,19 +37,15 @@ public:
     void SetChoices(const ExportChoices& choices);
 
 private:
-    void MakeGraphicClick();
+    void SavePicture();
     output::ExportResolution SelectedResolution() const;
 
     platform::Desktop& m_desktop;
+    ActionGuard m_guard;
     MakeResult m_made;
     int m_filterIndex = 1;
-
-    QRadioButton* RB300 = nullptr;
-    QRadioButton* RB600 = nullptr;
-    QRadioButton* RB900 = nullptr;
-    QRadioButton* RB1200 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* MakeGraphic = nullptr;
+    // One per resolution.
+    std::array<QRadioButton*, output::ResolutionTable.size()> m_resolutions{};
 };
 
 } // namespace stripewell::app

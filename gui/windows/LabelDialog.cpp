@@ -3,7 +3,6 @@
 #include "output/LabelStock.h"
 #include "output/LabelTemplatePath.h"
 #include "platform/Desktop.h"
-#include "platform/ErrorHandler.h"
 #include "settings/SettingsModel.h"
 #include "windows/ControlTable.h"
 
@@ -54,7 +53,8 @@ const char* Text(std::string_view literal) {
 LabelDialog::LabelDialog(platform::Desktop& desktop, QWidget& mainWindow, MainWindowSteps steps)
     : m_desktop(desktop)
     , m_mainWindow(mainWindow)
-    , m_steps(std::move(steps)) {
+    , m_steps(std::move(steps))
+    , m_guard(desktop, *this) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Label Printing"));
     setFont(WindowFont(11));
@@ -89,14 +89,14 @@ LabelDialog::LabelDialog(platform::Desktop& desktop, QWidget& mainWindow, MainWi
     for (std::size_t i = 0; i < output::LabelTemplateTable.size(); ++i) {
         m_sizes[i] = Control<QRadioButton>(*this, Text(output::LabelTemplateTable[i].radio));
     }
-    ExplainPaste = Control<QCheckBox>(*this, "ExplainPaste");
+    m_explainPaste = Control<QCheckBox>(*this, "ExplainPaste");
     m_sizes[output::DefaultLabelRow]->setChecked(true);
-    ExplainPaste->setChecked(true);
+    m_explainPaste->setChecked(true);
 
     connect(Control<QPushButton>(*this, "PrintLabels"), &QPushButton::clicked, this,
-            [this] { platform::RunAction(m_desktop, this, [this] { PrintLabelsClick(); }); });
+            [this] { m_guard.Run([this] { OpenTemplate(); }); });
     connect(Control<QPushButton>(*this, "ExitLabels"), &QPushButton::clicked, this,
-            [this] { platform::RunAction(m_desktop, this, [this] { ExitLabelsClick(); }); });
+            [this] { m_guard.Run([this] { ReturnToMainWindow(); }); });
 }
 
 int LabelDialog::LabelSize() const {
@@ -114,32 +114,32 @@ void LabelDialog::SetLabelSize(int labelSize) {
 }
 
 bool LabelDialog::ExplainPasteChecked() const {
-    return ExplainPaste->isChecked();
+    return m_explainPaste->isChecked();
 }
 
 void LabelDialog::SetExplainPaste(bool checked) {
-    ExplainPaste->setChecked(checked);
+    m_explainPaste->setChecked(checked);
 }
 
 bool LabelDialog::event(QEvent* event) {
     // Placed on each showing and each activation: without a window manager a dialog may never
     // become active.
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
-        FormActivate();
+        PlaceBesideMainWindow();
     }
     return QDialog::event(event);
 }
 
-void LabelDialog::FormActivate() {
+void LabelDialog::PlaceBesideMainWindow() {
     move(m_mainWindow.pos() + QPoint(86, 25));
 }
 
-void LabelDialog::ExitLabelsClick() {
+void LabelDialog::ReturnToMainWindow() {
     m_steps.focusNumberBox();
     reject();
 }
 
-void LabelDialog::PrintLabelsClick() {
+void LabelDialog::OpenTemplate() {
     m_steps.copyToClipboard();
     m_steps.focusNumberBox();
 
@@ -158,7 +158,7 @@ void LabelDialog::PrintLabelsClick() {
         accept();
         return;
     }
-    if (ExplainPaste->isChecked()) {
+    if (m_explainPaste->isChecked()) {
         m_desktop.Warning(this, messagePlace, QString::fromUtf8(output::PasteExplanation));
     }
     m_desktop.Open(QString::fromUtf8(place.fileName), QString::fromUtf8(place.folder));

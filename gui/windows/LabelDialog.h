@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/ActionGuard.h"
+
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -36,15 +38,16 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void FormActivate();
-    void PrintLabelsClick();
-    void ExitLabelsClick();
+    void PlaceBesideMainWindow();
+    void OpenTemplate();
+    void ReturnToMainWindow();
 
     platform::Desktop& m_desktop;
     QWidget& m_mainWindow;
     MainWindowSteps m_steps;
+    ActionGuard m_guard;
     std::array<QRadioButton*, 9> m_sizes{};
-    QCheckBox* ExplainPaste = nullptr;
+    QCheckBox* m_explainPaste = nullptr;
 };
 
 } // namespace stripewell::app

@@ -1,7 +1,6 @@
 #include "windows/TipWindow.h"
 
 #include "platform/Desktop.h"
-#include "platform/ErrorHandler.h"
 #include "tips/TipSteps.h"
 #include "windows/ControlTable.h"
 
@@ -40,7 +39,8 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
     , m_desktop(desktop)
     , m_files(files)
     , m_mainWindow(mainWindow)
-    , m_settingsFile(std::move(settingsFile)) {
+    , m_settingsFile(std::move(settingsFile))
+    , m_guard(desktop, *this) {
     setObjectName(QStringLiteral("TTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));
     setFont(app::WindowFont(11));
@@ -50,15 +50,15 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
     app::Control<QLabel>(*this, "Icon")
         ->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
 
-    Memo1 = app::Control<QTextEdit>(*this, "Memo1");
-    Memo1->setFrameStyle(QFrame::NoFrame);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("A helpfull hint goes here."));
-    TipLabel = app::Control<QLabel>(*this, "TipLabel");
+    m_tipText = app::Control<QTextEdit>(*this, "Memo1");
+    m_tipText->setFrameStyle(QFrame::NoFrame);
+    m_tipText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tipText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tipText->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_tipText->setFocusPolicy(Qt::NoFocus);
+    m_tipText->setReadOnly(true);
+    m_tipText->setPlainText(QStringLiteral("A helpfull hint goes here."));
+    m_tipNumber = app::Control<QLabel>(*this, "TipLabel");
 
     for (const char* name : {"SpeedButton1", "NextTip", "ExitTips"}) {
         auto* button = app::Control<QPushButton>(*this, name);
@@ -66,9 +66,9 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
         button->setFont(app::WindowFont(13));
     }
     connect(app::Control<QPushButton>(*this, "SpeedButton1"), &QPushButton::clicked, this,
-            [this] { Run(&TipWindow::ShowPreviousTip); });
+            [this] { m_guard.Run([this] { ShowPreviousTip(); }); });
     connect(app::Control<QPushButton>(*this, "NextTip"), &QPushButton::clicked, this,
-            [this] { Run(&TipWindow::ShowNextTip); });
+            [this] { m_guard.Run([this] { ShowNextTip(); }); });
     connect(app::Control<QPushButton>(*this, "ExitTips"), &QPushButton::clicked, this,
             &QDialog::reject);
 }
@@ -76,11 +76,7 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
 void TipWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     move(m_mainWindow.pos() + QPoint(80, 100));
-    Run(&TipWindow::ShowNextTip);
-}
-
-void TipWindow::Run(void (TipWindow::*handler)()) {
-    platform::RunAction(m_desktop, this, [this, handler] { (this->*handler)(); });
+    m_guard.Run([this] { ShowNextTip(); });
 }
 
 void TipWindow::ShowNextTip() {
@@ -97,15 +93,15 @@ void TipWindow::Apply(const TipStep& step) {
     const QPoint warningPlace = m_mainWindow.pos() + QPoint(100, 100);
     switch (step.outcome) {
     case TipStep::Outcome::Shown:
-        Memo1->setPlainText(QString::fromStdString(step.text));
-        TipLabel->setText(QString::fromStdString(step.caption));
-        TipLabel->adjustSize();
+        m_tipText->setPlainText(QString::fromStdString(step.text));
+        m_tipNumber->setText(QString::fromStdString(step.caption));
+        m_tipNumber->adjustSize();
         return;
     case TipStep::Outcome::StoreMissing:
         m_desktop.Warning(this, warningPlace, QString::fromUtf8(TipsMissingWarning));
         return;
     case TipStep::Outcome::StoreBad:
-        Memo1->clear();
+        m_tipText->clear();
         m_desktop.Warning(this, warningPlace, QString::fromUtf8(TipsBadWarning));
         return;
     }

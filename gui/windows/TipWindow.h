@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/FileStore.h"
+#include "windows/ActionGuard.h"
 
 #include <QDialog>
 #include <filesystem>
@@ -32,14 +33,14 @@ private:
     void ShowNextTip();
     void ShowPreviousTip();
     void Apply(const TipStep& step);
-    void Run(void (TipWindow::*handler)());
 
     platform::Desktop& m_desktop;
     settings::FileStore& m_files;
     QWidget& m_mainWindow;
     std::function<std::filesystem::path()> m_settingsFile;
-    QTextEdit* Memo1 = nullptr;
-    QLabel* TipLabel = nullptr;
+    app::ActionGuard m_guard;
+    QTextEdit* m_tipText = nullptr;
+    QLabel* m_tipNumber = nullptr;
 };
 
 } // namespace stripewell::help

@@ -35,7 +35,8 @@ constexpr app::ControlSpec Layout[] = {
 UpdateReminder::UpdateReminder(platform::Desktop& desktop, QWidget& mainWindow)
     : QDialog(&mainWindow)
     , m_desktop(desktop)
-    , m_mainWindow(mainWindow) {
+    , m_mainWindow(mainWindow)
+    , m_guard(desktop, *this) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Update"));
     QFont face;
@@ -52,11 +53,12 @@ UpdateReminder::UpdateReminder(platform::Desktop& desktop, QWidget& mainWindow)
 
     auto* yes = app::Control<QPushButton>(*this, "CheckUpdate");
     yes->setAutoDefault(true);
-    connect(yes, &QPushButton::clicked, this, [this] { CheckUpdateClick(); });
+    connect(yes, &QPushButton::clicked, this,
+            [this] { m_guard.Run([this] { OpenUpdatePage(); }); });
     connect(app::Control<QPushButton>(*this, "NoUpdate"), &QPushButton::clicked, this,
             &QDialog::reject);
     connect(app::Control<QPushButton>(*this, "StopUpdateCheck"), &QPushButton::clicked, this,
-            [this] { StopUpdateCheckClick(); });
+            [this] { StopReminding(); });
 }
 
 void UpdateReminder::showEvent(QShowEvent* event) {
@@ -65,12 +67,12 @@ void UpdateReminder::showEvent(QShowEvent* event) {
     app::Control<QPushButton>(*this, "CheckUpdate")->setFocus();
 }
 
-void UpdateReminder::CheckUpdateClick() {
+void UpdateReminder::OpenUpdatePage() {
     m_desktop.Open(UpdatePageUrl());
     accept();
 }
 
-void UpdateReminder::StopUpdateCheckClick() {
+void UpdateReminder::StopReminding() {
     m_stopUpdatePressed = true;
     reject();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/ActionGuard.h"
+
 #include <QDialog>
 
 namespace stripewell::platform {
@@ -21,11 +23,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CheckUpdateClick();
-    void StopUpdateCheckClick();
+    void OpenUpdatePage();
+    void StopReminding();
 
     platform::Desktop& m_desktop;
     QWidget& m_mainWindow;
+    app::ActionGuard m_guard;
     bool m_stopUpdatePressed = false;
 };
 

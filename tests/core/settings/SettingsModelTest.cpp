@@ -59,6 +59,22 @@ TEST(SettingsModel, MissingKeysTakeTheirDefaults) {
     EXPECT_TRUE(state.humanReadable);
     EXPECT_TRUE(state.labelExplain);
     EXPECT_FALSE(state.simple);
+    EXPECT_EQ(state.startCount, 10);
+    EXPECT_EQ(state.installedMonth, 1001);
+    EXPECT_FALSE(state.clipboardNoteOff);
+}
+
+// The keys that only the start-up reads load by their rules like every other key.
+TEST(SettingsModel, TheStartUpsKeysLoadByTheirRules) {
+    FakeFileStore store;
+    store.SetFile(File, "[Settings]\nCount=7\nInstDt=0x5DC\nClipWarningOff=2\n");
+    const StoredSettings state = LoadStoredSettings(SettingsFile(File, store));
+    EXPECT_EQ(state.startCount, 7);
+    EXPECT_EQ(state.installedMonth, 1500);
+    EXPECT_TRUE(state.clipboardNoteOff);
+    for (const SettingRule& rule : SettingRules) {
+        EXPECT_NE(rule.load, nullptr) << rule.key;
+    }
 }
 
 TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {

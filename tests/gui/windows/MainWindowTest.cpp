@@ -27,34 +27,10 @@ TEST_F(MainWindow, InitialLayoutAndStates) {
     EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
     EXPECT_FALSE(form->BarCodeMade());
 
-    const struct {
-        const char* name;
-        QRect place;
-        const char* text;
-    } controls[] = {
-        {"Panel1", {0, 0, 445, 104}, nullptr},
-        {"UPCEButton", {8, 36, 28, 14}, "E"},
-        {"Sup5DigButton", {15, 52, 48, 14}, "5 digit"},
-        {"SizeE", {41, 36, 30, 14}, "E"},
-        {"PointSize", {8, 20, 44, 21}, nullptr},
-        {"Simple", {320, 74, 58, 17}, "Simple?"},
-        {"HelpButtonClick", {377, 22, 58, 32}, "&Help"},
-        {"BarTextInput", {0, 126, 235, 24}, nullptr},
-        {"BuildGraphic", {374, 156, 70, 32}, "&Export"},
-        {"BarCodeOut", {0, 254, 443, 90}, nullptr},
-        {"StaticText5",
-         {3, 195, 334, 14},
-         "This is the string to use with Quasset Font's UPC typefaces:"},
-    };
-    for (const auto& c : controls) {
-        SCOPED_TRACE(c.name);
-        QWidget* w = Find<QWidget>(c.name);
-        EXPECT_EQ(w->geometry(), c.place);
-        if (c.text != nullptr) {
-            const QVariant text = w->property("text");
-            EXPECT_EQ(text.toString(), QString::fromUtf8(c.text));
-        }
-    }
+    // A client area of 445 x 379 inside a 5-pixel border, which the user cannot resize. The
+    // controls' places in it are checked by WindowLayout.EveryWindowShowsItsControlsWholeAndApart.
+    EXPECT_EQ(form->size(), QSize(455, 389));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->focusPolicy(), Qt::ClickFocus);
     EXPECT_EQ(Child<QPushButton>(*form, "MakeButtonClick")->toolTip(),
               "Create a bar code from the data you entered above");

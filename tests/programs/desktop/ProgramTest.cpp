@@ -1,5 +1,6 @@
 #include "settings/DiskFileStore.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsModel.h"
 #include "tests/support/Process.h"
 
 #include <QDir>
@@ -21,23 +22,29 @@ TEST(Program, FirstStartSeedsTheSettingsAndTheNextStartCountsOn) {
     settings::DiskFileStore disk;
     settings::SettingsFile settings(file, disk);
     auto count = [&] { return settings.ReadString("Settings", "Count", ""); };
+    auto stampOf = [](QDate date) {
+        return std::to_string(settings::MonthStamp(date.year(), date.month()));
+    };
+    const QDate before = QDate::currentDate();
 
     ASSERT_TRUE(RunProcessUntil(
         STRIPEWELL_GUI, {}, env,
         [&] { return count() == "1" && settings.ReadString("Settings", "InstDt", "") != ""; },
         30000));
     const std::string seeded = disk.Read(file).value_or("");
+    // The installation month is this month, whichever side of a month's end the start fell.
+    const std::string installed = settings.ReadString("Settings", "InstDt", "");
+    EXPECT_TRUE(installed == stampOf(before) || installed == stampOf(QDate::currentDate()))
+        << installed;
     const std::string expectedStart = "[Settings]\nHintsOff=0\nCount=1\nLeft=";
     EXPECT_EQ(seeded.substr(0, expectedStart.size()), expectedStart);
     const auto rest = seeded.find("\nType=A");
     ASSERT_NE(rest, std::string::npos) << seeded;
-    EXPECT_EQ(
-        seeded.substr(rest),
-        "\nType=A\nHR=1\nSupplemental=None\nFontSize=C\nPointSize=48\nResolution=600\n"
-        "Format=bmp\nData=71234567890\nDataSupplemental=\nSimple=0\nLabelSize=4\n"
-        "LabelExplain=1\nInstDt=" +
-            std::to_string(QDate::currentDate().year() % 100 * 100 + QDate::currentDate().month()) +
-            "\n");
+    EXPECT_EQ(seeded.substr(rest),
+              "\nType=A\nHR=1\nSupplemental=None\nFontSize=C\nPointSize=48\nResolution=600\n"
+              "Format=bmp\nData=71234567890\nDataSupplemental=\nSimple=0\nLabelSize=4\n"
+              "LabelExplain=1\nInstDt=" +
+                  installed + "\n");
 
     ASSERT_TRUE(RunProcessUntil(
         STRIPEWELL_GUI, {}, env, [&] { return count() == "2"; }, 30000));

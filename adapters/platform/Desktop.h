@@ -69,6 +69,11 @@ public:
     virtual void Beep() = 0;
     virtual QDate Today() = 0;
 
+    // Makes the program's bar code fonts known to the user's word processors when fontconfig
+    // does not list them yet (an installation outside the folders it searches). Empty when they
+    // are known or now in place; otherwise what went wrong and what the user can do.
+    virtual QString MakeBarCodeFontsKnown() = 0;
+
     // The program file's own name, without its folder ("stripewell").
     virtual QString ProgramFileName() = 0;
     virtual QString CurrentDirectory() = 0;

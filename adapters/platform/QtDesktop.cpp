@@ -1,7 +1,9 @@
 #include "platform/QtDesktop.h"
 
 #include "install/DocumentsFolder.h"
+#include "install/InstallPaths.h"
 #include "platform/PrinterCanvas.h"
+#include "setup/UserFonts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,6 +113,12 @@ void QtDesktop::Beep() {
 
 QDate QtDesktop::Today() {
     return QDate::currentDate();
+}
+
+QString QtDesktop::MakeBarCodeFontsKnown() {
+    const help::UserFontsResult result = help::MakeFontsKnown(
+        FontFolder(), help::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
+    return QString::fromStdString(result.problem);
 }
 
 QString QtDesktop::ProgramFileName() {

@@ -16,6 +16,7 @@ public:
     void Error(QWidget* parent, const QString& caption, const QString& text) override;
     void Beep() override;
     QDate Today() override;
+    QString MakeBarCodeFontsKnown() override;
     QString ProgramFileName() override;
     QString CurrentDirectory() override;
 };

@@ -609,6 +609,12 @@ void MainWindow::RunStartup() {
     m_monthStampNow = plan.monthStampNow;
     m_monthStampInstalled = plan.monthStampInstalled;
     Settings().WriteAll(plan.writes);
+    if (plan.firstStart) {
+        // What Copy puts on the clipboard names our fonts: the word processor must find them.
+        if (const QString problem = m_desktop.MakeBarCodeFontsKnown(); !problem.isEmpty()) {
+            m_desktop.Warning(this, pos() + QPoint(100, 100), problem);
+        }
+    }
     if (plan.stored) {
         ApplyStoredSettings(*plan.stored);
     }

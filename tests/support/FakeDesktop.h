@@ -63,6 +63,10 @@ public:
     }
     void Beep() override { ++beeps; }
     QDate Today() override { return today; }
+    QString MakeBarCodeFontsKnown() override {
+        ++fontRegistrations;
+        return fontProblem;
+    }
     QString ProgramFileName() override { return programFileName; }
     QString CurrentDirectory() override { return currentDirectory; }
 
@@ -78,6 +82,8 @@ public:
 
     QString documents;
     QDate today{2026, 12, 15};
+    int fontRegistrations = 0; // MakeBarCodeFontsKnown calls
+    QString fontProblem;       // what MakeBarCodeFontsKnown answers
     QString programFileName = QStringLiteral("stripewell");
     QString currentDirectory = QStringLiteral("/home/user");
     std::deque<platform::SaveFileChoice> saveAnswers; // an empty file name cancels

@@ -39,6 +39,7 @@ public:
     void Error(QWidget*, const QString&, const QString&) override {}
     void Beep() override {}
     QDate Today() override { return QDate(2025, 1, 1); }
+    QString MakeBarCodeFontsKnown() override { return {}; }
     QString ProgramFileName() override { return QStringLiteral("stripewell"); }
     QString CurrentDirectory() override { return {}; }
 };

@@ -49,6 +49,25 @@ TEST_F(Startup, FirstStartWritesTheFirstStartValuesAndKeepsTheInitialStates) {
     EXPECT_EQ(settings.ReadString("TipoftheDay", "Enabled", "?"), "0");
 }
 
+// A first start makes our fonts known to the word processor, which the copied bar code names; a
+// later start leaves that alone. What went wrong is said in a warning, and the start goes on.
+TEST_F(Startup, OnlyAFirstStartMakesTheFontsKnown) {
+    desktop.fontProblem = QStringLiteral("Cannot put the bar code fonts in /x: copy them there");
+    Start();
+    EXPECT_EQ(desktop.fontRegistrations, 1);
+    ASSERT_EQ(desktop.warnings.size(), 2u); // the fonts, then the missing tips
+    EXPECT_EQ(desktop.warnings[0].text, desktop.fontProblem);
+    EXPECT_EQ(desktop.warnings[0].topLeft, form->pos() + QPoint(100, 100));
+    CloseWindow();
+
+    desktop.warnings.clear();
+    Start();
+    EXPECT_EQ(desktop.fontRegistrations, 1);
+    for (const auto& warning : desktop.warnings) {
+        EXPECT_NE(warning.text, desktop.fontProblem);
+    }
+}
+
 TEST_F(Startup, LoadsEachSettingByItsRule) {
     const struct {
         const char* file;

@@ -1,6 +1,7 @@
 #include "output/VectorPicture.h"
 
 #include "output/ExportSettings.h"
+#include "output/GlyphBars.h"
 #include "output/PictureWriters.h"
 
 #include <cmath>
@@ -35,20 +36,31 @@ struct Segment {
 using Outline = std::vector<Segment>;
 
 struct Decomposition {
-    Point pen;    // the glyph's origin on the baseline, in pixels
-    double scale; // font units to pixels
-    Outline* outline;
+    Point pen;        // the glyph's origin on the baseline, in pixels
+    double scale = 0; // font units to pixels
+    Outline* outline = nullptr;
+    std::vector<BarSpan> bars; // per contour
+    double edgeCut = 0;        // pixels each edge of a bar moves in by
+    int contour = -1;          // the contour being decomposed
     bool outOfMemory = false;
 };
 
+// A bar's left edge moves right and its right edge left, by half the bar width reduction.
 Point ToPixels(const FT_Vector* v, const Decomposition& d) {
-    return {d.pen.x + static_cast<double>(v->x) * d.scale,
-            d.pen.y - static_cast<double>(v->y) * d.scale};
+    double x = d.pen.x + static_cast<double>(v->x) * d.scale;
+    if (d.contour >= 0 && static_cast<std::size_t>(d.contour) < d.bars.size()) {
+        const BarSpan& bar = d.bars[static_cast<std::size_t>(d.contour)];
+        if (bar.isBar()) {
+            x += v->x == bar.left ? d.edgeCut : v->x == bar.right ? -d.edgeCut : 0;
+        }
+    }
+    return {x, d.pen.y - static_cast<double>(v->y) * d.scale};
 }
 
 // FreeType calls these from C: no exception may leave them.
 int Add(void* user, Segment::Kind kind, std::initializer_list<const FT_Vector*> points) {
     auto& d = *static_cast<Decomposition*>(user);
+    d.contour += kind == Segment::Move ? 1 : 0;
     Segment segment{kind, {}};
     int i = 0;
     for (const FT_Vector* point : points) {
@@ -91,9 +103,16 @@ OutputError PlacedOutline(const GraphicPlan& plan, const PlacedGlyph& glyph, Out
         return unreadable();
     }
     const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-    Decomposition d{{static_cast<double>(glyph.x26) / 64.0, static_cast<double>(plan.baseline)},
-                    plan.pixelsPerUnit,
-                    &outline};
+    Decomposition d;
+    d.pen = {static_cast<double>(glyph.x26) / 64.0, static_cast<double>(plan.baseline)};
+    d.scale = plan.pixelsPerUnit;
+    d.outline = &outline;
+    if (plan.reduction.pixels > 0) {
+        for (int c = 0; c < face->glyph->outline.n_contours; ++c) {
+            d.bars.push_back(BarOf(face->glyph->outline, c));
+        }
+        d.edgeCut = plan.reduction.pixels / 2;
+    }
     const FT_Error error = FT_Outline_Decompose(&face->glyph->outline, &funcs, &d);
     if (d.outOfMemory) {
         throw std::bad_alloc();

@@ -138,6 +138,45 @@ std::optional<ScanLineGrade> FirstDecoded(const LineGrader& grader, const LineEx
     return std::nullopt;
 }
 
+double Dot(const Vector2& a, const Vector2& b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+double MeanOf(const std::vector<double>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+// ZXing-cpp reads along the picture's rows or columns, and a label stuck on askew has its bars
+// at a slant to them. The symbol's edges on the first and the last row ZXing-cpp read (down
+// from the first) give the slant, and the frame turns square to the bars, so that the scan lines
+// cross them as a verifier's do and the bars are followed along their length.
+SymbolFrame SquareToBars(const output::GreyPicture& picture, const SymbolFrame& frame,
+                         const Vector2& down, const Aperture& aperture,
+                         const ReflectanceScale& scale, const LineExpectation& expected,
+                         double before, double after) {
+    const double t = std::round(Dot(down, frame.across));
+    if (std::abs(t) < 4 * expected.module) {
+        return frame; // too near each other to tell a slant
+    }
+    const ReflectanceView view(picture, frame, scale);
+    const LineGrader grader(view, aperture);
+    LineExpectation last = expected;
+    last.firstBar = Dot(down, frame.along) - 0.5;
+    const ScanLineGrade a = grader.Grade(expected, before, after, 0);
+    const ScanLineGrade b = grader.Grade(last, before, after, t);
+    if (a.digits.empty() || b.digits.empty()) {
+        return frame;
+    }
+    const double slope = (MeanOf(b.edges) - MeanOf(a.edges)) / t;
+    if (std::abs(slope) < 1e-3) {
+        return frame; // within a pixel over a thousand: square enough
+    }
+    Vector2 across{frame.across.x + slope * frame.along.x, frame.across.y + slope * frame.along.y};
+    const double length = std::hypot(across.x, across.y);
+    across = {across.x / length, across.y / length};
+    return {frame.origin, {across.y, -across.x}, across};
+}
+
 GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol& located,
                          const GradeReport& report) {
     const GradeOptions& options = report.options;
@@ -158,9 +197,7 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     symbol.aperturePixels = report.apertureMm > 0
                                 ? report.apertureMm / MillimetresPerInch * report.dotsPerInch
                                 : module / 2;
-    const ReflectanceView view(picture, symbol.frame, options.reflectance);
     const Aperture aperture = MakeAperture(symbol.aperturePixels);
-    const LineGrader grader(view, aperture);
 
     const bool withAddOn = !located.addOn.empty();
     LineExpectation main{
@@ -169,9 +206,14 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     const double mainBefore = layout.quietLeft + ProfileMargin;
     const double mainAfter = (withAddOn ? AddOnGapMax : layout.quietRight) + ProfileMargin;
 
-    // A line the locating decoder read, and the lines a module or more above and below it.
     const Vector2 down{located.bottomLeft.x - located.topLeft.x,
                        located.bottomLeft.y - located.topLeft.y};
+    symbol.frame = SquareToBars(picture, symbol.frame, down, aperture, options.reflectance, main,
+                                mainBefore, mainAfter);
+    const ReflectanceView view(picture, symbol.frame, options.reflectance);
+    const LineGrader grader(view, aperture);
+
+    // A line the locating decoder read, and the lines a module or more above and below it.
     const double middle =
         std::round((down.x * symbol.frame.across.x + down.y * symbol.frame.across.y) / 2);
     std::vector<double> ts = {middle};

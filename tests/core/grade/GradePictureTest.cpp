@@ -289,6 +289,30 @@ TEST(GradePicture, TurnedPicturesGradeAsUpright) {
     }
 }
 
+// A label stuck on a little askew: the scan lines still cross the bars square, through the
+// same bar height, and grade as upright but for the pixels' interpolation at the edges.
+TEST(GradePicture, ASkewedPictureIsScannedAcrossItsBars) {
+    const output::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    const GradeReport expected = GradePicture(upright, {}, "upright");
+    ASSERT_TRUE(EveryLineGrades(expected, 'A'));
+    const GradedPart& reference = expected.symbols.front().main;
+    for (const double degrees : {-6.0, 3.0, 8.0}) {
+        SCOPED_TRACE(degrees);
+        const GradeReport report = GradePicture(Skewed(upright, degrees), {}, "skewed");
+        ASSERT_TRUE(EveryLineGrades(report, 'A'));
+        const GradedSymbol& symbol = report.symbols.front();
+        const double turned = std::atan2(symbol.frame.along.y, symbol.frame.along.x);
+        EXPECT_NEAR(turned * 180 / 3.14159265358979323846, degrees, 0.1);
+        EXPECT_NEAR(symbol.main.barBottom - symbol.main.barTop,
+                    reference.barBottom - reference.barTop, 3);
+        EXPECT_NEAR(symbol.main.module, 20, 0.05);
+        for (const ScanLineGrade& line : symbol.main.lines) {
+            EXPECT_EQ(line.digits, "712345678904");
+            EXPECT_GT(line.decodability.value, 0.9);
+        }
+    }
+}
+
 // Narrowed bars leave the similar-edge distances alone but bring the bars of 1, 2, 7 and 8
 // towards the threshold between them: a reduction of r pixels of a 20-pixel module leaves a
 // decodability of 1 - 2 r / 20. The same picture with its bars grown by r again, as a press

@@ -122,6 +122,38 @@ output::GreyPicture TurnedClockwise(const output::GreyPicture& picture) {
     return turned;
 }
 
+output::GreyPicture Skewed(const output::GreyPicture& picture, double degrees) {
+    const double angle = degrees * 3.14159265358979323846 / 180;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double cx = (picture.width - 1) / 2.0;
+    const double cy = (picture.height - 1) / 2.0;
+    output::GreyPicture skewed = picture;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            // Where the pixel comes from: turned back about the centre.
+            const double fx = cx + (x - cx) * c + (y - cy) * s;
+            const double fy = cy - (x - cx) * s + (y - cy) * c;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const int y0 = static_cast<int>(std::floor(fy));
+            double value = 255;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < picture.width && y0 + 1 < picture.height) {
+                const auto at = [&](int px, int py) {
+                    return static_cast<double>(
+                        picture.pixels[static_cast<std::size_t>(py) * picture.width + px]);
+                };
+                const double wx = fx - x0;
+                const double wy = fy - y0;
+                value = (1 - wy) * ((1 - wx) * at(x0, y0) + wx * at(x0 + 1, y0)) +
+                        wy * ((1 - wx) * at(x0, y0 + 1) + wx * at(x0 + 1, y0 + 1));
+            }
+            skewed.pixels[static_cast<std::size_t>(y) * picture.width + x] =
+                static_cast<std::uint8_t>(std::lround(value));
+        }
+    }
+    return skewed;
+}
+
 output::Bitmap Grown(const output::Bitmap& picture, int pixels) {
     const int left = pixels / 2;
     const int right = pixels - left;

@@ -38,6 +38,10 @@ output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint
 
 output::GreyPicture TurnedClockwise(const output::GreyPicture& picture);
 
+// The picture turned clockwise about its centre by a small angle, each pixel interpolated
+// between the four it falls among; white where nothing falls.
+output::GreyPicture Skewed(const output::GreyPicture& picture, double degrees);
+
 // Every dark run of every row grown by pixels, half on each side (the odd one on the right,
 // where the reduction takes it), as
 // the ink a press spreads grows the bars.

@@ -14,6 +14,6 @@ apt-get install -y -qq --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev \
   libgif-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev fonts-ocr-b fonts-liberation2 fontconfig \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  zbar-tools libzbar-dev libzxing-dev python3-fonttools \
+  zbar-tools libzbar-dev libzxing-dev zint python3-fonttools \
   desktop-file-utils appstream poppler-utils librsvg2-bin man-db libxml2-utils \
   xvfb xauth >/dev/null

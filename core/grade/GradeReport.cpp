@@ -58,7 +58,7 @@ void PartText(std::string& out, const GradedPart& part, const GradedSymbol& symb
     const bool addOn = part.kind == SymbolKind::AddOn2 || part.kind == SymbolKind::AddOn5;
     out += addOn ? "  Add-on " + part.digits + ": " : "  Symbol: ";
     if (!part.failure.empty()) {
-        out += "0.0 (F): " + part.failure + "\n";
+        out += GradeLine(0, report) + ": " + part.failure + "\n";
         return;
     }
     out += GradeLine(part.grade, report) + "\n";

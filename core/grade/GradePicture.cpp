@@ -190,6 +190,10 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     const Vector2 span{located.topRight.x - located.topLeft.x,
                        located.topRight.y - located.topLeft.y};
     const double length = std::hypot(span.x, span.y);
+    if (length < layout.modules) {
+        symbol.main.failure = "the locating decoder gave the symbol no length";
+        return symbol;
+    }
     const Vector2 along = Snapped({span.x / length, span.y / length});
     symbol.frame = {located.topLeft, along, {-along.y, along.x}};
     // ZXing's corners are the centres of the first and the last pixel of the bars.
@@ -200,9 +204,12 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     const Aperture aperture = MakeAperture(symbol.aperturePixels);
 
     const bool withAddOn = !located.addOn.empty();
-    LineExpectation main{
-        kind,          -0.5, module, layout.quietLeft, withAddOn ? AddOnGapMin : layout.quietRight,
-        located.digits};
+    LineExpectation main{.kind = kind,
+                         .firstBar = -0.5,
+                         .module = module,
+                         .quietLeft = layout.quietLeft,
+                         .quietRight = withAddOn ? AddOnGapMin : layout.quietRight,
+                         .digits = located.digits};
     const double mainBefore = layout.quietLeft + ProfileMargin;
     const double mainAfter = (withAddOn ? AddOnGapMax : layout.quietRight) + ProfileMargin;
 
@@ -244,12 +251,12 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     addOn.digits = located.addOn;
     const double x = first->module;
     const double symbolEnd = first->edges.back();
-    LineExpectation expected{addOn.kind,
-                             symbolEnd + (AddOnGapMin + AddOnGapMax) / 2 * x,
-                             x,
-                             AddOnGapMin,
-                             LayoutOf(addOn.kind).quietRight,
-                             located.addOn};
+    LineExpectation expected{.kind = addOn.kind,
+                             .firstBar = symbolEnd + (AddOnGapMin + AddOnGapMax) / 2 * x,
+                             .module = x,
+                             .quietLeft = AddOnGapMin,
+                             .quietRight = LayoutOf(addOn.kind).quietRight,
+                             .digits = located.addOn};
     const double addOnBefore = AddOnGapMax + ProfileMargin;
     const double addOnAfter = expected.quietRight + ProfileMargin;
     std::vector<double> addOnTs;

@@ -2,8 +2,11 @@
 
 #include "fonts/BarModule.h"
 #include "output/FontFaces.h"
+#include "output/GlyphBars.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
@@ -36,6 +39,31 @@ template <typename Result> Result Failure(std::string message) {
     return result;
 }
 
+// What of a glyph is set: all of it, or its bars alone, or all but its bars (the digits), so
+// that the bars can be narrowed before the digits are set.
+enum class Layer { All, Bars, Marks };
+
+// Keeps the contours of the outline whose bars flag is `bars`, in place.
+void KeepContours(FT_Outline& outline, const std::vector<bool>& isBar, bool bars) {
+    int written = 0;
+    int kept = 0;
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; ++c) {
+        const int last = outline.contours[c];
+        if (isBar[static_cast<std::size_t>(c)] == bars) {
+            for (int i = first; i <= last; ++i) {
+                outline.points[written] = outline.points[i];
+                outline.tags[written] = outline.tags[i];
+                ++written;
+            }
+            outline.contours[kept++] = static_cast<short>(written - 1);
+        }
+        first = last + 1;
+    }
+    outline.n_points = static_cast<short>(written);
+    outline.n_contours = static_cast<short>(kept);
+}
+
 // A glyph rendered without smoothing: rows of bits, 1 for ink, the leftmost in the high bit.
 struct RenderedGlyph {
     int left = 0; // from the pen position, in whole pixels
@@ -49,12 +77,12 @@ struct RenderedGlyph {
 // A bar code repeats a few glyphs at one size: each is rendered once per size and offset.
 class GlyphCache {
 public:
-    const RenderedGlyph& Get(FT_Face face, int fontSize, FT_UInt glyph, int fraction) {
-        const Key key{face, fontSize, glyph, fraction};
+    const RenderedGlyph& Get(FT_Face face, int fontSize, FT_UInt glyph, int fraction, Layer layer) {
+        const Key key{face, fontSize, glyph, fraction, layer};
         if (const auto found = glyphs_.find(key); found != glyphs_.end()) {
             return found->second;
         }
-        RenderedGlyph rendered = Render(face, glyph, fraction);
+        RenderedGlyph rendered = Render(face, glyph, fraction, layer);
         held_ += rendered.bits.size();
         if (held_ > MaxHeld) {
             glyphs_.clear();
@@ -64,14 +92,32 @@ public:
     }
 
 private:
-    using Key = std::tuple<FT_Face, int, FT_UInt, int>;
+    using Key = std::tuple<FT_Face, int, FT_UInt, int, Layer>;
     static constexpr std::size_t MaxHeld = 64u << 20;
 
-    static RenderedGlyph Render(FT_Face face, FT_UInt glyph, int fraction) {
+    static RenderedGlyph Render(FT_Face face, FT_UInt glyph, int fraction, Layer layer) {
         RenderedGlyph rendered;
+        // Which contours are bars shows in font units; the scaled outline has the same ones.
+        std::vector<bool> isBar;
+        if (layer != Layer::All) {
+            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+                face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+                return rendered;
+            }
+            for (int c = 0; c < face->glyph->outline.n_contours; ++c) {
+                isBar.push_back(BarOf(face->glyph->outline, c).isBar());
+            }
+        }
         if (FT_Load_Glyph(face, glyph,
                           FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
-            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+            return rendered;
+        }
+        if (layer != Layer::All &&
+            isBar.size() == static_cast<std::size_t>(face->glyph->outline.n_contours)) {
+            KeepContours(face->glyph->outline, isBar, layer == Layer::Bars);
+        }
+        if (face->glyph->outline.n_points == 0) {
             return rendered;
         }
         FT_Outline_Translate(&face->glyph->outline, fraction, 0);
@@ -130,6 +176,48 @@ void SetGlyph(const RenderedGlyph& glyph, long x, long top, Bitmap& picture) {
             }
         }
     }
+}
+
+// Takes pixels off every dark run of every row, pixels / 2 off its left end and the rest off its
+// right end. The bars are upright, so most rows repeat the one above and are copied.
+void NarrowDarkRuns(Bitmap& picture, int pixels) {
+    const int leftCut = pixels / 2;
+    const int rightCut = pixels - leftCut;
+    const std::size_t stride = picture.stride();
+    std::vector<std::uint8_t> before(stride);
+    std::vector<std::uint8_t> after(stride);
+    for (int y = 0; y < picture.height; ++y) {
+        std::uint8_t* row = picture.row(y);
+        if (y > 0 && std::memcmp(row, before.data(), stride) == 0) {
+            std::memcpy(row, after.data(), stride);
+            continue;
+        }
+        std::memcpy(before.data(), row, stride);
+        int x = 0;
+        while (x < picture.width) {
+            if (!picture.isBlack(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < picture.width && picture.isBlack(x, y)) {
+                ++x;
+            }
+            for (int white = start; white < std::min(x, start + leftCut); ++white) {
+                row[white >> 3] |= static_cast<std::uint8_t>(0x80u >> (white & 7));
+            }
+            for (int white = std::max(start, x - rightCut); white < x; ++white) {
+                row[white >> 3] |= static_cast<std::uint8_t>(0x80u >> (white & 7));
+            }
+        }
+        std::memcpy(after.data(), row, stride);
+    }
+}
+
+std::string Decimal(double value, int places) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", places, value);
+    return text;
 }
 
 // The text's characters in a face: their glyphs and pen positions in font units, which do not
@@ -219,6 +307,61 @@ double ModulePixels(const GraphicInputs& inputs) {
     return pixelsPerEm * fonts::Module / fonts::UnitsPerEm;
 }
 
+ResolvedReduction ResolveBarWidthReduction(const GraphicInputs& inputs) {
+    ResolvedReduction resolved;
+    const BarWidthReduction& asked = inputs.barWidthReduction;
+    const double dotsPerInch = Resolution(inputs.resolution).dotsPerInch;
+    const double module = ModulePixels(inputs);
+    switch (asked.unit) {
+    case ReductionUnit::Millimetres:
+        resolved.pixels = asked.amount / 25.4 * dotsPerInch;
+        break;
+    case ReductionUnit::Mils:
+        resolved.pixels = asked.amount / 1000 * dotsPerInch;
+        break;
+    case ReductionUnit::Pixels:
+        resolved.pixels = asked.amount;
+        break;
+    case ReductionUnit::PercentOfModule:
+        resolved.pixels = asked.amount / 100 * module;
+        break;
+    }
+    const std::string what = "Cannot narrow the bars by " + DescribeBarWidthReduction(asked);
+    if (!(resolved.pixels >= 0)) {
+        resolved = {};
+        resolved.error = OutputError(what + ": the reduction must not be negative");
+        return resolved;
+    }
+    if (resolved.pixels >= module / 2) {
+        resolved.error = OutputError(what + ": that is " + Decimal(resolved.pixels, 2) +
+                                     " pixels at " + std::to_string(static_cast<int>(dotsPerInch)) +
+                                     " dpi, and a bar module is " + Decimal(module, 2) +
+                                     " pixels wide; the reduction must be under half a module");
+        resolved.pixels = 0;
+        return resolved;
+    }
+    // Whole pixels, still under half a module.
+    resolved.wholePixels = static_cast<int>(std::lround(resolved.pixels));
+    while (resolved.wholePixels > 0 && 2 * resolved.wholePixels >= module) {
+        --resolved.wholePixels;
+    }
+    return resolved;
+}
+
+std::string BarWidthReductionNote(const GraphicInputs& inputs) {
+    const ResolvedReduction resolved = ResolveBarWidthReduction(inputs);
+    if (resolved.error || std::abs(resolved.pixels - resolved.wholePixels) < 1e-9) {
+        return {};
+    }
+    const int dotsPerInch = Resolution(inputs.resolution).dotsPerInch;
+    const std::string pixels = resolved.wholePixels == 1 ? " pixel" : " pixels";
+    return "The bars are narrowed by " + std::to_string(resolved.wholePixels) + pixels + " (" +
+           Decimal(resolved.wholePixels * 25.4 / dotsPerInch, 3) + " mm at " +
+           std::to_string(dotsPerInch) + " dpi), the whole number nearest to " +
+           DescribeBarWidthReduction(inputs.barWidthReduction) + " (" +
+           Decimal(resolved.pixels, 2) + " pixels)";
+}
+
 GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
     GraphicPlan plan;
     const std::string pointSize = std::to_string(inputs.pointSize);
@@ -241,6 +384,11 @@ GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
             "Cannot draw the bar code at point size " + pointSize + ": " +
             (largest > 0 ? where + " the size must be from 1 to " + std::to_string(largest)
                          : "the picture is too large to make " + where));
+    }
+    plan.reduction = ResolveBarWidthReduction(inputs);
+    if (plan.reduction.error) {
+        plan.error = plan.reduction.error;
+        return plan;
     }
     plan.layout = measures->layout;
     plan.width = measures->width;
@@ -272,12 +420,24 @@ DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
                                      std::to_string(plan.height) + " pixels");
     }
     thread_local GlyphCache cache;
-    for (const PlacedGlyph& placed : plan.glyphs) {
-        const long whole = placed.x26 >= 0 ? placed.x26 / 64 : -((-placed.x26 + 63) / 64);
-        const RenderedGlyph& glyph = cache.Get(plan.face, plan.layout.fontSize, placed.glyph,
-                                               static_cast<int>(placed.x26 - whole * 64));
-        SetGlyph(glyph, whole + glyph.left, plan.baseline - glyph.top, drawn.picture);
+    const auto set = [&](Layer layer) {
+        for (const PlacedGlyph& placed : plan.glyphs) {
+            const long whole = placed.x26 >= 0 ? placed.x26 / 64 : -((-placed.x26 + 63) / 64);
+            const RenderedGlyph& glyph =
+                cache.Get(plan.face, plan.layout.fontSize, placed.glyph,
+                          static_cast<int>(placed.x26 - whole * 64), layer);
+            SetGlyph(glyph, whole + glyph.left, plan.baseline - glyph.top, drawn.picture);
+        }
+    };
+    drawn.barReductionPixels = plan.reduction.wholePixels;
+    if (drawn.barReductionPixels == 0) {
+        set(Layer::All);
+        return drawn;
     }
+    // The bars alone are narrowed; the digits come after, whole.
+    set(Layer::Bars);
+    NarrowDarkRuns(drawn.picture, drawn.barReductionPixels);
+    set(Layer::Marks);
     return drawn;
 }
 

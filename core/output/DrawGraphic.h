@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/Types.h"
+#include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
 #include "output/ExportSettings.h"
 #include "output/OutputError.h"
@@ -20,7 +21,23 @@ struct GraphicInputs {
     BarHeight height = BarHeight::D;
     int pointSize = 48;
     ExportResolution resolution = ExportResolution::Dpi1200;
+    // Every bar narrowed by this much, half on each edge; the digits are drawn as they are.
+    BarWidthReduction barWidthReduction;
 };
+
+// A bar width reduction on the drawing's pixel grid.
+struct ResolvedReduction {
+    double pixels = 0;   // exactly, as SVG and PDF outlines take it
+    int wholePixels = 0; // the nearest whole number, which a picture of pixels takes
+    OutputError error;   // set when it is negative, or half a module or more
+};
+
+ResolvedReduction ResolveBarWidthReduction(const GraphicInputs& inputs);
+
+// What a picture of pixels does with a reduction that is no whole number of pixels, such as
+// "The bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole number nearest to 0.05 mm
+// (2.36 pixels)"; empty when the reduction is a whole number of pixels or cannot be used.
+std::string BarWidthReductionNote(const GraphicInputs& inputs);
 
 // The measures of one drawing, in pixels.
 struct GraphicLayout {
@@ -52,6 +69,7 @@ struct GraphicPlan {
     std::vector<PlacedGlyph> glyphs;
     FT_FaceRec_* face = nullptr; // the family's face, kept by this thread, set to the size
     double pixelsPerUnit = 0;    // font units to pixels
+    ResolvedReduction reduction; // how much narrower than the font every bar is drawn
     OutputError error;           // set when nothing can be drawn
 };
 
@@ -62,7 +80,8 @@ GraphicPlan PlanGraphic(const GraphicInputs& inputs);
 struct DrawnGraphic {
     Bitmap picture;
     GraphicLayout layout;
-    OutputError error; // set when no picture could be drawn
+    int barReductionPixels = 0; // how much narrower than the font every bar is
+    OutputError error;          // set when no picture could be drawn
 };
 
 // The width of one bar module on the picture, in pixels: the fonts give a module a fixed share
@@ -72,7 +91,8 @@ double ModulePixels(const GraphicInputs& inputs);
 // Draws the data string in its family on a white picture of
 // W + 3 W1 + 3 side by top + H + bottom - g pixels, the text cell's top-left corner at
 // (side + W1, top - g), after the characters up to 0x20 at its start are removed. Pixels are
-// black or white only: the text is not smoothed.
+// black or white only: the text is not smoothed. A bar width reduction narrows each bar by whole
+// pixels, the odd pixel off its right edge.
 DrawnGraphic DrawGraphic(const GraphicInputs& inputs);
 
 } // namespace stripewell::output

@@ -1,5 +1,7 @@
 #include "output/GlyphOutline.h"
 
+#include "output/GlyphBars.h"
+
 #include <cmath>
 #include <ft2build.h>
 #include <initializer_list>
@@ -14,17 +16,32 @@ namespace stripewell::output {
 namespace {
 
 struct Decomposition {
-    std::vector<OutlineSegment>* segments;
+    std::vector<OutlineSegment>* segments = nullptr;
+    std::vector<BarSpan> bars; // per contour, when bars are cut
+    double edgeCut = 0;        // font units each edge of a bar moves in by
+    int contour = -1;          // the contour being decomposed
     bool outOfMemory = false;
 };
+
+OutlinePoint Moved(const FT_Vector* v, const Decomposition& d) {
+    double x = static_cast<double>(v->x);
+    if (d.contour >= 0 && static_cast<std::size_t>(d.contour) < d.bars.size()) {
+        const BarSpan& bar = d.bars[static_cast<std::size_t>(d.contour)];
+        if (bar.isBar()) {
+            x += v->x == bar.left ? d.edgeCut : v->x == bar.right ? -d.edgeCut : 0;
+        }
+    }
+    return {x, static_cast<double>(v->y)};
+}
 
 // FreeType calls these from C: no exception may leave them.
 int Add(void* user, OutlineSegment::Kind kind, std::initializer_list<const FT_Vector*> points) {
     auto& d = *static_cast<Decomposition*>(user);
+    d.contour += kind == OutlineSegment::Move ? 1 : 0;
     OutlineSegment segment{kind, {}};
     int i = 0;
     for (const FT_Vector* point : points) {
-        segment.points[i++] = {static_cast<double>(point->x), static_cast<double>(point->y)};
+        segment.points[i++] = Moved(point, d);
     }
     try {
         d.segments->push_back(segment);
@@ -58,7 +75,8 @@ void AppendPoint(std::string& out, OutlinePoint p) {
 
 } // namespace
 
-OutputError LoadGlyphOutline(FT_Face face, unsigned glyph, GlyphOutline& outline) {
+OutputError LoadGlyphOutline(FT_Face face, unsigned glyph, GlyphOutline& outline,
+                             double barEdgeCut) {
     const auto unreadable = [&] {
         return OutputError("Cannot read glyph " + std::to_string(glyph) + " of the font \"" +
                            (face->family_name != nullptr ? face->family_name : "") + "\"");
@@ -70,7 +88,14 @@ OutputError LoadGlyphOutline(FT_Face face, unsigned glyph, GlyphOutline& outline
         return unreadable();
     }
     const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-    Decomposition d{&outline.segments};
+    Decomposition d;
+    d.segments = &outline.segments;
+    if (barEdgeCut > 0) {
+        for (int c = 0; c < face->glyph->outline.n_contours; ++c) {
+            d.bars.push_back(BarOf(face->glyph->outline, c));
+        }
+        d.edgeCut = barEdgeCut;
+    }
     const FT_Error error = FT_Outline_Decompose(&face->glyph->outline, &funcs, &d);
     if (d.outOfMemory) {
         throw std::bad_alloc();

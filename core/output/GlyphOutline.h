@@ -34,8 +34,11 @@ struct GlyphOutline {
 };
 
 // Reads a glyph's unscaled, unhinted outline; says which glyph of which face could not be read.
-// Throws std::bad_alloc when memory runs out.
-OutputError LoadGlyphOutline(FT_FaceRec_* face, unsigned glyph, GlyphOutline& outline);
+// With barEdgeCut (font units) each bar of our fonts (a contour that BarOf finds) comes out
+// narrower: its left edge moves right and its right edge left by that much; curves stay as they
+// are. Throws std::bad_alloc when memory runs out.
+OutputError LoadGlyphOutline(FT_FaceRec_* face, unsigned glyph, GlyphOutline& outline,
+                             double barEdgeCut = 0);
 
 // Where font units land in a drawing: x' = x + scale * u, y' = y + yScale * v. A drawing whose
 // y runs down gives yScale = -scale.

@@ -77,6 +77,8 @@ void Allocate(GreyPicture& picture, int width, int height) {
     picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
 }
 
+constexpr double MetresPerInch = 0.0254;
+
 std::uint8_t Luminance(unsigned red, unsigned green, unsigned blue) {
     return static_cast<std::uint8_t>((299 * red + 587 * green + 114 * blue + 500) / 1000);
 }
@@ -84,6 +86,30 @@ std::uint8_t Luminance(unsigned red, unsigned green, unsigned blue) {
 // --- PNG, through libpng's simplified reader, which takes every colour type and bit depth. It
 // gives RGB on white, and the luminance is worked out as for the other formats (libpng's own
 // greyscale would mix the colours in linear light).
+
+std::uint32_t Big(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The pHYs chunk, which must come before the first IDAT; only a unit of metres states a
+// resolution (unit 0 gives the pixels' aspect ratio alone). The simplified reader skips it.
+void ReadPngResolution(const Bytes& bytes, GreyPicture& picture) {
+    std::size_t at = 8; // past the signature
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = Big(bytes, at);
+        const std::string_view type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        if (type == "IDAT" || type == "IEND" || length > bytes.size() - at - 8) {
+            return;
+        }
+        if (type == "pHYs" && length == 9 && bytes[at + 16] == 1) {
+            picture.dotsPerInchX = Big(bytes, at + 8) * MetresPerInch;
+            picture.dotsPerInchY = Big(bytes, at + 12) * MetresPerInch;
+            return;
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+}
 
 GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
     png_image image{};
@@ -108,6 +134,7 @@ GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
         picture.pixels[i] = Luminance(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     }
+    ReadPngResolution(bytes, picture);
     return picture;
 }
 
@@ -144,6 +171,12 @@ bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
         jpeg_read_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_decompress(&jpeg);
+    // The JFIF density: unit 1 is dots per inch, 2 dots per centimetre, 0 an aspect ratio only.
+    if (jpeg.saw_JFIF_marker && (jpeg.density_unit == 1 || jpeg.density_unit == 2)) {
+        const double perInch = jpeg.density_unit == 1 ? 1.0 : 2.54;
+        picture.dotsPerInchX = jpeg.X_density * perInch;
+        picture.dotsPerInchY = jpeg.Y_density * perInch;
+    }
     return true;
 }
 
@@ -380,6 +413,14 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
     }
     GreyPicture picture;
     Allocate(picture, static_cast<int>(width), static_cast<int>(height));
+    if (!core) {
+        // Signed in the header; 0 or less states nothing.
+        const auto perMetre = [&](std::size_t at) {
+            return std::max(0.0, static_cast<double>(static_cast<std::int32_t>(Little(b, at, 4))));
+        };
+        picture.dotsPerInchX = perMetre(38) * MetresPerInch;
+        picture.dotsPerInchY = perMetre(42) * MetresPerInch;
+    }
     for (long long row = 0; row < height; ++row) {
         const unsigned char* line = b.data() + pixelsAt + static_cast<std::size_t>(row) * stride;
         const long long y = topDown ? row : height - 1 - row;

@@ -4,6 +4,7 @@
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
 #include "output/PictureReaders.h"
+#include "output/ZbarScan.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
@@ -94,12 +95,39 @@ std::string Describe(const ScannedSymbol& symbol) {
     return symbol.format + " " + symbol.digits + (symbol.addOn.empty() ? "" : " " + symbol.addOn);
 }
 
+// Both decoders on one picture.
+ScanReport ScanBoth(const std::uint8_t* pixels, int width, int height) {
+    ScanReport report = Scan(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum));
+    report.zbarSymbols = ScanWithZbar(pixels, width, height);
+    return report;
+}
+
+// The readings in one order, as sets to compare.
+std::vector<std::string> Readings(const std::vector<ScannedSymbol>& symbols) {
+    std::vector<std::string> readings;
+    for (const ScannedSymbol& symbol : symbols) {
+        readings.push_back(Describe(symbol));
+    }
+    std::sort(readings.begin(), readings.end());
+    return readings;
+}
+
+std::string Listed(const std::vector<ScannedSymbol>& symbols) {
+    if (symbols.empty()) {
+        return "nothing";
+    }
+    std::string text;
+    for (const std::string& reading : Readings(symbols)) {
+        text += (text.empty() ? "" : " and ") + reading;
+    }
+    return text;
+}
+
 } // namespace
 
 ScanReport ScanBitmap(const Bitmap& picture) {
     const std::vector<std::uint8_t> grey = picture.grey();
-    return Scan(
-        ZXing::ImageView(grey.data(), picture.width, picture.height, ZXing::ImageFormat::Lum));
+    return ScanBoth(grey.data(), picture.width, picture.height);
 }
 
 ScanReport ScanPictureFile(const std::string& path) {
@@ -109,14 +137,14 @@ ScanReport ScanPictureFile(const std::string& path) {
         report.error = picture.error;
         return report;
     }
-    return Scan(ZXing::ImageView(picture.pixels.data(), picture.width, picture.height,
-                                 ZXing::ImageFormat::Lum));
+    return ScanBoth(picture.pixels.data(), picture.width, picture.height);
 }
 
-OutputError CheckScan(const ScanReport& scan, const MakeInputs& inputs, const MakeResult& made) {
-    if (scan.error) {
-        return scan.error;
-    }
+namespace {
+
+// The symbols one decoder read against the made bar code.
+OutputError CheckSymbols(const std::vector<ScannedSymbol>& symbols, const std::string& scans,
+                         const MakeInputs& inputs, const MakeResult& made) {
     const std::string wantFormat = inputs.Symbol == SymbolType::UpcA ? "UPC-A" : "UPC-E";
     const auto wantNumber = UpcANumber(inputs.Symbol, made.CleanedNumber);
     const std::string wantAddOn = made.CleanedSupplement.value_or(std::string());
@@ -124,20 +152,52 @@ OutputError CheckScan(const ScanReport& scan, const MakeInputs& inputs, const Ma
     if (!wantAddOn.empty()) {
         wanted += " " + wantAddOn;
     }
-    if (scan.symbols.empty()) {
+    if (symbols.empty()) {
         return OutputError("The picture does not scan: no bar code was found (expected " + wanted +
                            ")");
     }
-    for (const ScannedSymbol& symbol : scan.symbols) {
+    for (const ScannedSymbol& symbol : symbols) {
         const SymbolType type = symbol.format == "UPC-E" ? SymbolType::UpcE : SymbolType::UpcA;
         const bool same = symbol.format == wantFormat && wantNumber &&
                           UpcANumber(type, symbol.digits) == wantNumber &&
                           symbol.addOn == wantAddOn;
         if (!same) {
-            return OutputError("The picture scans as " + Describe(symbol) + ", not " + wanted);
+            return OutputError(scans + Describe(symbol) + ", not " + wanted);
         }
     }
     return {};
+}
+
+} // namespace
+
+OutputError CheckScan(const ScanReport& scan, const MakeInputs& inputs, const MakeResult& made) {
+    if (scan.error) {
+        return scan.error;
+    }
+    return CheckSymbols(scan.symbols, "The picture scans as ", inputs, made);
+}
+
+OutputError CompareDecoders(const ScanReport& scan) {
+    if (scan.error) {
+        return scan.error;
+    }
+    if (scan.symbols.empty() && scan.zbarSymbols.empty()) {
+        return OutputError(
+            "Neither decoder reads the picture: ZXing-cpp and zbar find no bar code");
+    }
+    if (Readings(scan.symbols) != Readings(scan.zbarSymbols)) {
+        return OutputError("The decoders disagree: ZXing-cpp reads " + Listed(scan.symbols) +
+                           ", zbar reads " + Listed(scan.zbarSymbols));
+    }
+    return {};
+}
+
+OutputError CompareDecoders(const ScanReport& scan, const MakeInputs& inputs,
+                            const MakeResult& made) {
+    if (OutputError disagreement = CompareDecoders(scan)) {
+        return disagreement;
+    }
+    return CheckSymbols(scan.symbols, "Both decoders read ", inputs, made);
 }
 
 } // namespace stripewell::output

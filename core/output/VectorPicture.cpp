@@ -123,9 +123,12 @@ OutputError EncodeVectorPicture(const GraphicPlan& plan, PictureFormat format, i
     }
     try {
         Outlines outlines(plan.glyphs.size());
+        // The bar width reduction, exact here: half of it off each edge of every bar.
+        const double edgeCut =
+            plan.reduction.pixels > 0 ? plan.reduction.pixels / 2 / plan.pixelsPerUnit : 0;
         for (std::size_t i = 0; i < plan.glyphs.size(); ++i) {
             if (OutputError error =
-                    LoadGlyphOutline(plan.face, plan.glyphs[i].glyph, outlines[i])) {
+                    LoadGlyphOutline(plan.face, plan.glyphs[i].glyph, outlines[i], edgeCut)) {
                 return error;
             }
         }

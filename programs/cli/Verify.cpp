@@ -57,6 +57,11 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
         return InputError;
     }
     WarnNarrowModules(*file, scan, err);
+    if (const output::OutputError disagreement = output::CompareDecoders(scan);
+        disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
+        err << "stripewell-cli: warning: " << SingleLine(*file) << ": "
+            << SingleLine(disagreement.message()) << '\n';
+    }
     if (json) {
         nlohmann::ordered_json report;
         report["file"] = *file;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace stripewell::output {
 namespace {
@@ -230,6 +231,96 @@ TEST(PictureReaders, ReadOtherProgramsPicturesAsTheirLuminance) {
             }
             EXPECT_LE(worst, c.tolerance);
         }
+    }
+}
+
+// The byte string with its bytes from at replaced.
+std::string Patched(std::string bytes, std::size_t at, std::initializer_list<unsigned char> with) {
+    for (const unsigned char b : with) {
+        bytes[at++] = static_cast<char>(b);
+    }
+    return bytes;
+}
+
+// A PNG whose pHYs holds these pixels per unit across and down, and this unit, under its CRC.
+std::string WithPhys(const std::string& png, std::uint32_t x, std::uint32_t y, unsigned char unit) {
+    const std::size_t type = png.find("pHYs");
+    std::string out = png;
+    for (int i = 0; i < 4; ++i) {
+        out[type + 4 + static_cast<std::size_t>(i)] = static_cast<char>(x >> (24 - 8 * i));
+        out[type + 8 + static_cast<std::size_t>(i)] = static_cast<char>(y >> (24 - 8 * i));
+    }
+    out[type + 12] = static_cast<char>(unit);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + type), 13);
+    for (int i = 0; i < 4; ++i) {
+        out[type + 13 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    }
+    return out;
+}
+
+// A PNG's chunks with every pHYs left out.
+std::string WithoutPhys(const std::string& png) {
+    std::string out = png.substr(0, 8);
+    std::size_t at = 8;
+    while (at + 8 <= png.size()) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(png[at + i]); };
+        const std::size_t length =
+            static_cast<std::size_t>(byte(0)) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (png.compare(at + 4, 4, "pHYs") != 0) {
+            out += png.substr(at, 12 + length);
+        }
+        at += 12 + length;
+    }
+    return out;
+}
+
+// The resolution a header states comes back in dots per inch, whatever its unit; a header that
+// states none, or only an aspect ratio, gives 0.
+TEST(PictureReaders, ReadTheResolutionTheHeaderStates) {
+    Bitmap stripes = Bitmap::White(16, 4);
+    for (int x = 0; x < 16; x += 3) {
+        stripes.setBlack(x, 1);
+    }
+    const auto encoded = [&](PictureFormat format, int dpi) {
+        std::vector<unsigned char> bytes;
+        EXPECT_FALSE(EncodePicture(stripes, format, dpi, bytes));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string png = encoded(PictureFormat::Png, 1200);
+    ASSERT_NE(png.find("pHYs"), std::string::npos);
+    // JFIF: FF D8, FF E0, the length, "JFIF\0", the version, then the unit and the densities.
+    const std::string jpeg = encoded(PictureFormat::Jpeg, 600);
+    ASSERT_EQ(jpeg.compare(6, 5, std::string("JFIF\0", 5)), 0);
+    const std::size_t jfifUnit = 13;
+    const struct {
+        const char* name;
+        std::string bytes;
+        double dpiX;
+        double dpiY;
+    } cases[] = {
+        {"png at 300 dpi", encoded(PictureFormat::Png, 300), 300, 300},
+        {"png at 1200 dpi", png, 1200, 1200},
+        {"png without pHYs", WithoutPhys(png), 0, 0},
+        {"png whose pHYs is an aspect ratio", WithPhys(png, 47244, 47244, 0), 0, 0},
+        {"png of 600 x 1200 dpi", WithPhys(png, 23622, 47244, 1), 600, 1200},
+        {"bmp at 900 dpi", encoded(PictureFormat::Bmp, 900), 900, 900},
+        {"bmp of 0 pixels per metre",
+         Patched(encoded(PictureFormat::Bmp, 900), 38, {0, 0, 0, 0, 0, 0, 0, 0}), 0, 0},
+        {"jpeg at 600 dpi", jpeg, 600, 600},
+        {"jpeg in dots per centimetre", Patched(jpeg, jfifUnit, {2, 0x01, 0xD8, 0x00, 0x76}),
+         472 * 2.54, 118 * 2.54},
+        {"jpeg whose density is an aspect ratio", Patched(jpeg, jfifUnit, {0}), 0, 0},
+        {"gif", encoded(PictureFormat::Gif, 1200), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GreyPicture picture =
+            ReadPictureBytes(std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()), c.name);
+        ASSERT_FALSE(picture.error) << picture.error.message();
+        // Pixels per metre are whole numbers: 1200 dpi is 47244 of them, 1199.998 dpi.
+        EXPECT_NEAR(picture.dotsPerInchX, c.dpiX, 0.01);
+        EXPECT_NEAR(picture.dotsPerInchY, c.dpiY, 0.01);
+        EXPECT_EQ(picture.statesResolution(), c.dpiX > 0);
     }
 }
 

@@ -54,6 +54,113 @@ TEST(ScanCheck, ComparesTheScanWithWhatWasAsked) {
     }
 }
 
+// The picture with white columns let in before column x: what lies right of it moves right.
+output::Bitmap Widened(const output::Bitmap& picture, int x, int columns) {
+    output::Bitmap wide = output::Bitmap::White(picture.width + columns, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int from = 0; from < picture.width; ++from) {
+            if (picture.isBlack(from, y)) {
+                wide.setBlack(from < x ? from : from + columns, y);
+            }
+        }
+    }
+    return wide;
+}
+
+// ZXing-cpp and zbar read every picture; what they read together is compared with each other and
+// with the number asked for. An add-on 11 modules after its symbol (2 more than drawn) is more
+// than ZXing-cpp joins, while zbar still reads it.
+TEST(ScanCheck, TwoDecodersReadEachPictureAndAreCompared) {
+    const MakeInputs upcA =
+        Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495");
+    const output::Bitmap drawn = Drawn(upcA, output::ExportResolution::Dpi300);
+    // At 300 dpi a module is 5 pixels; the add-on starts 9 modules after the symbol's last bar.
+    int lastBar = 0;
+    for (int x = 0, y = drawn.height / 2, bars = 0; x < drawn.width; ++x) {
+        if (drawn.isBlack(x, y) && !drawn.isBlack(x - 1, y) && ++bars == 30) {
+            while (drawn.isBlack(x, y)) {
+                ++x;
+            }
+            lastBar = x;
+            break;
+        }
+    }
+    const struct {
+        const char* name;
+        output::Bitmap picture;
+        MakeInputs asked;
+        std::vector<output::ScannedSymbol> zbar;
+        std::string disagreement;
+        std::string againstAsked;
+    } cases[] = {
+        {"both read it", drawn, upcA, {{"UPC-A", "712345678904", "54495", 0}}, "", ""},
+        {"neither reads it",
+         output::Bitmap::White(400, 200),
+         upcA,
+         {},
+         "Neither decoder reads the picture: ZXing-cpp and zbar find no bar code",
+         "Neither decoder reads the picture: ZXing-cpp and zbar find no bar code"},
+        {"both read another number",
+         Drawn(Inputs(SymbolType::UpcA, "03600029145"), output::ExportResolution::Dpi300),
+         Inputs(SymbolType::UpcA, "71234567890"),
+         {{"UPC-A", "036000291452", "", 0}},
+         "",
+         "Both decoders read UPC-A 036000291452, not UPC-A 712345678904"},
+        {"the add-on is too far for one",
+         Widened(drawn, lastBar + 5, 10),
+         upcA,
+         {{"UPC-A", "712345678904", "54495", 0}},
+         "The decoders disagree: ZXing-cpp reads UPC-A 712345678904, zbar reads UPC-A "
+         "712345678904 54495",
+         "The decoders disagree: ZXing-cpp reads UPC-A 712345678904, zbar reads UPC-A "
+         "712345678904 54495"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MakeResult made = MakeBarCode(c.asked);
+        ASSERT_TRUE(made.Made) << made.ErrorMessage;
+        const output::ScanReport scan = ScanBitmap(c.picture);
+        ASSERT_EQ(scan.zbarSymbols.size(), c.zbar.size());
+        for (std::size_t i = 0; i < c.zbar.size(); ++i) {
+            EXPECT_EQ(scan.zbarSymbols[i].format, c.zbar[i].format);
+            EXPECT_EQ(scan.zbarSymbols[i].digits, c.zbar[i].digits);
+            EXPECT_EQ(scan.zbarSymbols[i].addOn, c.zbar[i].addOn);
+        }
+        EXPECT_EQ(output::CompareDecoders(scan).message(), c.disagreement);
+        EXPECT_EQ(output::CompareDecoders(scan, c.asked, made).message(), c.againstAsked);
+    }
+}
+
+// The readings are compared as sets: their order does not matter, every symbol does.
+TEST(ScanCheck, DecodersAgreeOnTheSameSetOfSymbols) {
+    const output::ScannedSymbol a{"UPC-A", "712345678904", "", 20};
+    const output::ScannedSymbol aWithAddOn{"UPC-A", "712345678904", "54495", 20};
+    const output::ScannedSymbol e{"UPC-E", "04252614", "05", 20};
+    const struct {
+        std::vector<output::ScannedSymbol> zxing;
+        std::vector<output::ScannedSymbol> zbar;
+        std::string error;
+    } cases[] = {
+        {{a, e}, {e, a}, ""},
+        {{a}, {}, "The decoders disagree: ZXing-cpp reads UPC-A 712345678904, zbar reads nothing"},
+        {{}, {e}, "The decoders disagree: ZXing-cpp reads nothing, zbar reads UPC-E 04252614 05"},
+        {{a, e},
+         {a},
+         "The decoders disagree: ZXing-cpp reads UPC-A 712345678904 and UPC-E 04252614 05, zbar "
+         "reads UPC-A 712345678904"},
+        {{aWithAddOn},
+         {a},
+         "The decoders disagree: ZXing-cpp reads UPC-A 712345678904 54495, zbar reads UPC-A "
+         "712345678904"},
+    };
+    for (const auto& c : cases) {
+        output::ScanReport scan;
+        scan.symbols = c.zxing;
+        scan.zbarSymbols = c.zbar;
+        EXPECT_EQ(output::CompareDecoders(scan).message(), c.error);
+    }
+}
+
 TEST(ScanCheck, ABlankPictureDoesNotScan) {
     const output::Bitmap blank = output::Bitmap::White(400, 200);
     const auto scan = ScanBitmap(blank);

@@ -67,7 +67,10 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
          0,
          "UPC-A 036000291452\n",
          "stripewell-cli: warning: " + other1 +
-             ": a bar module is 1.0 pixels wide; under 2 pixels it prints unreliably\n"},
+             ": a bar module is 1.0 pixels wide; under 2 pixels it prints unreliably\n"
+             "stripewell-cli: warning: " +
+             other1 +
+             ": The decoders disagree: ZXing-cpp reads UPC-A 036000291452, zbar reads nothing\n"},
         {{"verify", blank}, 1, "", "No bar code found in \"" + blank + "\"\n"},
         {{"verify", notAPicture},
          1,

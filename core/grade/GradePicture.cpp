@@ -1,0 +1,381 @@
+#include "grade/GradePicture.h"
+
+#include "grade/Grades.h"
+#include "grade/Locate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <tuple>
+
+namespace stripewell::grade {
+
+namespace {
+
+constexpr double MillimetresPerInch = 25.4;
+// Profiles reach this many modules past the quiet zones, so that a quiet zone wider than it
+// needs to be still ends on the profile.
+constexpr double ProfileMargin = 3;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// A direction within a thousandth of a picture axis is that axis, so that a symbol along the
+// rows or the columns is read pixel by pixel.
+Vector2 Snapped(Vector2 v) {
+    if (std::abs(v.y) < 1e-3) {
+        return {v.x > 0 ? 1.0 : -1.0, 0};
+    }
+    if (std::abs(v.x) < 1e-3) {
+        return {0, v.y > 0 ? 1.0 : -1.0};
+    }
+    return v;
+}
+
+// Grades the lines of one symbol or add-on, all seen through the same frame and aperture.
+class LineGrader {
+public:
+    LineGrader(const ReflectanceView& view, const Aperture& aperture)
+        : m_view(view)
+        , m_aperture(aperture) {}
+
+    // The line t across a part whose profile reaches `before` modules before its first bar and
+    // `after` modules past its last.
+    ScanLineGrade Grade(const LineExpectation& expected, double before, double after,
+                        double t) const {
+        const SymbolLayout layout = LayoutOf(expected.kind);
+        int from = static_cast<int>(std::floor(expected.firstBar - before * expected.module));
+        int to = static_cast<int>(
+            std::ceil(expected.firstBar + (layout.modules + after) * expected.module));
+        while (from <= to && !m_view.Inside(from, t)) {
+            ++from;
+        }
+        while (to >= from && !m_view.Inside(to, t)) {
+            --to;
+        }
+        const int count = std::max(0, to - from + 1);
+        return GradeLine(ScanProfile(m_view, m_aperture, t, from, count), from, t, expected);
+    }
+
+    // Where the bars of a line's symbol begin and end across it: the middle of their tops and
+    // of their bottoms, seen pixel by pixel from the line outwards. A streak of light across
+    // them narrower than half a module, as a failing printhead leaves, does not end a bar; the
+    // module of white between a bar and the digits under it does.
+    std::pair<double, double> BarSpan(const ScanLineGrade& line) const {
+        std::vector<double> tops;
+        std::vector<double> bottoms;
+        const double dark = line.globalThreshold;
+        const double reach = 4 * (line.edges.back() - line.edges.front());
+        const double gap = line.module / 2;
+        const auto end = [&](double s, double step) {
+            double last = line.t; // the last dark pixel
+            for (double t = line.t + step; std::abs(t - line.t) < reach &&
+                                           std::abs(t - last) <= gap + 1 && m_view.Inside(s, t);
+                 t += step) {
+                if (m_view.At(s, t) <= dark) {
+                    last = t;
+                }
+            }
+            return last + step / 2;
+        };
+        for (std::size_t bar = 0; bar + 1 < line.edges.size(); bar += 2) {
+            const double s = std::round((line.edges[bar] + line.edges[bar + 1]) / 2);
+            tops.push_back(end(s, -1));
+            bottoms.push_back(end(s, 1));
+        }
+        return {Median(tops), Median(bottoms)};
+    }
+
+    // options.lines lines spread evenly over the middle 80 % of the bars, each graded.
+    void GradeBand(GradedPart& part, const LineExpectation& expected, double before, double after,
+                   int lines) const {
+        const double height = part.barBottom - part.barTop;
+        std::vector<double> modules;
+        for (int i = 0; i < lines; ++i) {
+            const double t = std::round(part.barTop + height * (0.1 + 0.8 * (i + 0.5) / lines));
+            part.lines.push_back(Grade(expected, before, after, t));
+            if (!part.lines.back().edges.empty()) {
+                modules.push_back(part.lines.back().module);
+            }
+        }
+        part.module = modules.empty() ? expected.module : Median(modules);
+        Regrade(part);
+    }
+
+    static void Regrade(GradedPart& part) {
+        double sum = 0;
+        for (const ScanLineGrade& line : part.lines) {
+            sum += line.grade;
+        }
+        part.grade = part.lines.empty() ? 0 : sum / static_cast<double>(part.lines.size());
+    }
+
+private:
+    const ReflectanceView& m_view;
+    const Aperture& m_aperture;
+};
+
+// The first line among the candidates on which the part decodes.
+std::optional<ScanLineGrade> FirstDecoded(const LineGrader& grader, const LineExpectation& expected,
+                                          double before, double after,
+                                          const std::vector<double>& ts, std::string& failure) {
+    for (const double t : ts) {
+        ScanLineGrade line = grader.Grade(expected, before, after, t);
+        if (!line.digits.empty()) {
+            return line;
+        }
+        if (failure.empty()) {
+            failure = line.failure;
+        }
+    }
+    return std::nullopt;
+}
+
+double Dot(const Vector2& a, const Vector2& b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+double MeanOf(const std::vector<double>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+// ZXing-cpp reads along the picture's rows or columns, and a label stuck on askew has its bars
+// at a slant to them. The symbol's edges on the first and the last row ZXing-cpp read (down
+// from the first) give the slant, and the frame turns square to the bars, so that the scan lines
+// cross them as a verifier's do and the bars are followed along their length.
+SymbolFrame SquareToBars(const output::GreyPicture& picture, const SymbolFrame& frame,
+                         const Vector2& down, const Aperture& aperture,
+                         const ReflectanceScale& scale, const LineExpectation& expected,
+                         double before, double after) {
+    const double t = std::round(Dot(down, frame.across));
+    if (std::abs(t) < 4 * expected.module) {
+        return frame; // too near each other to tell a slant
+    }
+    const ReflectanceView view(picture, frame, scale);
+    const LineGrader grader(view, aperture);
+    LineExpectation last = expected;
+    last.firstBar = Dot(down, frame.along) - 0.5;
+    const ScanLineGrade a = grader.Grade(expected, before, after, 0);
+    const ScanLineGrade b = grader.Grade(last, before, after, t);
+    if (a.digits.empty() || b.digits.empty()) {
+        return frame;
+    }
+    const double slope = (MeanOf(b.edges) - MeanOf(a.edges)) / t;
+    if (std::abs(slope) < 1e-3) {
+        return frame; // within a pixel over a thousand: square enough
+    }
+    Vector2 across{frame.across.x + slope * frame.along.x, frame.across.y + slope * frame.along.y};
+    const double length = std::hypot(across.x, across.y);
+    across = {across.x / length, across.y / length};
+    return {frame.origin, {across.y, -across.x}, across};
+}
+
+GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol& located,
+                         const GradeReport& report) {
+    const GradeOptions& options = report.options;
+    GradedSymbol symbol;
+    symbol.format = located.format;
+    const SymbolKind kind = located.format == "UPC-E" ? SymbolKind::UpcE : SymbolKind::UpcA;
+    const SymbolLayout layout = LayoutOf(kind);
+    symbol.main.kind = kind;
+    symbol.main.digits = located.digits;
+
+    const Vector2 span{located.topRight.x - located.topLeft.x,
+                       located.topRight.y - located.topLeft.y};
+    const double length = std::hypot(span.x, span.y);
+    if (length < layout.modules) {
+        symbol.main.failure = "the locating decoder gave the symbol no length";
+        return symbol;
+    }
+    const Vector2 along = Snapped({span.x / length, span.y / length});
+    symbol.frame = {located.topLeft, along, {-along.y, along.x}};
+    // ZXing's corners are the centres of the first and the last pixel of the bars.
+    const double module = (length + 1) / layout.modules;
+    symbol.aperturePixels = report.apertureMm > 0
+                                ? report.apertureMm / MillimetresPerInch * report.dotsPerInch
+                                : module / 2;
+    const Aperture aperture = MakeAperture(symbol.aperturePixels);
+
+    const bool withAddOn = !located.addOn.empty();
+    LineExpectation main{.kind = kind,
+                         .firstBar = -0.5,
+                         .module = module,
+                         .quietLeft = layout.quietLeft,
+                         .quietRight = withAddOn ? AddOnGapMin : layout.quietRight,
+                         .digits = located.digits};
+    const double mainBefore = layout.quietLeft + ProfileMargin;
+    const double mainAfter = (withAddOn ? AddOnGapMax : layout.quietRight) + ProfileMargin;
+
+    const Vector2 down{located.bottomLeft.x - located.topLeft.x,
+                       located.bottomLeft.y - located.topLeft.y};
+    symbol.frame = SquareToBars(picture, symbol.frame, down, aperture, options.reflectance, main,
+                                mainBefore, mainAfter);
+    const ReflectanceView view(picture, symbol.frame, options.reflectance);
+    const LineGrader grader(view, aperture);
+
+    // A line the locating decoder read, and the lines a module or more above and below it.
+    const double middle =
+        std::round((down.x * symbol.frame.across.x + down.y * symbol.frame.across.y) / 2);
+    std::vector<double> ts = {middle};
+    for (int k = 1; k <= 6; ++k) {
+        ts.push_back(std::round(middle - k * module));
+        ts.push_back(std::round(middle + k * module));
+    }
+    const auto first = FirstDecoded(grader, main, mainBefore, mainAfter, ts, symbol.main.failure);
+    if (!first) {
+        symbol.main.failure = "the reference decode reads no " + located.format +
+                              " symbol where it was found: " + symbol.main.failure;
+        return symbol;
+    }
+    symbol.main.failure.clear();
+    std::tie(symbol.main.barTop, symbol.main.barBottom) = grader.BarSpan(*first);
+    main.firstBar = first->edges.front();
+    main.module = first->module;
+    grader.GradeBand(symbol.main, main, mainBefore, mainAfter, options.lines);
+    symbol.grade = symbol.main.grade;
+    if (!withAddOn) {
+        return symbol;
+    }
+
+    // The add-on starts 7 to 12 modules after the symbol's last bar; it is looked for on the
+    // symbol's lines, then further down, where add-on bars may reach.
+    GradedPart& addOn = symbol.addOn.emplace();
+    addOn.kind = located.addOn.size() == 2 ? SymbolKind::AddOn2 : SymbolKind::AddOn5;
+    addOn.digits = located.addOn;
+    const double x = first->module;
+    const double symbolEnd = first->edges.back();
+    LineExpectation expected{.kind = addOn.kind,
+                             .firstBar = symbolEnd + (AddOnGapMin + AddOnGapMax) / 2 * x,
+                             .module = x,
+                             .quietLeft = AddOnGapMin,
+                             .quietRight = LayoutOf(addOn.kind).quietRight,
+                             .digits = located.addOn};
+    const double addOnBefore = AddOnGapMax + ProfileMargin;
+    const double addOnAfter = expected.quietRight + ProfileMargin;
+    std::vector<double> addOnTs;
+    for (const ScanLineGrade& line : symbol.main.lines) {
+        addOnTs.push_back(line.t);
+    }
+    for (double t = symbol.main.barBottom; t < symbol.main.barBottom + 20 * x; t += x) {
+        addOnTs.push_back(std::round(t));
+    }
+    const auto found =
+        FirstDecoded(grader, expected, addOnBefore, addOnAfter, addOnTs, addOn.failure);
+    if (!found) {
+        addOn.failure = "the reference decode reads no add-on " + located.addOn +
+                        " after the symbol: " + addOn.failure;
+        symbol.grade = 0;
+        return symbol;
+    }
+    addOn.failure.clear();
+    std::tie(addOn.barTop, addOn.barBottom) = grader.BarSpan(*found);
+    expected.firstBar = found->edges.front();
+    expected.module = found->module;
+    grader.GradeBand(addOn, expected, addOnBefore, addOnAfter, options.lines);
+
+    // The gap, from the lines that found each: a gap out of its bounds fails the add-on's
+    // quiet zone on every line.
+    std::vector<double> ends;
+    for (const ScanLineGrade& line : symbol.main.lines) {
+        if (!line.edges.empty()) {
+            ends.push_back(line.edges.back());
+        }
+    }
+    std::vector<double> starts;
+    for (const ScanLineGrade& line : addOn.lines) {
+        if (!line.edges.empty()) {
+            starts.push_back(line.edges.front());
+        }
+    }
+    const double gapEnd = starts.empty() ? expected.firstBar : Median(starts);
+    const double gapStart = ends.empty() ? symbolEnd : Median(ends);
+    symbol.addOnGap = (gapEnd - gapStart) / x;
+    if (symbol.addOnGap < AddOnGapMin || symbol.addOnGap > AddOnGapMax) {
+        for (ScanLineGrade& line : addOn.lines) {
+            line.quietZones.grade = GradeF;
+            line.grade = GradeF;
+        }
+        LineGrader::Regrade(addOn);
+    }
+    symbol.grade = std::min(symbol.main.grade, addOn.grade);
+    return symbol;
+}
+
+} // namespace
+
+GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions& options,
+                         const std::string& name) {
+    GradeReport report;
+    report.file = name;
+    report.options = options;
+    report.width = picture.width;
+    report.height = picture.height;
+    if (picture.error) {
+        report.error = picture.error;
+        return report;
+    }
+    if (options.lines < 1 || options.lines > 100) {
+        report.error = output::OutputError("The number of scan lines must be from 1 to 100, not " +
+                                           std::to_string(options.lines));
+        return report;
+    }
+    const ReflectanceScale& scale = options.reflectance;
+    if (!(scale.black >= 0 && scale.white <= 100 && scale.black < scale.white)) {
+        report.error = output::OutputError(
+            "The reflectances of black and white must be from 0 to 100 %, black the lower");
+        return report;
+    }
+    if (picture.statesResolution()) {
+        report.dotsPerInch = std::sqrt(picture.dotsPerInchX * picture.dotsPerInchY);
+        report.apertureMm = options.apertureMm.value_or(UpcApertureMm);
+    }
+    if (options.apertureMm && !(*options.apertureMm > 0 && *options.apertureMm <= 2)) {
+        report.error = output::OutputError("The aperture must be over 0 and at most 2 mm");
+        return report;
+    }
+    if (options.apertureMm && !picture.statesResolution()) {
+        report.error = output::OutputError(
+            "The picture \"" + name +
+            "\" states no resolution, so an aperture in millimetres cannot be used; without one "
+            "the aperture is half a module");
+        return report;
+    }
+    for (const LocatedSymbol& located : LocateSymbols(picture)) {
+        report.symbols.push_back(GradeSymbol(picture, located, report));
+    }
+    if (report.symbols.empty()) {
+        report.error =
+            output::OutputError("No UPC-A or UPC-E symbol was found in \"" + name + "\"");
+        return report;
+    }
+    report.grade = report.symbols.front().grade;
+    for (const GradedSymbol& symbol : report.symbols) {
+        report.grade = std::min(report.grade, symbol.grade);
+    }
+    return report;
+}
+
+GradeReport GradePictureFile(const std::string& path, const GradeOptions& options) {
+    return GradePicture(output::ReadPicture(path), options, path);
+}
+
+std::string GradeNotation(double grade, const GradeReport& report) {
+    char text[64];
+    if (report.apertureMm > 0) {
+        const int mils =
+            static_cast<int>(std::lround(report.apertureMm / MillimetresPerInch * 1000));
+        std::snprintf(text, sizeof text, "%.1f/%02d/%d", grade, mils, report.options.wavelengthNm);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f/0.5X/%d", grade, report.options.wavelengthNm);
+    }
+    return text;
+}
+
+} // namespace stripewell::grade

@@ -1,0 +1,181 @@
+#include "tests/core/grade/GradePictures.h"
+
+#include "output/DrawGraphic.h"
+#include "tests/support/Drawing.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace stripewell::grade {
+
+output::Bitmap Drawn(const MakeInputs& inputs, output::BarWidthReduction reduction) {
+    output::GraphicInputs graphic =
+        testing::ExportInputs(inputs, output::ExportResolution::Dpi1200);
+    graphic.barWidthReduction = reduction;
+    const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
+    if (drawn.error) {
+        throw std::runtime_error(drawn.error.message());
+    }
+    return drawn.picture;
+}
+
+std::uint8_t Level(double percent) {
+    return static_cast<std::uint8_t>(std::lround(percent * 2.55));
+}
+
+output::GreyPicture Grey(const output::Bitmap& picture) {
+    output::GreyPicture grey;
+    grey.width = picture.width;
+    grey.height = picture.height;
+    grey.pixels = picture.grey();
+    grey.dotsPerInchX = grey.dotsPerInchY = 1200;
+    return grey;
+}
+
+output::GreyPicture Painted(const output::Bitmap& picture, std::uint8_t bar, std::uint8_t space,
+                            std::uint8_t narrowBar, std::uint8_t narrowSpace, double module) {
+    output::GreyPicture grey = Grey(picture);
+    for (int y = 0; y < picture.height; ++y) {
+        std::uint8_t* row = grey.pixels.data() + static_cast<std::size_t>(y) * picture.width;
+        int x = 0;
+        while (x < picture.width) {
+            const bool dark = picture.isBlack(x, y);
+            const int start = x;
+            while (x < picture.width && picture.isBlack(x, y) == dark) {
+                ++x;
+            }
+            const bool narrow = start > 0 && x < picture.width && x - start <= 1.5 * module;
+            std::fill(row + start, row + x,
+                      dark ? (narrow ? narrowBar : bar) : (narrow ? narrowSpace : space));
+        }
+    }
+    return grey;
+}
+
+std::pair<int, int> BarsOnRow(const output::Bitmap& picture, int row) {
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < picture.width; ++x) {
+        if (picture.isBlack(x, row)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+output::Bitmap Cropped(const output::Bitmap& picture, int left, int right) {
+    output::Bitmap cropped = output::Bitmap::White(right - left, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (picture.isBlack(x, y)) {
+                cropped.setBlack(x - left, y);
+            }
+        }
+    }
+    return cropped;
+}
+
+output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint8_t grey,
+                                        int module) {
+    const int middle = picture.height / 2;
+    int widestStart = 0;
+    int widest = 0;
+    for (int x = 0; x < picture.width;) {
+        if (!picture.isBlack(x, middle)) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < picture.width && picture.isBlack(x, middle)) {
+            ++x;
+        }
+        if (x - start > widest) {
+            widest = x - start;
+            widestStart = start;
+        }
+    }
+    output::GreyPicture spotted = Grey(picture);
+    const int from = widestStart + (widest - module) / 2;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = from; x < from + module; ++x) {
+            if (picture.isBlack(x, y)) {
+                spotted.pixels[static_cast<std::size_t>(y) * picture.width + x] = grey;
+            }
+        }
+    }
+    return spotted;
+}
+
+output::GreyPicture TurnedClockwise(const output::GreyPicture& picture) {
+    output::GreyPicture turned = picture;
+    turned.width = picture.height;
+    turned.height = picture.width;
+    std::swap(turned.dotsPerInchX, turned.dotsPerInchY);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            // (x, y) goes to (height - 1 - y, x).
+            turned.pixels[static_cast<std::size_t>(x) * turned.width + (picture.height - 1 - y)] =
+                picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+        }
+    }
+    return turned;
+}
+
+output::GreyPicture Skewed(const output::GreyPicture& picture, double degrees) {
+    const double angle = degrees * 3.14159265358979323846 / 180;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double cx = (picture.width - 1) / 2.0;
+    const double cy = (picture.height - 1) / 2.0;
+    output::GreyPicture skewed = picture;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            // Where the pixel comes from: turned back about the centre.
+            const double fx = cx + (x - cx) * c + (y - cy) * s;
+            const double fy = cy - (x - cx) * s + (y - cy) * c;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const int y0 = static_cast<int>(std::floor(fy));
+            double value = 255;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < picture.width && y0 + 1 < picture.height) {
+                const auto at = [&](int px, int py) {
+                    return static_cast<double>(
+                        picture.pixels[static_cast<std::size_t>(py) * picture.width + px]);
+                };
+                const double wx = fx - x0;
+                const double wy = fy - y0;
+                value = (1 - wy) * ((1 - wx) * at(x0, y0) + wx * at(x0 + 1, y0)) +
+                        wy * ((1 - wx) * at(x0, y0 + 1) + wx * at(x0 + 1, y0 + 1));
+            }
+            skewed.pixels[static_cast<std::size_t>(y) * picture.width + x] =
+                static_cast<std::uint8_t>(std::lround(value));
+        }
+    }
+    return skewed;
+}
+
+output::Bitmap Grown(const output::Bitmap& picture, int pixels) {
+    const int left = pixels / 2;
+    const int right = pixels - left;
+    output::Bitmap grown = picture;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!picture.isBlack(x, y)) {
+                continue;
+            }
+            if (x == 0 || !picture.isBlack(x - 1, y)) {
+                for (int g = std::max(0, x - left); g < x; ++g) {
+                    grown.setBlack(g, y);
+                }
+            }
+            if (x + 1 == picture.width || !picture.isBlack(x + 1, y)) {
+                for (int g = x + 1; g <= std::min(picture.width - 1, x + right); ++g) {
+                    grown.setBlack(g, y);
+                }
+            }
+        }
+    }
+    return grown;
+}
+
+} // namespace stripewell::grade

@@ -121,6 +121,16 @@ GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
         png_image_free(&image);
         return Failure(path, "the picture is too large");
     }
+    // Deflate packs at most 1032 bytes into one, and each row holds at least its filter byte and
+    // one bit a pixel: a file too short for that cannot hold the picture, so no memory is taken
+    // for it.
+    const std::uint64_t leastRowBytes = 1 + (std::uint64_t{image.width} + 7) / 8;
+    if (leastRowBytes * image.height > 1032 * std::uint64_t{bytes.size()}) {
+        png_image_free(&image);
+        return Failure(path, "the file is too short for a picture of " +
+                                 std::to_string(image.width) + " x " +
+                                 std::to_string(image.height) + " pixels");
+    }
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
     const png_color white{255, 255, 255};

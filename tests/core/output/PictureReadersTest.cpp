@@ -434,6 +434,17 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
     wide[18] = static_cast<char>(0xFF);
     std::string oddHeader = bmp; // a header size no BMP has, too short for the fields read
     oddHeader[14] = 26;
+    // A few hundred bytes that claim 14000 x 14000 pixels: no deflate stream that short could
+    // hold them, so nothing is taken for them.
+    std::string claimsHuge = Bytes(png);
+    for (const std::size_t at : {16u, 20u}) {
+        const char size[4] = {0, 0, 0x36, static_cast<char>(0xB0)};
+        claimsHuge.replace(at, 4, size, 4);
+    }
+    const uLong ihdrCrc = crc32(0, reinterpret_cast<const Bytef*>(claimsHuge.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) {
+        claimsHuge[29 + i] = static_cast<char>(ihdrCrc >> (24 - 8 * i));
+    }
     const struct {
         const char* name;
         std::string bytes;
@@ -448,6 +459,8 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
         {"wide.bmp", wide, "the file ends before its last row"},
         {"odd-header.bmp", oddHeader, "the header is damaged"},
         {"cut.png", Bytes(png).substr(0, 60), nullptr},
+        {"claims-huge.png", claimsHuge,
+         "the file is too short for a picture of 14000 x 14000 pixels"},
         {"cut.jpg", Bytes(jpg).substr(0, 200), nullptr},
         {"cut.gif", "GIF89a\x05\x00", nullptr},
         {"no-image.gif", GifFile(10, 10, {}), "the GIF holds no image"},

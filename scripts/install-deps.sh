@@ -10,7 +10,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
-  build-essential cmake ninja-build pkg-config clang-format nlohmann-json3-dev \
+  build-essential cmake ninja-build pkg-config clang-format nlohmann-json3-dev libcli11-dev \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev \
   libgif-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-ocr-b \
   fonts-liberation2 fontconfig libreoffice-writer-nogui \

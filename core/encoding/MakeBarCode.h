@@ -10,12 +10,12 @@ namespace stripewell {
 // The main window's choices at the moment Make is pressed.
 struct MakeInputs {
     std::string NumberText;
-    SymbolType Symbol = SymbolType::UpcA;
+    SymbolType Symbol = DefaultSymbolType;
     SupplementKind Supplement = SupplementKind::None;
     std::string SupplementText;
-    BarHeight Height = BarHeight::D;
+    BarHeight Height = DefaultBarHeight;
     bool HumanReadable = true;
-    std::string PointSizeText = "48";
+    std::string PointSizeText = std::string(DefaultPointSize);
 };
 
 enum class MakeFailure {

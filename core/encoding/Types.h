@@ -49,6 +49,12 @@ inline constexpr std::array<BarHeightRow, 5> BarHeightTable = {{
     {BarHeight::E, "E"},
 }};
 
+// What the main window shows before anything is chosen, and what the command line takes when an
+// option is not given.
+inline constexpr SymbolType DefaultSymbolType = SymbolType::UpcA;
+inline constexpr BarHeight DefaultBarHeight = BarHeight::D; // the standard height
+inline constexpr std::string_view DefaultPointSize = "48";
+
 // The row whose name is the text, ASCII letters compared without regard to case when asked;
 // null when no row has that name.
 template <typename Table>

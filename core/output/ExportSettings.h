@@ -8,8 +8,11 @@
 
 namespace stripewell::output {
 
-// The nominal resolutions of the export dialog; 1200 is the one selected when it opens.
+// The nominal resolutions of the export dialog.
 enum class ExportResolution { Dpi300, Dpi600, Dpi900, Dpi1200 };
+
+// The one selected when the export dialog opens, and the command line's.
+inline constexpr ExportResolution DefaultExportResolution = ExportResolution::Dpi1200;
 
 struct Margins {
     int side = 0;

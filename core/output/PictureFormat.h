@@ -30,6 +30,9 @@ inline constexpr std::array<PictureFormatRow, 6> PictureFormatTable = {{
     {PictureFormat::Pdf, 6, "PDF vector file", "*.pdf", ".pdf", "pdf", "pdf", true},
 }};
 
+// The command line's format when none is given.
+inline constexpr PictureFormat DefaultPictureFormat = PictureFormat::Png;
+
 const PictureFormatRow& FormatRow(PictureFormat format);
 
 // The save dialog's 1-based filter index: 1 BMP, 2 GIF, 3 JPEG, 5 SVG, 6 PDF, any other value PNG.

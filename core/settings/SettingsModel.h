@@ -26,7 +26,7 @@ struct StoredSettings {
     SupplementKind supplement = SupplementKind::None;
     BarHeight height = BarHeight::C;
     std::string pointSize;
-    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    output::ExportResolution resolution = output::DefaultExportResolution;
     output::PictureFormat format = output::PictureFormat::Gif;
     std::string data;
     std::string dataSupplemental;

@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "cli/Cli.h"
+#include "cli/CommandLine.h"
 #include "cli/Csv.h"
 #include "cli/PictureCommands.h"
 #include "cli/Verify.h"
@@ -39,38 +40,6 @@ namespace stripewell::cli {
 
 namespace {
 
-enum class Column { Type, Number, SupKind, Sup, Height, Hr, PointSize, Resolution, Format, Name };
-
-struct ColumnName {
-    Column column;
-    std::string_view name;
-};
-
-constexpr std::array<ColumnName, 10> Columns = {{
-    {Column::Type, "type"},
-    {Column::Number, "number"},
-    {Column::SupKind, "sup_kind"},
-    {Column::Sup, "sup"},
-    {Column::Height, "height"},
-    {Column::Hr, "hr"},
-    {Column::PointSize, "point_size"},
-    {Column::Resolution, "resolution"},
-    {Column::Format, "format"},
-    {Column::Name, "name"},
-}};
-
-// sup_kind's words; an empty cell is none.
-struct SupKindWord {
-    SupplementKind kind;
-    std::string_view name;
-};
-
-constexpr std::array<SupKindWord, 3> SupKindWords = {{
-    {SupplementKind::None, "none"},
-    {SupplementKind::TwoDigit, "2"},
-    {SupplementKind::FiveDigit, "5"},
-}};
-
 std::string Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
@@ -86,10 +55,10 @@ std::string ReadHeader(const std::vector<std::string>& header,
                        std::vector<std::optional<Column>>& columns) {
     std::set<Column> seen;
     for (const std::string& field : header) {
-        const ColumnName* found = FindByName(Columns, Trimmed(field), true);
+        const ColumnRow* found = FindByName(BatchColumns(), Trimmed(field), true);
         if (found == nullptr) {
             return "unknown column '" + Echoed(field) +
-                   "' in the header (known: " + Choices(Columns, ", ") + ")";
+                   "' in the header (known: " + Choices(BatchColumns(), ", ") + ")";
         }
         if (!seen.insert(found->column).second) {
             return "column '" + std::string(found->name) + "' appears twice in the header";
@@ -108,8 +77,8 @@ bool IsBlank(const std::vector<std::string>& fields) {
 
 struct Row {
     MakeInputs inputs;
-    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
-    output::PictureFormat format = output::PictureFormat::Png;
+    output::ExportResolution resolution = output::DefaultExportResolution;
+    output::PictureFormat format = output::DefaultPictureFormat;
     std::string name;
 };
 
@@ -194,9 +163,10 @@ std::string ReadRow(const std::vector<std::string>& fields,
             break;
         }
     }
-    const SupKindWord* kind = FindByName(SupKindWords, supKind.empty() ? "none" : supKind, true);
+    const SupKindWord* kind =
+        supKind.empty() ? &SupKindWords().front() : FindByName(SupKindWords(), supKind, true);
     if (kind == nullptr) {
-        return BadValue("sup_kind", supKind, Choices(SupKindWords));
+        return BadValue("sup_kind", supKind, Choices(SupKindWords()));
     }
     if (kind->kind != SupplementKind::None) {
         row.inputs.Supplement = kind->kind;
@@ -512,7 +482,11 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     // The report is written as the rows finish, so a run of any length holds only the rows
     // in flight; it takes its name when the run is over.
     files::AtomicFile report(options.report, options.reportWrite);
-    const std::string_view reportHeader = "row,data,family,file,error\n";
+    std::string reportHeader;
+    for (const std::string_view column : ReportColumns()) {
+        reportHeader += std::string(reportHeader.empty() ? "" : ",") + std::string(column);
+    }
+    reportHeader += '\n';
     if (const std::error_code refused = report.Write(reportHeader.data(), reportHeader.size())) {
         err << Program << "cannot write the report " << Quoted(options.report) << ": "
             << refused.message() << '\n';
@@ -756,43 +730,13 @@ private:
     std::array<struct sigaction, 2> m_previous{};
 };
 
-} // namespace
-
-int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
+// batch, its arguments read.
+int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     BatchOptions options;
-    bool reportGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--verify") {
-            options.verify = true;
-            continue;
-        }
-        if (arg != "--csv" && arg != "--out-dir" && arg != "--report") {
-            return UsageFailure("unknown argument '" + arg + "'", err);
-        }
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
-            return UsageFailure("option " + arg + " needs a value", err);
-        }
-        const std::string& value = args[++i];
-        if (arg == "--csv") {
-            options.csv = value;
-        } else if (arg == "--out-dir") {
-            options.outDir = value;
-        } else {
-            options.report = value;
-            reportGiven = true;
-        }
-    }
-    if (options.csv.empty()) {
-        return UsageFailure("missing --csv FILE", err);
-    }
-    if (options.outDir.empty()) {
-        return UsageFailure("missing --out-dir DIR", err);
-    }
-    if (!reportGiven) {
-        options.report = (std::filesystem::path(options.outDir) / "report.csv").string();
-    }
+    options.csv = arguments.csv;
+    options.outDir = arguments.outDir;
+    options.report = arguments.report;
+    options.verify = arguments.verify;
     options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 
     // Standard input, or the file, as it was opened: a folder reads as nothing at all, and a
@@ -825,6 +769,18 @@ int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& 
         return InputError;
     }
     return RunBatch(options, file, out, err);
+}
+
+} // namespace
+
+int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    return RunCommand<BatchArguments>(
+        Command::Batch, ParseBatchArgs(args),
+        [&in](const BatchArguments& arguments, std::ostream& o, std::ostream& e) {
+            return Batch(arguments, in, o, e);
+        },
+        out, err);
 }
 
 } // namespace stripewell::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CommandLine.h"
 #include "cli/Options.h"
 #include "encoding/MakeBarCode.h"
 
@@ -35,26 +36,25 @@ struct CommandRunners {
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const CommandRunners& runners = {});
 
-// The command line's help text.
-std::string_view HelpText();
-
 // The exit status of a Make that failed.
 int MakeFailureCode(const MakeResult& result);
 
-// Prints the usage message and gives the usage status.
-int UsageFailure(std::string_view message, std::ostream& err);
+// Prints the usage message, which points to the command's help (the program's when command is
+// empty), and gives the usage status.
+int UsageFailure(std::string_view message, std::ostream& err, std::string_view command = {});
 
 // A command's parsed arguments: its help, a usage error, or the command run with its options.
-template <typename Options, typename Parsed, typename Command>
-int RunCommand(const Parsed& parsed, Command command, std::ostream& out, std::ostream& err) {
+template <typename Options, typename Parsed, typename Run>
+int RunCommand(Command command, const Parsed& parsed, Run run, std::ostream& out,
+               std::ostream& err) {
     if (std::holds_alternative<HelpRequest>(parsed)) {
-        out << HelpText();
+        out << CommandHelpText(command);
         return Success;
     }
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        return UsageFailure(usage->message, err);
+        return UsageFailure(usage->message, err, CommandOf(command).name);
     }
-    return command(std::get<Options>(parsed), out, err);
+    return run(std::get<Options>(parsed), out, err);
 }
 
 } // namespace stripewell::cli

@@ -23,7 +23,7 @@ namespace stripewell::cli {
 
 namespace {
 
-int SetupUser(std::ostream& out, std::ostream& err) {
+int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const std::string problem = platform::DocumentsFolderProblem(
         std::getenv("HOME"), QFile::encodeName(documents).toStdString());
@@ -107,14 +107,12 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
 
 int RunDesktopCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args.front() == "setup-user") {
-        if (args.size() > 1) {
-            return UsageFailure("setup-user takes no arguments", err);
-        }
-        return SetupUser(out, err);
+        return RunCommand<SetupUserOptions>(Command::SetupUser, ParseSetupUserArgs(args.subspan(1)),
+                                            SetupUser, out, err);
     }
     if (!args.empty() && args.front() == "sample-page") {
-        return RunCommand<SamplePageOptions>(ParseSamplePageArgs(args.subspan(1)), SamplePage, out,
-                                             err);
+        return RunCommand<SamplePageOptions>(
+            Command::SamplePage, ParseSamplePageArgs(args.subspan(1)), SamplePage, out, err);
     }
     return UsageFailure("unknown command", err);
 }

@@ -1,7 +1,6 @@
 #include "cli/Options.h"
 
-#include <algorithm>
-#include <optional>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,198 +9,101 @@ namespace stripewell::cli {
 
 namespace {
 
-UsageError BadValue(std::string_view option, std::string_view value, std::string_view expected) {
-    return {"invalid value '" + std::string(value) + "' for " + std::string(option) +
-            " (expected " + std::string(expected) + ")"};
+// The command's own part of what its options set, or its help or usage error.
+template <typename Options, typename Take>
+std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take take) {
+    if (auto* values = std::get_if<CommandValues>(&parsed)) {
+        return take(*values);
+    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    return HelpRequest{};
 }
 
-enum class Command { Encode, Export, SamplePage };
-
-struct ParsedCommon {
-    MakeInputs inputs;
-    EncodeOutput output = EncodeOutput::Data;
-    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
-    output::PictureFormat format = output::PictureFormat::Png;
-    std::optional<std::string> file;
-    bool verify = false;
-};
-
-std::variant<ParsedCommon, HelpRequest, UsageError> ParseArgs(std::span<const std::string> args,
-                                                              Command command) {
-    const bool exporting = command == Command::Export;
-    const bool writesFile = command != Command::Encode;
-    ParsedCommon options;
-    std::optional<std::string> number;
-    bool optionsEnded = false;
-    bool supplementGiven = false;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            if (number) {
-                return UsageError{"only one NUMBER may be given (unexpected '" + std::string(arg) +
-                                  "')"};
-            }
-            number = std::string(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-
-        std::string_view name = arg;
-        std::optional<std::string_view> inlineValue;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (inlineValue) {
-                return inlineValue;
-            }
-            if (i + 1 < args.size()) {
-                return std::string_view(args[++i]);
-            }
-            return std::nullopt;
-        };
-        auto flag = [&]() { return !inlineValue; };
-        const bool exportValue = (writesFile && name == "-o") ||
-                                 (exporting && (name == "--resolution" || name == "--format"));
-
-        if (name == "--help" || name == "-h") {
-            return HelpRequest{};
-        }
-        const std::pair<std::string_view, EncodeOutput> outputs[] = {
-            {"--json", EncodeOutput::Json},
-            {"--rtf", EncodeOutput::Rtf},
-            {"--html", EncodeOutput::Html},
-        };
-        const auto* output =
-            std::ranges::find(outputs, name, &std::pair<std::string_view, EncodeOutput>::first);
-        if (output != std::end(outputs) && flag() && !writesFile) {
-            if (options.output != EncodeOutput::Data && options.output != output->second) {
-                return UsageError{"give at most one of --json, --rtf and --html"};
-            }
-            options.output = output->second;
-        } else if (name == "--verify" && flag() && exporting) {
-            options.verify = true;
-        } else if (name == "--no-hr" && flag()) {
-            options.inputs.HumanReadable = false;
-        } else if (name == "--type" || name == "--height" || name == "--sup2" || name == "--sup5" ||
-                   name == "--point-size" || exportValue) {
-            const auto v = value();
-            if (!v) {
-                return UsageError{"option " + std::string(name) + " needs a value"};
-            }
-            if (name == "--type") {
-                const auto* type = FindByName(SymbolTypeTable, *v, true);
-                if (type == nullptr) {
-                    return BadValue(name, *v, Choices(SymbolTypeTable));
-                }
-                options.inputs.Symbol = type->type;
-            } else if (name == "--height") {
-                const auto* height = FindByName(BarHeightTable, *v, true);
-                if (height == nullptr) {
-                    return BadValue(name, *v, "one of " + Choices(BarHeightTable));
-                }
-                options.inputs.Height = height->height;
-            } else if (name == "--point-size") {
-                options.inputs.PointSizeText = std::string(*v);
-            } else if (name == "--resolution") {
-                const auto resolution = output::ResolutionFromText(*v);
-                if (!resolution) {
-                    return BadValue(name, *v, ResolutionChoices());
-                }
-                options.resolution = *resolution;
-            } else if (name == "--format") {
-                const auto format = output::FormatFromCommandWord(*v);
-                if (!format) {
-                    return BadValue(name, *v, FormatChoices());
-                }
-                options.format = *format;
-            } else if (name == "-o") {
-                if (v->empty()) {
-                    return UsageError{"option -o needs a file name"};
-                }
-                const std::string_view fileName = output::FileNamePart(*v);
-                if (fileName.empty() || fileName == "." || fileName == "..") {
-                    return UsageError{"option -o needs a file name, not a folder ('" +
-                                      std::string(*v) + "')"};
-                }
-                // The forced extension replaces everything from the last dot on.
-                if (exporting && fileName.rfind('.') == 0) {
-                    return UsageError{"option -o needs a file name, not only an extension ('" +
-                                      std::string(*v) + "')"};
-                }
-                options.file = std::string(*v);
-            } else {
-                if (supplementGiven) {
-                    return UsageError{"give at most one of --sup2 and --sup5"};
-                }
-                supplementGiven = true;
-                options.inputs.Supplement =
-                    name == "--sup2" ? SupplementKind::TwoDigit : SupplementKind::FiveDigit;
-                options.inputs.SupplementText = std::string(*v);
-            }
-        } else {
-            std::string message = "unknown option '" + std::string(arg) + "'";
-            if (arg[1] >= '0' && arg[1] <= '9') {
-                message += " (put -- before a NUMBER that starts with a dash)";
-            }
-            return UsageError{message};
-        }
-    }
-
-    if (!number) {
-        return UsageError{"missing NUMBER"};
-    }
-    if (writesFile && !options.file) {
-        return UsageError{"missing -o FILE"};
-    }
-    if (options.verify) {
-        if (std::string refusal = VerifyRefusal(options.format); !refusal.empty()) {
-            return UsageError{std::move(refusal)};
-        }
-    }
-    options.inputs.NumberText = std::move(*number);
-    return options;
+MakeInputs NumberInputs(CommandValues& values) {
+    values.inputs.NumberText = std::move(values.operand);
+    return std::move(values.inputs);
 }
 
 } // namespace
 
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
-    auto parsed = ParseArgs(args, Command::Encode);
-    if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
-        return EncodeOptions{std::move(common->inputs), common->output};
-    }
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        return std::move(*usage);
-    }
-    return HelpRequest{};
+    return Taken<EncodeOptions>(ParseCommandArgs(Command::Encode, args), [](CommandValues& v) {
+        return EncodeOptions{NumberInputs(v), v.output};
+    });
 }
 
 ParsedExport ParseExportArgs(std::span<const std::string> args) {
-    auto parsed = ParseArgs(args, Command::Export);
-    if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
-        return ExportOptions{std::move(common->inputs), common->resolution, common->format,
-                             std::move(*common->file), common->verify};
-    }
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        return std::move(*usage);
-    }
-    return HelpRequest{};
+    return Taken<ExportOptions>(
+        ParseCommandArgs(Command::Export, args), [](CommandValues& v) -> ParsedExport {
+            if (v.verify) {
+                if (std::string refusal = VerifyRefusal(v.format); !refusal.empty()) {
+                    return UsageError{std::move(refusal)};
+                }
+            }
+            return ExportOptions{NumberInputs(v), v.resolution, v.format, std::move(v.file),
+                                 v.verify};
+        });
 }
 
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
-    auto parsed = ParseArgs(args, Command::SamplePage);
-    if (auto* common = std::get_if<ParsedCommon>(&parsed)) {
-        return SamplePageOptions{std::move(common->inputs), std::move(*common->file)};
+    return Taken<SamplePageOptions>(
+        ParseCommandArgs(Command::SamplePage, args), [](CommandValues& v) {
+            return SamplePageOptions{NumberInputs(v), std::move(v.file)};
+        });
+}
+
+ParsedVerify ParseVerifyArgs(std::span<const std::string> args) {
+    return Taken<VerifyOptions>(ParseCommandArgs(Command::Verify, args), [](CommandValues& v) {
+        return VerifyOptions{std::move(v.operand), v.json};
+    });
+}
+
+ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
+    return Taken<BatchArguments>(ParseCommandArgs(Command::Batch, args), [](CommandValues& v) {
+        std::string report = v.report
+                                 ? std::move(*v.report)
+                                 : (std::filesystem::path(v.outDir) / DefaultReportName).string();
+        return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report), v.verify};
+    });
+}
+
+ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args) {
+    return Taken<SetupUserOptions>(ParseCommandArgs(Command::SetupUser, args),
+                                   [](CommandValues&) { return SetupUserOptions{}; });
+}
+
+namespace {
+
+template <typename Parsed> CheckedArgs Checked(const Parsed& parsed) {
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        return HelpRequest{};
     }
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        return std::move(*usage);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        return *usage;
     }
-    return HelpRequest{};
+    return std::monostate{};
+}
+
+} // namespace
+
+CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args) {
+    switch (command) {
+    case Command::Encode:
+        return Checked(ParseEncodeArgs(args));
+    case Command::Export:
+        return Checked(ParseExportArgs(args));
+    case Command::Verify:
+        return Checked(ParseVerifyArgs(args));
+    case Command::Batch:
+        return Checked(ParseBatchArgs(args));
+    case Command::SetupUser:
+        return Checked(ParseSetupUserArgs(args));
+    case Command::SamplePage:
+        return Checked(ParseSamplePageArgs(args));
+    }
+    return std::monostate{};
 }
 
 std::string ListOf(std::span<const std::string_view> words, std::string_view last) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "cli/CommandLine.h"
 #include "encoding/MakeBarCode.h"
 #include "output/ExportSettings.h"
 #include "output/PictureFormat.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +24,8 @@ struct EncodeOptions {
 
 struct ExportOptions {
     MakeInputs inputs;
-    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
-    output::PictureFormat format = output::PictureFormat::Png;
+    output::ExportResolution resolution = output::DefaultExportResolution;
+    output::PictureFormat format = output::DefaultPictureFormat;
     std::string file;
     bool verify = false; // read the written picture back and fail when it does not scan right
 };
@@ -33,25 +35,65 @@ struct SamplePageOptions {
     std::string file; // the PDF to write
 };
 
+struct VerifyOptions {
+    std::string file;
+    bool json = false;
+};
+
+struct BatchArguments {
+    std::string csv;    // "-" for standard input
+    std::string outDir; // made when missing
+    std::string report; // DIR/report.csv unless given
+    bool verify = false;
+};
+
+struct SetupUserOptions {};
+
 struct HelpRequest {};
 
 struct UsageError {
     std::string message;
 };
 
+// What any command's options set; each command takes its part.
+struct CommandValues {
+    MakeInputs inputs;
+    EncodeOutput output = EncodeOutput::Data;
+    output::ExportResolution resolution = output::DefaultExportResolution;
+    output::PictureFormat format = output::DefaultPictureFormat;
+    std::string file;    // -o
+    std::string operand; // NUMBER or FILE
+    bool supplementGiven = false;
+    bool verify = false;
+    bool json = false; // verify's
+    std::string csv;
+    std::string outDir;
+    std::optional<std::string> report;
+};
+
+using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;
 using ParsedEncode = std::variant<EncodeOptions, HelpRequest, UsageError>;
 using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
 using ParsedSamplePage = std::variant<SamplePageOptions, HelpRequest, UsageError>;
+using ParsedVerify = std::variant<VerifyOptions, HelpRequest, UsageError>;
+using ParsedBatch = std::variant<BatchArguments, HelpRequest, UsageError>;
+using ParsedSetupUser = std::variant<SetupUserOptions, HelpRequest, UsageError>;
 
-// The arguments after the command word. "--" ends the options, so a number may start with "-".
+// The arguments after the command word, read as the command's declaration says: an option's
+// value follows it as a word of its own or after "=", "--" ends the options (so that a NUMBER may
+// start with "-"), and the first word that does not fit is the usage error.
+ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args);
+
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
-
-// As for encode, without --json, --rtf and --html, with --resolution, --format, --verify and
-// -o FILE (which is required).
 ParsedExport ParseExportArgs(std::span<const std::string> args);
-
-// As for encode, without --json, with -o FILE (which is required).
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
+ParsedVerify ParseVerifyArgs(std::span<const std::string> args);
+ParsedBatch ParseBatchArgs(std::span<const std::string> args);
+ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
+
+// Whether the command's arguments would run it, without what they set.
+using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
+CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
 
 // The words as "a, b or c" ("a, b and c" with last " and ").
 std::string ListOf(std::span<const std::string_view> words, std::string_view last = " or ");

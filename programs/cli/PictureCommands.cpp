@@ -62,7 +62,8 @@ std::string CheckWrittenPicture(const output::ExportRequest& request, const Make
 int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     const std::string_view command = args.empty() ? std::string_view() : args.front();
     if (command == "export") {
-        return RunCommand<ExportOptions>(ParseExportArgs(args.subspan(1)), Export, out, err);
+        return RunCommand<ExportOptions>(Command::Export, ParseExportArgs(args.subspan(1)), Export,
+                                         out, err);
     }
     if (command == "batch") {
         return RunBatch(args.subspan(1), std::cin, out, err);

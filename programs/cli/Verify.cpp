@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -28,43 +27,22 @@ void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, 
     }
 }
 
-} // namespace
-
-int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    bool json = false;
-    bool optionsEnded = false;
-    std::optional<std::string> file;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == "--json") {
-            json = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return UsageFailure("unknown option '" + arg + "'", err);
-        } else if (file) {
-            return UsageFailure("only one FILE may be given (unexpected '" + arg + "')", err);
-        } else {
-            file = arg;
-        }
-    }
-    if (!file) {
-        return UsageFailure("missing FILE", err);
-    }
-
-    const output::ScanReport scan = output::ScanPictureFile(*file);
+int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string& file = options.file;
+    const output::ScanReport scan = output::ScanPictureFile(file);
     if (scan.error) {
         err << "stripewell-cli: " << SingleLine(scan.error.message()) << '\n';
         return InputError;
     }
-    WarnNarrowModules(*file, scan, err);
+    WarnNarrowModules(file, scan, err);
     if (const output::OutputError disagreement = output::CompareDecoders(scan);
         disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
-        err << "stripewell-cli: warning: " << SingleLine(*file) << ": "
+        err << "stripewell-cli: warning: " << SingleLine(file) << ": "
             << SingleLine(disagreement.message()) << '\n';
     }
-    if (json) {
+    if (options.json) {
         nlohmann::ordered_json report;
-        report["file"] = *file;
+        report["file"] = file;
         report["symbols"] = nlohmann::ordered_json::array();
         for (const output::ScannedSymbol& symbol : scan.symbols) {
             nlohmann::ordered_json one;
@@ -82,10 +60,16 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
         }
     }
     if (scan.symbols.empty()) {
-        err << "No bar code found in \"" << SingleLine(*file) << "\"\n";
+        err << "No bar code found in \"" << SingleLine(file) << "\"\n";
         return InputError;
     }
     return Success;
+}
+
+} // namespace
+
+int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return RunCommand<VerifyOptions>(Command::Verify, ParseVerifyArgs(args), Verify, out, err);
 }
 
 std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,

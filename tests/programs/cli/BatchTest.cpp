@@ -344,10 +344,21 @@ TEST(Batch, CommandLine) {
     EXPECT_EQ(run.out, out + "/report.csv\n");
     EXPECT_TRUE(fs::exists(out + "/1.png"));
 
+    // The same, every value after "=".
+    const std::string other = (folder.path() / "other").string();
+    const auto equals = testing::RunProcess(
+        "/bin/sh", {"-c",
+                    "printf 'number\\n71234567890\\n' | \"$0\" batch --csv=- --out-dir=\"$1\" "
+                    "--report=\"$1/r.csv\"",
+                    STRIPEWELL_CLI, other});
+    EXPECT_EQ(equals.exitCode, 0) << equals.err;
+    EXPECT_EQ(equals.out, other + "/r.csv\n");
+    EXPECT_TRUE(fs::exists(other + "/1.png"));
+
     const auto usage = testing::RunProcess(STRIPEWELL_CLI, {"batch", "--csv", "x.csv"});
     EXPECT_EQ(usage.exitCode, 64);
     EXPECT_EQ(usage.err,
-              "stripewell-cli: missing --out-dir DIR\nTry 'stripewell-cli --help' for more "
+              "stripewell-cli: missing --out-dir DIR\nTry 'stripewell-cli batch --help' for more "
               "information.\n");
     const auto missing = testing::RunProcess(
         STRIPEWELL_CLI,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace stripewell {
@@ -51,7 +52,44 @@ TEST(CliBinary, AMissingHelperProgramIsNamed) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "stripewell-cli: cannot start " + (helpers / program).string() +
                                ": No such file or directory\n");
+
+        // The help and the usage errors need no helper.
+        const auto help = RunProcess(alone.string(), {command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.starts_with("Usage: stripewell-cli " + std::string(command)))
+            << help.out;
+        EXPECT_EQ(help.err, "");
+        const auto usage = RunProcess(alone.string(), {command, "--bogus", "71234567890"});
+        EXPECT_EQ(usage.exitCode, 64);
+        EXPECT_TRUE(usage.err.starts_with("stripewell-cli: unknown option '--bogus'\n"))
+            << usage.err;
     }
+}
+
+// Every example that a command's help shows runs as shown, in a folder that has labels.csv.
+TEST(CliBinary, EveryExampleInTheHelpRuns) {
+    const testing::TempDir folder;
+    std::ofstream(folder.path() / "labels.csv") << "number,sup_kind,sup\n71234567890,5,54495\n";
+    const std::string bin = std::filesystem::path(STRIPEWELL_CLI).parent_path().string();
+    const std::vector<std::string> env = {
+        "PATH=" + bin + ":/usr/bin:/bin", "HOME=" + folder.path().string(),
+        "XDG_CONFIG_HOME=" + (folder.path() / "config").string(), "QT_QPA_PLATFORM=offscreen"};
+    int examples = 0;
+    for (const char* command :
+         {"encode", "export", "verify", "batch", "setup-user", "sample-page"}) {
+        const std::string help = RunProcess(STRIPEWELL_CLI, {command, "--help"}).out;
+        const auto start = help.find("\nExample");
+        ASSERT_NE(start, std::string::npos) << command;
+        std::istringstream lines(help.substr(help.find('\n', start + 1) + 1));
+        for (std::string line; std::getline(lines, line) && line.starts_with("  ");) {
+            SCOPED_TRACE(line);
+            ++examples;
+            const auto run = RunProcess(
+                "/bin/sh", {"-c", "cd \"$0\" && " + line.substr(2), folder.path().string()}, env);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+        }
+    }
+    EXPECT_GE(examples, 6);
 }
 
 // The real binary finds the fonts beside its folder and writes a JPEG without a window system.
@@ -158,7 +196,8 @@ TEST(CliBinary, ExportsVectorFilesAndRefusesToVerifyThem) {
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(refused.err, "stripewell-cli: --verify cannot read " + std::string(c.format) +
                                    " files back: it reads the pixels of bmp, gif, jpg and png "
-                                   "pictures\nTry 'stripewell-cli --help' for more information.\n");
+                                   "pictures\nTry 'stripewell-cli export --help' for more "
+                                   "information.\n");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
@@ -175,8 +214,8 @@ TEST(CliBinary, OutputNamingAFolderWritesNothing) {
             EXPECT_EQ(run.exitCode, 64);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, "stripewell-cli: option -o needs a file name, not a folder ('" +
-                                   file +
-                                   "')\nTry 'stripewell-cli --help' for more information.\n");
+                                   file + "')\nTry 'stripewell-cli " + command +
+                                   " --help' for more information.\n");
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(sub));

@@ -20,6 +20,15 @@ struct CliRun {
     std::string err;
 };
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 CliRun Cli(std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
@@ -237,29 +246,113 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
     }
 }
 
-TEST(Cli, UsageErrorsAndHelp) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {},
-             {"decode", "1"},
-             {"encode"},
-             {"encode", "--bogus", "1"},
-             {"encode", "--resolution", "300", "1"},
-             {"export", "71234567890"},
-             {"export", "--json", "-o", "x", "71234567890"},
-             {"export", "--resolution", "72", "-o", "x", "71234567890"}}) {
-        const CliRun run = Cli(args);
+// A usage error names what is wrong and points to the help of the command it was given to.
+TEST(Cli, UsageErrorsPointToTheCommandsHelp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* help;
+    } cases[] = {
+        {{}, "--help"},
+        {{"decode", "1"}, "--help"},
+        {{"help", "decode"}, "--help"},
+        {{"encode"}, "encode --help"},
+        {{"encode", "--bogus", "1"}, "encode --help"},
+        {{"encode", "--resolution", "300", "1"}, "encode --help"},
+        {{"export", "71234567890"}, "export --help"},
+        {{"export", "--json", "-o", "x", "71234567890"}, "export --help"},
+        {{"export", "--resolution", "72", "-o", "x", "71234567890"}, "export --help"},
+        {{"verify", "a.png", "b.png"}, "verify --help"},
+        {{"batch", "--csv", "rows.csv"}, "batch --help"},
+        {{"setup-user", "now"}, "setup-user --help"},
+        {{"sample-page", "71234567890"}, "sample-page --help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+        const CliRun run = Cli(c.args);
         EXPECT_EQ(run.code, 64);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("Try 'stripewell-cli --help'"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.starts_with("stripewell-cli: ")) << run.err;
+        EXPECT_TRUE(run.err.ends_with("\nTry 'stripewell-cli " + std::string(c.help) +
+                                      "' for more information.\n"))
+            << run.err;
     }
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"encode", "--help"}, {"export", "--help"}}) {
-        const CliRun run = Cli(args);
-        EXPECT_EQ(run.code, 0);
-        for (const char* option :
-             {"--type", "--sup2", "--sup5", "--height", "--no-hr", "--point-size", "--json", "--",
-              "export", "--resolution", "--format", "-o FILE", "Examples:"}) {
-            EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// The program's help lists the commands; each command's help, given in any of its forms, shows
+// its usage, its own options with their defaults, and an example, and no other command's options.
+// No helper program is needed for any of it.
+TEST(Cli, EachCommandHasItsOwnHelp) {
+    const auto help = [](std::vector<std::string> args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCli(args, out, err), 0) << args.front();
+        EXPECT_EQ(err.str(), "");
+        return out.str();
+    };
+    for (const char* word : {"--help", "-h", "help"}) {
+        const std::string text = help({word});
+        for (const char* command :
+             {"\n  encode ", "\n  export ", "\n  verify ", "\n  batch ", "\n  setup-user ",
+              "\n  sample-page ", "\n  -h, --help ", "\n  --version "}) {
+            EXPECT_NE(text.find(command), std::string::npos) << word << command;
+        }
+    }
+
+    const struct {
+        const char* command;
+        const char* usage;
+        std::vector<const char*> shown;
+        std::vector<const char*> notShown;
+    } cases[] = {
+        {"encode",
+         "Usage: stripewell-cli encode [options] [--] NUMBER\n",
+         {"\n  --type A|E ", "(default: A)", "\n  --sup2 TEXT ", "\n  --sup5 TEXT ",
+          "\n  --height A|B|C|D|E ", "(default: D, the standard height)", "\n  --no-hr ",
+          "\n  --point-size TEXT ", "(default: 48)", "\n  --json ", "\n  --rtf ", "\n  --html ",
+          "\n  -- ", "\n  -h, --help ", "\n  stripewell-cli encode 71234567890\n"},
+         {"--resolution", "-o FILE", "--csv", "--verify"}},
+        {"export",
+         "Usage: stripewell-cli export [options] -o FILE [--] NUMBER\n",
+         {"\n  --type A|E ", "\n  --resolution DPI ", "300, 600, 900 or 1200", "(default: 1200)",
+          "\n  --format FORMAT ", "bmp, gif, jpg, png, svg or pdf (default: png)", "\n  -o FILE ",
+          "\n  --verify ", "\n  -- "},
+         {"--json", "--rtf", "--csv"}},
+        {"verify",
+         "Usage: stripewell-cli verify [options] [--] FILE\n",
+         {"PNG, BMP, GIF or JPEG", "\n  --json ", "\n  -- ", "\n  -h, --help "},
+         {"--type", "-o FILE", "--verify"}},
+        {"batch",
+         "Usage: stripewell-cli batch [options] --csv FILE --out-dir DIR\n",
+         {"\n  --csv FILE ", "\n  --out-dir DIR ", "\n  --report FILE ",
+          "(default: DIR/report.csv)", "\n  --verify ", "\nCSV columns:\n", "\n  sup_kind ",
+          "\n  point_size ", "\n  name ", "(default: the row's number)", "130 after SIGINT"},
+         {"--type", "-o FILE", "\n  -- "}},
+        {"setup-user",
+         "Usage: stripewell-cli setup-user\n",
+         {"\n  -h, --help "},
+         {"--type", "\n  -- "}},
+        {"sample-page",
+         "Usage: stripewell-cli sample-page [options] -o FILE [--] NUMBER\n",
+         {"\n  --type A|E ", "\n  -o FILE ", "36, 40, 44, 48 and 52 points"},
+         {"--resolution", "--json", "--verify"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string text = help({c.command, "--help"});
+        EXPECT_TRUE(text.starts_with(c.usage)) << text;
+        EXPECT_NE(text.find("\nExample"), std::string::npos);
+        for (const char* shown : c.shown) {
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        }
+        for (const char* notShown : c.notShown) {
+            EXPECT_EQ(text.find(notShown), std::string::npos) << notShown << "\n" << text;
+        }
+        for (const std::vector<std::string>& other : std::vector<std::vector<std::string>>{
+                 {c.command, "-h"}, {"help", c.command}, {c.command, "x", "--help"}}) {
+            EXPECT_EQ(help(other), text) << other[0] << " " << other[1];
+        }
+        for (const std::string& line : Lines(text)) {
+            EXPECT_LE(line.size(), 79u) << line;
         }
     }
 }

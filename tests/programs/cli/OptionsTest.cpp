@@ -1,5 +1,8 @@
 #include "cli/Options.h"
 
+#include "cli/CommandLine.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -226,4 +229,88 @@ TEST(Options, OutputThatNamesNoFileIsAUsageError) {
     }
 }
 
+} // namespace stripewell::cli
+
+namespace stripewell::cli {
+namespace {
+
+// batch and verify read their arguments as the other commands do: a value after the option or
+// after "=", "--" before an operand that starts with a dash, and their own messages.
+TEST(Options, BatchAndVerifyReadArgumentsAsEveryCommandDoes) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--csv", "rows.csv", "--out-dir", "out", "--report", "r.csv", "--verify"},
+             {"--verify", "--csv=rows.csv", "--out-dir=out", "--report=r.csv"}}) {
+        const auto batch = std::get<BatchArguments>(ParseBatchArgs(args));
+        EXPECT_EQ(batch.csv, "rows.csv");
+        EXPECT_EQ(batch.outDir, "out");
+        EXPECT_EQ(batch.report, "r.csv");
+        EXPECT_TRUE(batch.verify);
+    }
+    const auto defaults = std::get<BatchArguments>(
+        ParseBatchArgs(std::vector<std::string>{"--out-dir=o", "--csv=-"}));
+    EXPECT_EQ(defaults.csv, "-");
+    EXPECT_EQ(defaults.report, "o/report.csv");
+    EXPECT_FALSE(defaults.verify);
+
+    const auto verify = std::get<VerifyOptions>(
+        ParseVerifyArgs(std::vector<std::string>{"--json", "--", "-label.png"}));
+    EXPECT_TRUE(verify.json);
+    EXPECT_EQ(verify.file, "-label.png");
+
+    const std::pair<std::vector<std::string>, const char*> batchErrors[] = {
+        {{"--out-dir", "o"}, "missing --csv FILE"},
+        {{"--csv=", "--out-dir", "o"}, "option --csv needs a value"},
+        {{"--csv", "x", "--out-dir"}, "option --out-dir needs a value"},
+        {{"--csv", "x", "--out-dir", "o", "--verify=1"}, "unknown option '--verify=1'"},
+        {{"--csv", "x", "--out-dir", "o", "rows.csv"},
+         "batch takes no arguments (unexpected 'rows.csv')"},
+    };
+    for (const auto& [args, message] : batchErrors) {
+        const auto parsed = ParseBatchArgs(args);
+        const auto* usage = std::get_if<UsageError>(&parsed);
+        ASSERT_NE(usage, nullptr) << message;
+        EXPECT_EQ(usage->message, message);
+    }
+    const std::pair<std::vector<std::string>, const char*> verifyErrors[] = {
+        {{}, "missing FILE"},
+        {{"-label.png"}, "unknown option '-label.png'"},
+        {{"--json=1", "a.png"}, "unknown option '--json=1'"},
+        {{"a.png", "b.png"}, "only one FILE may be given (unexpected 'b.png')"},
+    };
+    for (const auto& [args, message] : verifyErrors) {
+        const auto parsed = ParseVerifyArgs(args);
+        const auto* usage = std::get_if<UsageError>(&parsed);
+        ASSERT_NE(usage, nullptr) << message;
+        EXPECT_EQ(usage->message, message);
+    }
+}
+
+// What the help gives as an option's default is what the command takes without it.
+TEST(Options, TheHelpsDefaultsAreTheParsersDefaults) {
+    const auto defaultOf = [](Command command, std::string_view name) {
+        for (const OptionHelp& option : DescribeCommand(command).options) {
+            if (std::ranges::find(option.names, name) != option.names.end()) {
+                return option.defaultText;
+            }
+        }
+        ADD_FAILURE() << name << " is not an option";
+        return std::string();
+    };
+    const auto exported =
+        std::get<ExportOptions>(ParseExportArgs(std::vector<std::string>{"-o", "x", "1"}));
+    EXPECT_EQ(defaultOf(Command::Export, "--resolution"),
+              output::Resolution(exported.resolution).stored);
+    EXPECT_EQ(defaultOf(Command::Export, "--format"),
+              output::FormatRow(exported.format).commandWord);
+    for (const Command command : {Command::Encode, Command::Export, Command::SamplePage}) {
+        EXPECT_EQ(defaultOf(command, "--type"), Name(exported.inputs.Symbol));
+        EXPECT_TRUE(defaultOf(command, "--height").starts_with(Name(exported.inputs.Height)));
+        EXPECT_EQ(defaultOf(command, "--point-size"), exported.inputs.PointSizeText);
+    }
+    const auto batch = std::get<BatchArguments>(
+        ParseBatchArgs(std::vector<std::string>{"--csv", "x", "--out-dir", "DIR"}));
+    EXPECT_EQ(defaultOf(Command::Batch, "--report"), batch.report);
+}
+
+} // namespace
 } // namespace stripewell::cli

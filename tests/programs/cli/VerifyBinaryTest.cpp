@@ -80,7 +80,8 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         {{"verify"},
          64,
          "",
-         "stripewell-cli: missing FILE\nTry 'stripewell-cli --help' for more information.\n"},
+         "stripewell-cli: missing FILE\nTry 'stripewell-cli verify --help' for more "
+         "information.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());

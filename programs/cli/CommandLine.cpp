@@ -1,0 +1,866 @@
+#include "cli/CommandLine.h"
+
+#include "cli/Cli.h"
+#include "cli/Csv.h"
+#include "cli/Options.h"
+#include "encoding/MakeBarCode.h"
+#include "encoding/Types.h"
+#include "output/ExportSettings.h"
+#include "output/PictureFormat.h"
+#include "output/SamplePage.h"
+#include "output/ScanCheck.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace stripewell::cli {
+
+namespace {
+
+using CommandSet = unsigned;
+
+constexpr CommandSet Bit(Command command) {
+    return 1u << static_cast<unsigned>(command);
+}
+
+constexpr CommandSet Making =
+    Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::SamplePage);
+constexpr CommandSet Every =
+    Making | Bit(Command::Verify) | Bit(Command::Batch) | Bit(Command::SetupUser);
+
+// clang-format off
+constexpr std::array<CommandRow, 6> Commands = {{
+    {Command::Encode, "encode", Runner::Launcher, "NUMBER",
+     "print the data string for the Stripewell UPC bar code fonts",
+     "Turns a UPC number into the data string for the Stripewell UPC bar code fonts and prints it "
+     "on one line, its leading space included. Every character of NUMBER and of the supplement "
+     "that is not a digit is dropped first, so \"7 12345-67890\" is read as 71234567890.",
+     "stripewell-cli encode 71234567890\n"
+     "stripewell-cli encode --sup5 54495 --json 71234567890\n"
+     "stripewell-cli encode --rtf --point-size=56 71234567890 > barcode.rtf\n"
+     "stripewell-cli encode --type E --sup2 05 4252614"},
+    {Command::Export, "export", Runner::Pictures, "NUMBER",
+     "save the bar code as a picture: {formats}",
+     "Makes the data string as encode does and saves it, set in its bar code font, as a black and "
+     "white picture, then prints the name of the file it wrote. It warns, as verify does, when a "
+     "bar module of the picture is under {reliable-pixels} pixels wide. The {vector-formats} "
+     "formats hold the glyphs' outlines instead of pixels: they print sharp at any size, need no "
+     "fonts where they are opened, and have the picture's printed size.",
+     "stripewell-cli export --sup5 54495 -o label 71234567890\n"
+     "stripewell-cli export --type E --resolution=300 --format gif -o small 4252614\n"
+     "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890"},
+    {Command::Verify, "verify", Runner::Pictures, "FILE",
+     "read the bar codes in a picture as a scanner would",
+     "Reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each UPC or EAN symbol "
+     "it finds, one a line: its kind, its digits and its add-on. It warns when a bar module is "
+     "under {reliable-pixels} pixels wide (such pictures print unreliably) and exits 1 when it "
+     "finds no bar code.",
+     "stripewell-cli verify label.png\n"
+     "stripewell-cli verify --json label.png"},
+    {Command::Batch, "batch", Runner::Pictures, "",
+     "make a picture for each row of a CSV file, and a report",
+     "Reads a CSV file whose header row names its columns, in any order; only number is needed, "
+     "and an empty cell takes the column's default. It writes one picture per row into DIR (made "
+     "when missing; a name never leaves DIR, and a name used twice gets -2, -3, ...) and a "
+     "report, by default DIR/{report-name}, with the columns {report-columns}: the row's number, "
+     "its data string, font family and picture file, or why it failed. A bad row's message goes "
+     "to the report and the run goes on; the exit status is 1 when any row failed. With --verify "
+     "every picture is read back as with export --verify, and a row in {vector-formats-or} fails; "
+     "pictures with bar modules under {reliable-pixels} pixels are warned of as by export. A "
+     "record of more than {max-fields} fields or {max-record-bytes} bytes fails as a row. A "
+     "report that would replace the CSV file, and a report or DIR that cannot be written, are "
+     "refused before the first row.\n"
+     "\n"
+     "A run that stops before its last row (Ctrl-C or SIGTERM, a full disk, a quoted field never "
+     "closed) still writes the report of the rows before the one it stopped at, ends it with the "
+     "line\n"
+     "  incomplete,,,,\"stopped at row N: why\"\n"
+     "and exits non-zero ({sigint-status} after SIGINT, {sigterm-status} after SIGTERM, 1 "
+     "otherwise).",
+     "stripewell-cli batch --csv labels.csv --out-dir pictures\n"
+     "stripewell-cli batch --csv=- --out-dir=pictures --verify < labels.csv"},
+    {Command::SetupUser, "setup-user", Runner::Desktop, "",
+     "make the folder Tallon in your documents folder, as a first start does",
+     "Makes the folder Tallon in your documents folder with the tips file (which also keeps the "
+     "program's settings) and the label templates, as the program's first start does. A file that "
+     "is already there is never replaced. It prints each file it wrote. Without a home folder "
+     "(HOME not set, empty, or not a folder) it makes nothing and exits 1.",
+     "stripewell-cli setup-user"},
+    {Command::SamplePage, "sample-page", Runner::Desktop, "NUMBER",
+     "print the sample page into a PDF file",
+     "Prints the sample page of the window's \"Sample\" button (the bar code described, then set "
+     "at {sample-sizes} points) into a PDF file of one US Letter page, then prints the name of the "
+     "file it wrote.",
+     "stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890"},
+}};
+// clang-format on
+
+std::string Text(std::string_view text) {
+    return std::string(text);
+}
+
+template <typename Table> std::string Joined(const Table& table, std::string_view separator) {
+    std::string joined;
+    for (const auto& row : table) {
+        joined += joined.empty() ? "" : separator;
+        joined += row.name;
+    }
+    return joined;
+}
+
+std::string FormatsWhere(bool vector, std::string_view last) {
+    std::vector<std::string_view> words;
+    for (const output::PictureFormatRow& row : output::PictureFormatTable) {
+        if (row.vector == vector) {
+            words.push_back(row.commandWord);
+        }
+    }
+    return ListOf(words, last);
+}
+
+std::string DefaultResolutionText() {
+    return Text(output::Resolution(output::DefaultExportResolution).stored);
+}
+std::string DefaultFormatText() {
+    return Text(output::FormatRow(output::DefaultPictureFormat).commandWord);
+}
+std::string DefaultTypeText() {
+    return Text(Name(DefaultSymbolType));
+}
+std::string DefaultHeightText() {
+    return Text(Name(DefaultBarHeight));
+}
+std::string DefaultPointSizeText() {
+    return Text(DefaultPointSize);
+}
+
+constexpr std::array<SupKindWord, 3> SupKinds = {{
+    {SupplementKind::None, "none"},
+    {SupplementKind::TwoDigit, "2"},
+    {SupplementKind::FiveDigit, "5"},
+}};
+
+constexpr std::array<std::string_view, 5> Report = {"row", "data", "family", "file", "error"};
+
+// clang-format off
+constexpr std::array<ColumnRow, 10> Columns = {{
+    {Column::Type, "type", "{types}: UPC-A or UPC-E", DefaultTypeText},
+    {Column::Number, "number", "the UPC number; the one column a CSV file must have", nullptr},
+    {Column::SupKind, "sup_kind", "{sup-kinds}: the supplemental code's digits",
+     [] { return Text(SupKinds.front().name); }},
+    {Column::Sup, "sup", "the supplemental code; only with sup_kind 2 or 5", nullptr},
+    {Column::Height, "height", "{heights}: the bar height", DefaultHeightText},
+    {Column::Hr, "hr", "1 or 0: UPC-A with or without the human-readable digits",
+     [] { return Text(MakeInputs{}.HumanReadable ? "1" : "0"); }},
+    {Column::PointSize, "point_size", "the point size, a decimal integer", DefaultPointSizeText},
+    {Column::Resolution, "resolution", "{resolutions}", DefaultResolutionText},
+    {Column::Format, "format", "{formats}", DefaultFormatText},
+    {Column::Name, "name",
+     "the picture's file name in DIR; its extension is always set to the format's",
+     [] { return Text("the row's number"); }},
+}};
+// clang-format on
+
+// The names a description may use for the values of the program's own tables.
+struct Placeholder {
+    std::string_view name;
+    std::string (*value)();
+};
+
+// clang-format off
+const std::array<Placeholder, 17> Placeholders = {{
+    {"types", [] { return Choices(SymbolTypeTable); }},
+    {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
+    {"heights", [] { return Choices(BarHeightTable); }},
+    {"height-words", [] { return Joined(BarHeightTable, "|"); }},
+    {"resolutions", [] { return ResolutionChoices(); }},
+    {"formats", [] { return FormatChoices(); }},
+    {"vector-formats", [] { return FormatsWhere(true, " and "); }},
+    {"vector-formats-or", [] { return FormatsWhere(true, " or "); }},
+    {"sup-kinds", [] { return Choices(SupKinds); }},
+    {"reliable-pixels", [] {
+         char text[16];
+         std::snprintf(text, sizeof text, "%g", output::ReliableModulePixels);
+         return std::string(text);
+     }},
+    {"max-fields", [] { return std::to_string(CsvReader::MaxFields); }},
+    {"max-record-bytes", [] { return std::to_string(CsvReader::MaxRecordBytes); }},
+    {"report-name", [] { return Text(DefaultReportName); }},
+    {"report-columns", [] { return ListOf(Report, " and "); }},
+    {"sigint-status", [] { return std::to_string(128 + SIGINT); }},
+    {"sigterm-status", [] { return std::to_string(128 + SIGTERM); }},
+    {"sample-sizes", [] {
+         std::vector<std::string> sizes;
+         for (int row = 0; row < output::SampleRowCount; ++row) {
+             sizes.push_back(std::to_string(output::SampleRowPointSize(row)));
+         }
+         return ListOf(std::vector<std::string_view>(sizes.begin(), sizes.end()), " and ");
+     }},
+}};
+// clang-format on
+
+// The text with each {name} replaced by its value.
+std::string Filled(std::string_view text) {
+    std::string filled;
+    for (;;) {
+        const auto open = text.find('{');
+        const auto close = text.find('}', open);
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            return filled + std::string(text);
+        }
+        const std::string_view name = text.substr(open + 1, close - open - 1);
+        const auto* placeholder = std::ranges::find(Placeholders, name, &Placeholder::name);
+        if (placeholder == Placeholders.end()) {
+            throw std::logic_error("no value for {" + std::string(name) + "}");
+        }
+        filled += text.substr(0, open);
+        filled += placeholder->value();
+        text.remove_prefix(close + 1);
+    }
+}
+
+// How an option's value goes into what the command is given; the usage error when it cannot.
+using Apply = std::string (*)(CommandValues& values, std::string_view name, std::string_view value);
+
+std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
+    return "invalid value '" + std::string(value) + "' for " + std::string(option) + " (expected " +
+           std::string(expected) + ")";
+}
+
+std::string SetType(CommandValues& values, std::string_view name, std::string_view value) {
+    const auto* type = FindByName(SymbolTypeTable, value, true);
+    if (type == nullptr) {
+        return BadValue(name, value, Choices(SymbolTypeTable));
+    }
+    values.inputs.Symbol = type->type;
+    return {};
+}
+
+std::string SetHeight(CommandValues& values, std::string_view name, std::string_view value) {
+    const auto* height = FindByName(BarHeightTable, value, true);
+    if (height == nullptr) {
+        return BadValue(name, value, "one of " + Choices(BarHeightTable));
+    }
+    values.inputs.Height = height->height;
+    return {};
+}
+
+std::string SetSupplement(CommandValues& values, SupplementKind kind, std::string_view value) {
+    if (values.supplementGiven) {
+        return "give at most one of --sup2 and --sup5";
+    }
+    values.supplementGiven = true;
+    values.inputs.Supplement = kind;
+    values.inputs.SupplementText = std::string(value);
+    return {};
+}
+
+std::string SetOutput(CommandValues& values, EncodeOutput output) {
+    if (values.output != EncodeOutput::Data && values.output != output) {
+        return "give at most one of --json, --rtf and --html";
+    }
+    values.output = output;
+    return {};
+}
+
+std::string SetResolution(CommandValues& values, std::string_view name, std::string_view value) {
+    const auto resolution = output::ResolutionFromText(value);
+    if (!resolution) {
+        return BadValue(name, value, ResolutionChoices());
+    }
+    values.resolution = *resolution;
+    return {};
+}
+
+std::string SetFormat(CommandValues& values, std::string_view name, std::string_view value) {
+    const auto format = output::FormatFromCommandWord(value);
+    if (!format) {
+        return BadValue(name, value, FormatChoices());
+    }
+    values.format = *format;
+    return {};
+}
+
+// -o: a name with a file part. A forced extension replaces everything from the last dot on, so
+// for export that part must hold more than an extension.
+std::string SetFile(CommandValues& values, std::string_view value, bool extensionForced) {
+    if (value.empty()) {
+        return "option -o needs a file name";
+    }
+    const std::string_view fileName = output::FileNamePart(value);
+    if (fileName.empty() || fileName == "." || fileName == "..") {
+        return "option -o needs a file name, not a folder ('" + std::string(value) + "')";
+    }
+    if (extensionForced && fileName.rfind('.') == 0) {
+        return "option -o needs a file name, not only an extension ('" + std::string(value) + "')";
+    }
+    values.file = std::string(value);
+    return {};
+}
+
+// A value that names a file or folder cannot be empty.
+std::string SetPath(std::string& path, std::string_view name, std::string_view value) {
+    if (value.empty()) {
+        return "option " + std::string(name) + " needs a value";
+    }
+    path = std::string(value);
+    return {};
+}
+
+struct OptionRow {
+    std::string_view names; // as CLI11 declares them: "--type", "-h,--help"
+    std::string_view value; // the value's name, with {name}s; empty for a flag
+    CommandSet commands;
+    std::string_view text; // with {name}s
+    std::string (*defaultText)();
+    Apply apply; // null for the help
+    bool required = false;
+};
+
+using V = CommandValues;
+using N = std::string_view;
+
+// Each command's options in the order its help lists them.
+// clang-format off
+const std::array<OptionRow, 20> Options = {{
+    {"--type", "{type-words}", Making,
+     "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
+     "number to compress", DefaultTypeText, SetType},
+    {"--sup2", "TEXT", Making, "add a 2-digit supplemental code", nullptr,
+     [](V& v, N, N value) { return SetSupplement(v, SupplementKind::TwoDigit, value); }},
+    {"--sup5", "TEXT", Making, "add a 5-digit supplemental code (at most one of the two)", nullptr,
+     [](V& v, N, N value) { return SetSupplement(v, SupplementKind::FiveDigit, value); }},
+    {"--height", "{height-words}", Making,
+     "bar height, from the lowest (A) to the tallest (E)",
+     [] { return DefaultHeightText() + ", the standard height"; }, SetHeight},
+    {"--no-hr", "", Making, "UPC-A without the human-readable digits under the bars", nullptr,
+     [](V& v, N, N) { v.inputs.HumanReadable = false; return std::string(); }},
+    {"--point-size", "TEXT", Making, "point size, a decimal integer", DefaultPointSizeText,
+     [](V& v, N, N value) { v.inputs.PointSizeText = std::string(value); return std::string(); }},
+    {"--json", "", Bit(Command::Encode),
+     "print one JSON object instead of the bare data string: made, data, font_family, "
+     "cleaned_number, cleaned_supplement and point_size, or error", nullptr,
+     [](V& v, N, N) { return SetOutput(v, EncodeOutput::Json); }},
+    {"--rtf", "", Bit(Command::Encode),
+     "print the RTF document that the program's Copy puts on the clipboard: the data string in "
+     "its font family and point size, byte for byte, with no newline after it", nullptr,
+     [](V& v, N, N) { return SetOutput(v, EncodeOutput::Rtf); }},
+    {"--html", "", Bit(Command::Encode),
+     "the same for the clipboard's HTML fragment (at most one of --json, --rtf and --html)",
+     nullptr, [](V& v, N, N) { return SetOutput(v, EncodeOutput::Html); }},
+    {"--resolution", "DPI", Bit(Command::Export), "{resolutions}: scales the picture",
+     DefaultResolutionText, SetResolution},
+    {"--format", "FORMAT", Bit(Command::Export), "{formats}", DefaultFormatText, SetFormat},
+    {"-o", "FILE", Bit(Command::Export),
+     "the file to write; its extension is always set to the format's, so "
+     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced", nullptr,
+     [](V& v, N, N value) { return SetFile(v, value, true); }, true},
+    {"--verify", "", Bit(Command::Export),
+     "read the written picture back; exit 1 when it does not scan as the number and supplement "
+     "asked for. Not with {vector-formats}, which hold outlines, not pixels", nullptr,
+     [](V& v, N, N) { v.verify = true; return std::string(); }},
+    {"-o", "FILE", Bit(Command::SamplePage),
+     "the PDF file to write, under exactly that name. An existing file is replaced", nullptr,
+     [](V& v, N, N value) { return SetFile(v, value, false); }, true},
+    {"--json", "", Bit(Command::Verify),
+     "print one JSON object instead: the file, and for each symbol its format, digits, add_on "
+     "and module_pixels", nullptr, [](V& v, N, N) { v.json = true; return std::string(); }},
+    {"--csv", "FILE", Bit(Command::Batch), "the CSV file to read; - for standard input", nullptr,
+     [](V& v, N name, N value) { return SetPath(v.csv, name, value); }, true},
+    {"--out-dir", "DIR", Bit(Command::Batch), "the folder to write the pictures into", nullptr,
+     [](V& v, N name, N value) { return SetPath(v.outDir, name, value); }, true},
+    {"--report", "FILE", Bit(Command::Batch), "the report to write",
+     [] { return "DIR/" + Text(DefaultReportName); },
+     [](V& v, N name, N value) { return SetPath(v.report.emplace(), name, value); }},
+    {"--verify", "", Bit(Command::Batch),
+     "read every picture back as export --verify does; a row in {vector-formats-or} then fails",
+     nullptr, [](V& v, N, N) { v.verify = true; return std::string(); }},
+    {"-h,--help", "", Every, "show this help", nullptr, nullptr},
+}};
+// clang-format on
+
+struct ProgramOption {
+    std::string_view names;
+    std::string_view text;
+};
+
+constexpr std::array<ProgramOption, 2> ProgramOptions = {{
+    {"-h,--help", "show this help; COMMAND --help shows the command's own"},
+    {"--version", "show the version"},
+}};
+
+// clang-format off
+const std::array<std::pair<std::string (*)(), std::string_view>, 5> Statuses = {{
+    {[] { return std::to_string(Success); },
+     "made (and, for export, batch and sample-page, written); for verify, a bar code was found"},
+    {[] { return std::to_string(InputError); },
+     "the number or supplement was refused; the picture, page, report or folder could not be "
+     "made, read or written; verify found no bar code; a batch row failed, or the batch stopped "
+     "early. The message goes to standard error"},
+    {[] { return std::to_string(PointSizeError); }, "the point size is not an integer"},
+    {[] { return std::to_string(Usage); }, "bad usage"},
+    {[] { return std::to_string(128 + SIGINT) + ", " + std::to_string(128 + SIGTERM); },
+     "batch was stopped by SIGINT or SIGTERM"},
+}};
+// clang-format on
+
+// One command's parser: its CLI11 application and the rows behind its options.
+struct DeclaredCommand {
+    DeclaredCommand(const CommandRow& command, std::string description)
+        : row(command)
+        , app(std::move(description), std::string(command.name)) {}
+
+    const CommandRow& row;
+    CLI::App app;
+    std::vector<std::pair<CLI::Option*, const OptionRow*>> options;
+    CLI::Option* operand = nullptr;
+};
+
+std::vector<std::string> NamesOf(const CLI::Option& option) {
+    std::vector<std::string> names;
+    for (const std::string& name : option.get_snames()) {
+        names.push_back("-" + name);
+    }
+    for (const std::string& name : option.get_lnames()) {
+        names.push_back("--" + name);
+    }
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& words, std::string_view separator) {
+    std::string joined;
+    for (const std::string& word : words) {
+        joined += joined.empty() ? "" : separator;
+        joined += word;
+    }
+    return joined;
+}
+
+CommandHelp Describe(const DeclaredCommand& declared);
+
+// The help's layout: the usage, the description, the options with their defaults, the CSV
+// columns and the examples, filled in to 79 columns.
+class HelpLayout : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override;
+    const DeclaredCommand* declared = nullptr;
+};
+
+// The parser of one command. Only the help needs the texts; a parse goes without them.
+std::unique_ptr<DeclaredCommand> Declare(Command command, bool withTexts) {
+    const CommandRow& row = CommandOf(command);
+    auto declared =
+        std::make_unique<DeclaredCommand>(row, withTexts ? Filled(row.description) : std::string());
+    CLI::App& app = declared->app;
+    // Given twice, an option's value is taken each time, as the last one would be.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    // An operand too many is named in our own words, below.
+    app.allow_extras();
+    for (const OptionRow& option : Options) {
+        if ((option.commands & Bit(command)) == 0) {
+            continue;
+        }
+        const std::string names(option.names);
+        CLI::Option* added = option.apply == nullptr ? app.set_help_flag(names)
+                             : option.value.empty()  ? app.add_flag(names)
+                                                     : app.add_option(names);
+        if (withTexts) {
+            added->description(Filled(option.text));
+            added->option_text(Filled(option.value));
+            if (option.defaultText != nullptr) {
+                added->default_str(option.defaultText());
+            }
+        }
+        if (option.required) {
+            added->required();
+        }
+        declared->options.emplace_back(added, &option);
+    }
+    if (!row.operand.empty()) {
+        declared->operand = app.add_option(std::string(row.operand))->required();
+    }
+    if (withTexts) {
+        auto layout = std::make_shared<HelpLayout>();
+        layout->declared = declared.get();
+        app.formatter(layout);
+    }
+    return declared;
+}
+
+bool IsOptionWord(std::string_view word) {
+    return word.size() >= 2 && word[0] == '-';
+}
+
+// The words as CLI11 is to read them: each option's value a word of its own, so that a value
+// may be empty or start with a dash. Refuses, as CLI11 would not, a flag given a value and a
+// word that starts with a dash and a digit before "--"; names the first word refused.
+std::variant<std::vector<std::string>, UsageError> StrictWords(const DeclaredCommand& declared,
+                                                               std::span<const std::string> args) {
+    std::vector<std::string> words;
+    words.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!IsOptionWord(arg)) {
+            words.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            words.insert(words.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            name = arg.substr(0, equals);
+            inlineValue = arg.substr(equals + 1);
+        }
+        const CLI::Option* option = declared.app.get_option_no_throw(name);
+        const bool flag = option != nullptr && option->get_expected_max() == 0;
+        if (option == nullptr || option->get_positional() || (flag && inlineValue)) {
+            std::string message = "unknown option '" + arg + "'";
+            if (arg[1] >= '0' && arg[1] <= '9' && !declared.row.operand.empty()) {
+                message += " (put -- before a " + std::string(declared.row.operand) +
+                           " that starts with a dash)";
+            }
+            return UsageError{message};
+        }
+        words.push_back(name);
+        if (flag) {
+            continue;
+        }
+        if (inlineValue) {
+            words.push_back(std::move(*inlineValue));
+        } else if (i + 1 < args.size()) {
+            words.push_back(args[++i]);
+        } else {
+            return UsageError{"option " + name + " needs a value"};
+        }
+    }
+    return words;
+}
+
+std::string Quoted(std::string_view word) {
+    return "'" + std::string(word) + "'";
+}
+
+} // namespace
+
+std::span<const CommandRow> CommandTable() {
+    return Commands;
+}
+
+const CommandRow& CommandOf(Command command) {
+    return Commands[static_cast<std::size_t>(command)];
+}
+
+const CommandRow* FindCommand(std::string_view name) {
+    const auto* row = std::ranges::find(Commands, name, &CommandRow::name);
+    return row != Commands.end() ? row : nullptr;
+}
+
+std::span<const ColumnRow> BatchColumns() {
+    return Columns;
+}
+
+std::span<const SupKindWord> SupKindWords() {
+    return SupKinds;
+}
+
+std::span<const std::string_view> ReportColumns() {
+    return Report;
+}
+
+ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args) {
+    const std::unique_ptr<DeclaredCommand> declared = Declare(command, false);
+    CLI::App& app = declared->app;
+    auto strict = StrictWords(*declared, args);
+    if (auto* usage = std::get_if<UsageError>(&strict)) {
+        return std::move(*usage);
+    }
+    auto& words = std::get<std::vector<std::string>>(strict);
+    std::ranges::reverse(words);
+    try {
+        app.parse(words);
+    } catch (const CLI::CallForHelp&) {
+        return HelpRequest{};
+    } catch (const CLI::RequiredError&) {
+        // Said below, in the order a missing argument has always been named.
+    } catch (const CLI::ParseError& error) {
+        return UsageError{error.what()};
+    }
+
+    if (app.remaining_size() > 0) {
+        std::string extra = "--";
+        for (const std::string& word : app.remaining()) {
+            if (word != "--") {
+                extra = word;
+                break;
+            }
+        }
+        const CommandRow& row = declared->row;
+        return UsageError{row.operand.empty()
+                              ? std::string(row.name) + " takes no arguments (unexpected " +
+                                    Quoted(extra) + ")"
+                              : "only one " + std::string(row.operand) +
+                                    " may be given (unexpected " + Quoted(extra) + ")"};
+    }
+
+    // The values in the order they were given, so that a later one wins as it always has.
+    CommandValues values;
+    std::vector<std::pair<const CLI::Option*, std::size_t>> taken;
+    for (const CLI::Option* option : app.parse_order()) {
+        auto used =
+            std::ranges::find(taken, option, &std::pair<const CLI::Option*, std::size_t>::first);
+        if (used == taken.end()) {
+            used = taken.insert(taken.end(), {option, 0});
+        }
+        const std::string& value = option->results().at(used->second++);
+        if (option == declared->operand) {
+            values.operand = value;
+            continue;
+        }
+        const auto row = std::ranges::find(declared->options, option,
+                                           &std::pair<CLI::Option*, const OptionRow*>::first);
+        if (row == declared->options.end() || row->second->apply == nullptr) {
+            continue;
+        }
+        if (std::string error = row->second->apply(values, row->second->names, value);
+            !error.empty()) {
+            return UsageError{std::move(error)};
+        }
+    }
+
+    if (declared->operand != nullptr && declared->operand->count() == 0) {
+        return UsageError{"missing " + std::string(declared->row.operand)};
+    }
+    for (const auto& [option, row] : declared->options) {
+        if (row->required && option->count() == 0) {
+            return UsageError{"missing " + std::string(row->names) + " " + std::string(row->value)};
+        }
+    }
+    return values;
+}
+
+namespace {
+
+CommandHelp Describe(const DeclaredCommand& declared) {
+    const CommandRow& row = declared.row;
+    CommandHelp help;
+    help.row = &row;
+    help.summary = Filled(row.summary);
+    help.description = declared.app.get_description();
+
+    help.usage = "stripewell-cli " + std::string(row.name);
+    const bool optional = std::ranges::any_of(declared.options, [](const auto& option) {
+        return !option.first->get_required() && option.second->apply != nullptr;
+    });
+    if (optional) {
+        help.usage += " [options]";
+    }
+    for (const auto& [option, optionRow] : declared.options) {
+        OptionHelp shown;
+        shown.names = NamesOf(*option);
+        shown.value = option->get_option_text();
+        shown.text = option->get_description();
+        shown.defaultText = option->get_default_str();
+        shown.required = option->get_required();
+        if (shown.required) {
+            help.usage += " " + Joined(shown.names, ",") + " " + shown.value;
+        }
+        if (optionRow->apply == nullptr && declared.operand != nullptr) {
+            help.options.push_back({{"--"},
+                                    "",
+                                    "end of options: what follows is the " +
+                                        declared.operand->get_name() +
+                                        ", even if it starts with a dash",
+                                    "",
+                                    false});
+        }
+        help.options.push_back(std::move(shown));
+    }
+    if (declared.operand != nullptr) {
+        help.usage += " [--] " + declared.operand->get_name();
+    }
+    if (row.command == Command::Batch) {
+        for (const ColumnRow& column : Columns) {
+            help.columns.push_back({std::string(column.name), Filled(column.text),
+                                    column.defaultText != nullptr ? column.defaultText() : ""});
+        }
+    }
+    std::string_view examples = row.examples;
+    while (!examples.empty()) {
+        const auto end = examples.find('\n');
+        help.examples.emplace_back(examples.substr(0, end));
+        examples.remove_prefix(end == std::string_view::npos ? examples.size() : end + 1);
+    }
+    return help;
+}
+
+constexpr std::size_t HelpWidth = 79;
+constexpr std::size_t TermColumn = 22; // where an option's text starts
+
+// A description as the help shows it: its paragraphs filled in, its literal lines as they are.
+std::string DescriptionText(std::string_view description) {
+    std::string text;
+    std::string run;
+    const auto endRun = [&] {
+        if (!run.empty()) {
+            text += Wrapped(run, HelpWidth, 0, 0) + "\n";
+            run.clear();
+        }
+    };
+    while (!description.empty()) {
+        const auto end = description.find('\n');
+        const std::string_view line = description.substr(0, end);
+        description.remove_prefix(end == std::string_view::npos ? description.size() : end + 1);
+        if (line.empty()) {
+            endRun();
+            text += "\n";
+        } else if (line.starts_with("  ")) {
+            endRun();
+            text += std::string(line) + "\n";
+        } else {
+            run += run.empty() ? "" : " ";
+            run += line;
+        }
+    }
+    endRun();
+    return text;
+}
+
+// "  term  text", the text filled in from TermColumn on.
+std::string Entry(const std::string& term, const std::string& text) {
+    std::string entry = "  " + term;
+    if (entry.size() + 2 > TermColumn) {
+        entry += "\n" + std::string(TermColumn, ' ');
+    } else {
+        entry += std::string(TermColumn - entry.size(), ' ');
+    }
+    return entry + Wrapped(text, HelpWidth, TermColumn, TermColumn) + "\n";
+}
+
+std::string WithDefault(const std::string& text, const std::string& defaultText) {
+    return defaultText.empty() ? text : text + " (default: " + defaultText + ")";
+}
+
+std::string HelpLayout::make_help(const CLI::App*, std::string, CLI::AppFormatMode) const {
+    const CommandHelp help = Describe(*declared);
+    std::string text = "Usage: " + help.usage + "\n\n" + DescriptionText(help.description);
+    text += "\nOptions:\n";
+    bool values = false;
+    for (const OptionHelp& option : help.options) {
+        std::string term = Joined(option.names, ", ");
+        if (!option.value.empty()) {
+            term += " " + option.value;
+            values = true;
+        }
+        text += Entry(term, WithDefault(option.text, option.defaultText));
+    }
+    if (values) {
+        text += "\nAn option's value may follow it as --name VALUE or --name=VALUE.\n";
+    }
+    if (!help.columns.empty()) {
+        text += "\nCSV columns:\n";
+        for (const ColumnHelp& column : help.columns) {
+            text += Entry(column.name, WithDefault(column.text, column.defaultText));
+        }
+    }
+    text += help.examples.size() == 1 ? "\nExample:\n" : "\nExamples:\n";
+    for (const std::string& example : help.examples) {
+        text += "  " + example + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+CommandHelp DescribeCommand(Command command) {
+    return Describe(*Declare(command, true));
+}
+
+std::vector<OptionHelp> DescribeProgramOptions() {
+    std::vector<OptionHelp> options;
+    for (const ProgramOption& option : ProgramOptions) {
+        OptionHelp shown;
+        std::string_view names = option.names;
+        while (!names.empty()) {
+            const auto comma = names.find(',');
+            shown.names.emplace_back(names.substr(0, comma));
+            names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+        }
+        shown.text = std::string(option.text);
+        options.push_back(std::move(shown));
+    }
+    return options;
+}
+
+std::vector<ExitStatusHelp> ExitStatuses() {
+    std::vector<ExitStatusHelp> statuses;
+    for (const auto& [status, text] : Statuses) {
+        statuses.push_back({status(), std::string(text)});
+    }
+    return statuses;
+}
+
+std::string CommandHelpText(Command command) {
+    return Declare(command, true)->app.help();
+}
+
+std::string ProgramHelpText() {
+    std::string text = "Usage: stripewell-cli COMMAND [options] [ARGUMENTS]\n"
+                       "       stripewell-cli --help | --version\n\n" +
+                       Wrapped("Makes the same UPC bar codes as the desktop program stripewell, "
+                               "for terminals and scripts.",
+                               HelpWidth, 0, 0) +
+                       "\n\nCommands:\n";
+    for (const CommandRow& command : Commands) {
+        text += Entry(std::string(command.name), Filled(command.summary));
+    }
+    text += "\nOptions:\n";
+    for (const OptionHelp& option : DescribeProgramOptions()) {
+        text += Entry(Joined(option.names, ", "), option.text);
+    }
+    text += "\nExit status:\n";
+    for (const ExitStatusHelp& status : ExitStatuses()) {
+        text += Entry(status.status, status.text);
+    }
+    text += "\nRun 'stripewell-cli COMMAND --help' for a command's options and examples.\n";
+    return text;
+}
+
+std::string Wrapped(std::string_view text, std::size_t width, std::size_t indent,
+                    std::size_t firstColumn) {
+    std::string wrapped;
+    std::size_t column = firstColumn;
+    bool lineStart = true;
+    while (!text.empty()) {
+        const auto start = text.find_first_not_of(' ');
+        if (start == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(start);
+        const std::string_view word = text.substr(0, text.find(' '));
+        text.remove_prefix(word.size());
+        if (!lineStart && column + 1 + word.size() > width) {
+            wrapped += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            wrapped += ' ';
+            ++column;
+        }
+        wrapped += word;
+        column += word.size();
+        lineStart = false;
+    }
+    return wrapped;
+}
+
+} // namespace stripewell::cli

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "encoding/Types.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command line's declaration: its commands, each command's options with their defaults, the
+// batch CSV columns and the exit statuses. The parsers, each command's --help, the program's
+// --help and the man page's and help page's generated parts are all made from it.
+namespace stripewell::cli {
+
+enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage };
+
+// The program that runs a command: stripewell-cli itself, or the helper program it hands the
+// command to.
+enum class Runner { Launcher, Pictures, Desktop };
+
+struct CommandRow {
+    Command command;
+    std::string_view name;
+    Runner runner;
+    std::string_view operand; // "NUMBER", "FILE", or empty when the command takes none
+    std::string_view summary; // one line, for the list of commands
+    // Paragraphs separated by blank lines; a line that starts with two spaces is shown as it is.
+    // {name} stands for a value taken from the tables the program works with.
+    std::string_view description;
+    std::string_view examples; // one command line a line
+};
+
+std::span<const CommandRow> CommandTable();
+const CommandRow& CommandOf(Command command);
+// The command of that name; null when there is none.
+const CommandRow* FindCommand(std::string_view name);
+
+// The columns a batch CSV file may have.
+enum class Column { Type, Number, SupKind, Sup, Height, Hr, PointSize, Resolution, Format, Name };
+
+struct ColumnRow {
+    Column column;
+    std::string_view name;
+    std::string_view text;        // what it holds, with {name}s as in a description
+    std::string (*defaultText)(); // null when an empty cell means nothing
+};
+
+// In the order the message of an unknown column lists them.
+std::span<const ColumnRow> BatchColumns();
+
+// sup_kind's words.
+struct SupKindWord {
+    SupplementKind kind;
+    std::string_view name;
+};
+std::span<const SupKindWord> SupKindWords();
+
+// The columns of a batch's report, in order.
+std::span<const std::string_view> ReportColumns();
+
+// The report's name in the output folder when --report is not given.
+inline constexpr std::string_view DefaultReportName = "report.csv";
+
+// One option as the help and the documents show it.
+struct OptionHelp {
+    std::vector<std::string> names; // "-h", "--help"
+    std::string value;              // "A|E"; empty for a flag
+    std::string text;
+    std::string defaultText; // empty when it has none
+    bool required = false;
+};
+
+struct ColumnHelp {
+    std::string name;
+    std::string text;
+    std::string defaultText;
+};
+
+// One command as its --help shows it; the man page and the help page show the same.
+struct CommandHelp {
+    const CommandRow* row = nullptr;
+    std::string usage;       // "stripewell-cli export [options] -o FILE [--] NUMBER"
+    std::string summary;     // the {name}s filled in
+    std::string description; // the same
+    std::vector<OptionHelp> options;
+    std::vector<ColumnHelp> columns; // batch's CSV columns
+    std::vector<std::string> examples;
+};
+
+struct ExitStatusHelp {
+    std::string status; // "0", or "130, 143"
+    std::string text;
+};
+
+CommandHelp DescribeCommand(Command command);
+// stripewell-cli's own options: --help and --version.
+std::vector<OptionHelp> DescribeProgramOptions();
+std::vector<ExitStatusHelp> ExitStatuses();
+
+// What stripewell-cli COMMAND --help prints.
+std::string CommandHelpText(Command command);
+
+// What stripewell-cli --help prints: the commands, the program's own options, the exit statuses.
+std::string ProgramHelpText();
+
+// The text filled in to at most width columns, each line after the first indented by indent;
+// the first starts where the caller's line is at, firstColumn.
+std::string Wrapped(std::string_view text, std::size_t width, std::size_t indent,
+                    std::size_t firstColumn);
+
+} // namespace stripewell::cli

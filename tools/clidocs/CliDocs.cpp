@@ -1,0 +1,349 @@
+#include "clidocs/CliDocs.h"
+
+#include "cli/CommandLine.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace stripewell::clidocs {
+
+namespace {
+
+using cli::ColumnHelp;
+using cli::CommandHelp;
+using cli::ExitStatusHelp;
+using cli::OptionHelp;
+
+// A description's pieces: runs of text to fill, lines to show as they are, paragraph breaks.
+struct Piece {
+    enum Kind { Text, Literal, Break } kind;
+    std::string text;
+};
+
+std::vector<Piece> Pieces(std::string_view description) {
+    std::vector<Piece> pieces;
+    while (!description.empty()) {
+        const auto end = description.find('\n');
+        const std::string_view line = description.substr(0, end);
+        description.remove_prefix(end == std::string_view::npos ? description.size() : end + 1);
+        const Piece::Kind kind = line.empty()             ? Piece::Break
+                                 : line.starts_with("  ") ? Piece::Literal
+                                                          : Piece::Text;
+        if (!pieces.empty() && pieces.back().kind == kind && kind != Piece::Break) {
+            pieces.back().text += kind == Piece::Text ? " " : "\n";
+            pieces.back().text += kind == Piece::Literal ? line.substr(2) : line;
+        } else {
+            pieces.push_back({kind, std::string(kind == Piece::Literal ? line.substr(2) : line)});
+        }
+    }
+    return pieces;
+}
+
+std::string WithDefault(const std::string& text, const std::string& defaultText) {
+    return defaultText.empty() ? text : text + " (default: " + defaultText + ")";
+}
+
+std::vector<CommandHelp> AllCommands() {
+    std::vector<CommandHelp> commands;
+    for (const cli::CommandRow& row : cli::CommandTable()) {
+        commands.push_back(cli::DescribeCommand(row.command));
+    }
+    return commands;
+}
+
+// --- roff ---
+
+std::string Bold(std::string_view text) {
+    return "\\fB" + RoffText(text) + "\\fR";
+}
+std::string Italic(std::string_view text) {
+    return "\\fI" + RoffText(text) + "\\fR";
+}
+
+// A usage line: the program, the command and the options in bold, what stands for a value in
+// italics.
+std::string RoffUsage(std::string_view usage) {
+    std::string roff;
+    std::size_t word = 0;
+    while (!usage.empty()) {
+        const auto end = usage.find(' ');
+        const std::string_view token = usage.substr(0, end);
+        usage.remove_prefix(end == std::string_view::npos ? usage.size() : end + 1);
+        roff += roff.empty() ? "" : " ";
+        if (word++ < 2 || token.starts_with("-")) {
+            roff += Bold(token);
+        } else if (token.starts_with("[") && token.ends_with("]")) {
+            const std::string_view inner = token.substr(1, token.size() - 2);
+            roff += "[" + (inner.starts_with("-") ? Bold(inner) : Italic(inner)) + "]";
+        } else {
+            roff += Italic(token);
+        }
+    }
+    return roff;
+}
+
+std::string RoffTerm(const std::vector<std::string>& names, const std::string& value) {
+    std::string term;
+    for (const std::string& name : names) {
+        term += (term.empty() ? "" : ", ") + Bold(name);
+    }
+    return value.empty() ? term : term + " " + Italic(value);
+}
+
+std::string RoffDescription(std::string_view description) {
+    std::string roff;
+    for (const Piece& piece : Pieces(description)) {
+        switch (piece.kind) {
+        case Piece::Text:
+            roff += RoffText(piece.text) + "\n";
+            break;
+        case Piece::Literal:
+            roff += ".RS\n.nf\n" + RoffText(piece.text) + "\n.fi\n.RE\n";
+            break;
+        case Piece::Break:
+            roff += ".PP\n";
+            break;
+        }
+    }
+    return roff;
+}
+
+std::string RoffItem(const std::string& term, const std::string& text) {
+    return ".TP\n" + term + "\n" + RoffText(text) + "\n";
+}
+
+std::string RoffCommand(const CommandHelp& help) {
+    std::string roff = ".SS " + RoffText(help.row->name) + "\n" + RoffUsage(help.usage) + "\n.PP\n";
+    roff += RoffDescription(help.description);
+    roff += ".PP\nOptions:\n";
+    for (const OptionHelp& option : help.options) {
+        roff += RoffItem(RoffTerm(option.names, option.value),
+                         WithDefault(option.text, option.defaultText));
+    }
+    if (!help.columns.empty()) {
+        roff += ".PP\nCSV columns:\n";
+        for (const ColumnHelp& column : help.columns) {
+            roff += RoffItem(Bold(column.name), WithDefault(column.text, column.defaultText));
+        }
+    }
+    roff += std::string(".PP\n") + (help.examples.size() == 1 ? "Example:" : "Examples:") +
+            "\n.RS\n.nf\n";
+    for (const std::string& example : help.examples) {
+        roff += RoffText(example) + "\n";
+    }
+    return roff + ".fi\n.RE\n";
+}
+
+// --- XHTML ---
+
+std::string Code(std::string_view text) {
+    return "<code>" + HtmlText(text) + "</code>";
+}
+
+std::string HtmlDescription(std::string_view description) {
+    std::string html;
+    bool open = false;
+    const auto close = [&] {
+        if (open) {
+            html += "</p>\n";
+            open = false;
+        }
+    };
+    for (const Piece& piece : Pieces(description)) {
+        switch (piece.kind) {
+        case Piece::Text:
+            html += open ? "\n" : "<p>";
+            open = true;
+            html += HtmlText(piece.text);
+            break;
+        case Piece::Literal:
+            close();
+            html += "<pre>" + HtmlText(piece.text) + "</pre>\n";
+            break;
+        case Piece::Break:
+            close();
+            break;
+        }
+    }
+    close();
+    return html;
+}
+
+std::string HtmlRow(const std::string& term, const std::string& text,
+                    const std::string& defaultText) {
+    return "<tr><td>" + term + "</td><td>" + HtmlText(text) + "</td><td>" + HtmlText(defaultText) +
+           "</td></tr>\n";
+}
+
+std::string HtmlCommand(const CommandHelp& help) {
+    const std::string name(help.row->name);
+    std::string html =
+        "<h2 id=\"" + name + "\">" + HtmlText(name) + ": " + HtmlText(help.summary) + "</h2>\n";
+    html += "<pre>" + HtmlText(help.usage) + "</pre>\n" + HtmlDescription(help.description);
+    html += "<table>\n<tr><th>Option</th><th>Meaning</th><th>Default</th></tr>\n";
+    for (const OptionHelp& option : help.options) {
+        std::string term;
+        for (const std::string& optionName : option.names) {
+            term += (term.empty() ? "" : ", ") +
+                    Code(optionName + (option.value.empty() ? "" : " " + option.value));
+        }
+        html += HtmlRow(term, option.text, option.defaultText);
+    }
+    html += "</table>\n";
+    if (!help.columns.empty()) {
+        html += "<p>The CSV columns:</p>\n<table>\n"
+                "<tr><th>Column</th><th>Meaning</th><th>Default</th></tr>\n";
+        for (const ColumnHelp& column : help.columns) {
+            html += HtmlRow(Code(column.name), column.text, column.defaultText);
+        }
+        html += "</table>\n";
+    }
+    html +=
+        std::string("<p>") + (help.examples.size() == 1 ? "Example:" : "Examples:") + "</p>\n<pre>";
+    for (std::size_t i = 0; i < help.examples.size(); ++i) {
+        html += (i == 0 ? "" : "\n") + HtmlText(help.examples[i]);
+    }
+    return html + "</pre>\n";
+}
+
+} // namespace
+
+std::map<std::string, std::string> ManPageParts() {
+    const std::vector<CommandHelp> commands = AllCommands();
+    std::string synopsis;
+    std::string sections;
+    for (const CommandHelp& help : commands) {
+        synopsis += RoffUsage(help.usage) + "\n.br\n";
+        sections += RoffCommand(help);
+    }
+    synopsis += RoffUsage("stripewell-cli --help") + "\n.br\n" +
+                RoffUsage("stripewell-cli --version") + "\n";
+
+    std::string options;
+    for (const OptionHelp& option : cli::DescribeProgramOptions()) {
+        options += RoffItem(RoffTerm(option.names, option.value), option.text);
+    }
+    options += ".PP\n" +
+               RoffText("Each command's options are listed with the command. An "
+                        "option's value follows it as --name VALUE or --name=VALUE.") +
+               "\n";
+
+    std::string statuses;
+    for (const ExitStatusHelp& status : cli::ExitStatuses()) {
+        statuses += RoffItem(Bold(status.status), status.text);
+    }
+    return {{"synopsis", synopsis},
+            {"commands", sections},
+            {"options", options},
+            {"exit-status", statuses}};
+}
+
+std::map<std::string, std::string> HelpPageParts() {
+    std::string sections;
+    for (const CommandHelp& help : AllCommands()) {
+        sections += HtmlCommand(help);
+    }
+
+    std::string options = "<table>\n<tr><th>Option</th><th>Meaning</th></tr>\n";
+    for (const OptionHelp& option : cli::DescribeProgramOptions()) {
+        std::string term;
+        for (const std::string& name : option.names) {
+            term += (term.empty() ? "" : ", ") + Code(name);
+        }
+        options += "<tr><td>" + term + "</td><td>" + HtmlText(option.text) + "</td></tr>\n";
+    }
+    options += "</table>\n";
+
+    std::string statuses = "<table>\n<tr><th>Status</th><th>Meaning</th></tr>\n";
+    for (const ExitStatusHelp& status : cli::ExitStatuses()) {
+        statuses += "<tr><td>" + HtmlText(status.status) + "</td><td>" + HtmlText(status.text) +
+                    "</td></tr>\n";
+    }
+    statuses += "</table>\n";
+    return {{"commands", sections}, {"options", options}, {"exit-status", statuses}};
+}
+
+std::string FillIn(std::string_view templateText, const std::map<std::string, std::string>& parts) {
+    std::string filled;
+    std::map<std::string, bool> used;
+    while (!templateText.empty()) {
+        const auto end = templateText.find('\n');
+        const std::string_view line = templateText.substr(0, end);
+        templateText.remove_prefix(end == std::string_view::npos ? templateText.size() : end + 1);
+        std::string_view rest = line;
+        for (const std::string_view opening : {".\\\" ", "<!-- "}) {
+            if (rest.starts_with(opening)) {
+                rest.remove_prefix(opening.size());
+            }
+        }
+        constexpr std::string_view Marker = "generated: ";
+        if (rest.size() == line.size() || !rest.starts_with(Marker)) {
+            filled += std::string(line) + "\n";
+            continue;
+        }
+        rest.remove_prefix(Marker.size());
+        const std::string name(rest.substr(0, rest.find_first_of(" \t")));
+        const auto part = parts.find(name);
+        if (part == parts.end()) {
+            throw std::runtime_error("the template asks for \"" + name + "\", which is no part");
+        }
+        filled += part->second;
+        used[name] = true;
+    }
+    for (const auto& [name, text] : parts) {
+        if (!used[name]) {
+            throw std::runtime_error("the template has no place for \"" + name + "\"");
+        }
+    }
+    return filled;
+}
+
+std::string RoffText(std::string_view text) {
+    std::string roff;
+    bool lineStart = true;
+    bool wordStart = true;
+    for (const char c : text) {
+        if (lineStart && (c == '.' || c == '\'')) {
+            roff += "\\&";
+        }
+        // An option's name is never broken across lines.
+        if (wordStart && c == '-') {
+            roff += "\\%";
+        }
+        if (c == '\\') {
+            roff += "\\e";
+        } else if (c == '-') {
+            roff += "\\-";
+        } else {
+            roff += c;
+        }
+        lineStart = c == '\n';
+        wordStart = c == '\n' || c == ' ' || c == '(' || c == '"';
+    }
+    return roff;
+}
+
+std::string HtmlText(std::string_view text) {
+    std::string html;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            html += "&amp;";
+            break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        case '"':
+            html += "&quot;";
+            break;
+        default:
+            html += c;
+        }
+    }
+    return html;
+}
+
+} // namespace stripewell::clidocs

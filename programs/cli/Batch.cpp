@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
 #include "cli/PictureCommands.h"
+#include "cli/Refusals.h"
 #include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
@@ -136,6 +137,9 @@ std::string ReadRow(const std::vector<std::string>& fields,
             }
             break;
         case Column::PointSize:
+            if (!value.empty() && !ParseDecimalInteger(value)) {
+                return BadValue("point_size", value, "a whole number of points");
+            }
             if (!value.empty()) {
                 row.inputs.PointSizeText = value;
             }
@@ -598,10 +602,8 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             job->inputs = row.inputs;
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
-                if (job->result.Failure == MakeFailure::PointSizeNotNumber) {
-                    job->error = NotAnIntegerMessage(Echoed(row.inputs.PointSizeText));
-                } else if (!job->result.Made) {
-                    job->error = SingleLine(job->result.ErrorMessage);
+                if (!job->result.Made) {
+                    job->error = RefusalText(job->result);
                 }
             }
             if (job->error.empty() && options.verify) {

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
+#include "cli/Refusals.h"
 #include "config/BuildConfig.h"
 #include "output/ClipboardForms.h"
 #include "text/SingleLine.h"
@@ -27,7 +28,7 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
             json["data"] = result.Data;
             json["font_family"] = result.FontFamily;
         } else {
-            json["error"] = result.ErrorMessage;
+            json["error"] = RefusalText(result);
         }
         json["cleaned_number"] = result.CleanedNumber;
         if (result.CleanedSupplement) {
@@ -41,7 +42,7 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
     } else if (result.Made) {
         out << result.Data << '\n';
     } else {
-        err << SingleLine(result.ErrorMessage) << '\n';
+        err << "stripewell-cli: " << RefusalText(result) << '\n';
     }
     return code;
 }
@@ -49,7 +50,8 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int MakeFailureCode(const MakeResult& result) {
-    return result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError : InputError;
+    // The options are checked before Make, so a point size that is no number never gets here.
+    return result.Failure == MakeFailure::PointSizeNotNumber ? Usage : InputError;
 }
 
 int UsageFailure(std::string_view message, std::ostream& err, std::string_view command) {

@@ -16,7 +16,6 @@ namespace stripewell::cli {
 enum ExitCode : int {
     Success = 0,
     InputError = 1,
-    PointSizeError = 2,
     Usage = 64,
 };
 

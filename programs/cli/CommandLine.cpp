@@ -4,11 +4,13 @@
 #include "cli/Csv.h"
 #include "cli/Options.h"
 #include "encoding/MakeBarCode.h"
+#include "encoding/PointSize.h"
 #include "encoding/Types.h"
 #include "output/ExportSettings.h"
 #include "output/PictureFormat.h"
 #include "output/SamplePage.h"
 #include "output/ScanCheck.h"
+#include "text/SingleLine.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -229,8 +231,16 @@ std::string Filled(std::string_view text) {
 using Apply = std::string (*)(CommandValues& values, std::string_view name, std::string_view value);
 
 std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
-    return "invalid value '" + std::string(value) + "' for " + std::string(option) + " (expected " +
+    return "invalid value '" + SingleLine(value) + "' for " + std::string(option) + " (expected " +
            std::string(expected) + ")";
+}
+
+std::string SetPointSize(CommandValues& values, std::string_view name, std::string_view value) {
+    if (!ParseDecimalInteger(value)) {
+        return BadValue(name, value, "a whole number of points, such as " + DefaultPointSizeText());
+    }
+    values.inputs.PointSizeText = std::string(value);
+    return {};
 }
 
 std::string SetType(CommandValues& values, std::string_view name, std::string_view value) {
@@ -341,8 +351,8 @@ const std::array<OptionRow, 20> Options = {{
      [] { return DefaultHeightText() + ", the standard height"; }, SetHeight},
     {"--no-hr", "", Making, "UPC-A without the human-readable digits under the bars", nullptr,
      [](V& v, N, N) { v.inputs.HumanReadable = false; return std::string(); }},
-    {"--point-size", "TEXT", Making, "point size, a decimal integer", DefaultPointSizeText,
-     [](V& v, N, N value) { v.inputs.PointSizeText = std::string(value); return std::string(); }},
+    {"--point-size", "POINTS", Making, "point size, a whole number", DefaultPointSizeText,
+     SetPointSize},
     {"--json", "", Bit(Command::Encode),
      "print one JSON object instead of the bare data string: made, data, font_family, "
      "cleaned_number, cleaned_supplement and point_size, or error", nullptr,
@@ -396,14 +406,13 @@ constexpr std::array<ProgramOption, 2> ProgramOptions = {{
 }};
 
 // clang-format off
-const std::array<std::pair<std::string (*)(), std::string_view>, 5> Statuses = {{
+const std::array<std::pair<std::string (*)(), std::string_view>, 4> Statuses = {{
     {[] { return std::to_string(Success); },
      "made (and, for export, batch and sample-page, written); for verify, a bar code was found"},
     {[] { return std::to_string(InputError); },
      "the number or supplement was refused; the picture, page, report or folder could not be "
      "made, read or written; verify found no bar code; a batch row failed, or the batch stopped "
      "early. The message goes to standard error"},
-    {[] { return std::to_string(PointSizeError); }, "the point size is not an integer"},
     {[] { return std::to_string(Usage); }, "bad usage"},
     {[] { return std::to_string(128 + SIGINT) + ", " + std::to_string(128 + SIGTERM); },
      "batch was stopped by SIGINT or SIGTERM"},

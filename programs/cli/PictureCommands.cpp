@@ -3,6 +3,7 @@
 #include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
+#include "cli/Refusals.h"
 #include "cli/Verify.h"
 #include "output/ExportRequest.h"
 #include "output/ScanCheck.h"
@@ -20,19 +21,19 @@ namespace {
 int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << SingleLine(result.ErrorMessage) << '\n';
+        err << "stripewell-cli: " << RefusalText(result) << '\n';
         return MakeFailureCode(result);
     }
     const output::ExportRequest request =
         output::MakeExportRequest(result, options.resolution, options.format, options.file);
     if (const output::OutputError error = output::RunExport(request)) {
-        err << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
         return InputError;
     }
     const std::string wrong =
         CheckWrittenPicture(request, options.inputs, result, options.verify, err);
     if (!wrong.empty()) {
-        err << SingleLine(wrong) << '\n';
+        err << "stripewell-cli: " << SingleLine(wrong) << '\n';
         return InputError;
     }
     out << request.file << '\n';

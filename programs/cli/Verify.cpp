@@ -60,7 +60,8 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     if (scan.symbols.empty()) {
-        err << "No bar code found in \"" << SingleLine(file) << "\"\n";
+        err << "stripewell-cli: no bar code found in \"" << SingleLine(file)
+            << "\": a picture of a UPC or EAN symbol, as export writes, is what verify reads\n";
         return InputError;
     }
     return Success;

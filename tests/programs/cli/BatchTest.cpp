@@ -154,10 +154,11 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
               "3,\" 0[UCVSGB]4\",UPCE b Ferrule,3.png,\n"
               "4,\" (BCDEF|67890U\",UPCA d Ferrule,_..bmp,\n"
               "5,\" !DGAAA|29145S\",UPCA d Ferrule,first-2.png,\n"
-              "6,,,,The checksum you entered is not correct\n"
+              "6,,,,the check digit 5 is wrong: 71234567890 needs 4 (or give the number without "
+              "its check digit)\n"
               "7,,,,invalid type 'Q' (expected A or E)\n"
               "8,,,,\"invalid sup_kind '7' (expected none, 2 or 5)\"\n"
-              "9,,,,''4x'' is not a valid integer value\n"
+              "9,,,,invalid point_size '4x' (expected a whole number of points)\n"
               "10,,,,\"invalid resolution '72' (expected 300, 600, 900 or 1200)\"\n"
               "11,,,,\"the row has 2 fields, the header 10\"\n");
 
@@ -199,7 +200,8 @@ TEST(Batch, ManyRowsAreReportedInTheirOrder) {
                (blocked ? "blocked" : "same") + ",300\n";
         std::string line = std::to_string(row) + ",";
         if (bad) {
-            line += ",,,The checksum you entered is not correct";
+            line += ",,,the check digit 5 is wrong: 71234567890 needs 4 (or give the number "
+                    "without its check digit)";
         } else if (blocked) {
             line += "\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot write the picture to \"\"" +
                     (folder.path() / "out" / "blocked.png").string() + "\"\": Is a directory\"";
@@ -569,9 +571,9 @@ TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
                   "6,,,,\"invalid sup_kind '" +
                   shown +
                   "' (expected none, 2 or 5)\"\n"
-                  "7,,,,''" +
+                  "7,,,,invalid point_size '" +
                   shown +
-                  "'' is not a valid integer value\n"
+                  "' (expected a whole number of points)\n"
                   "8,\" (BCDEF|67890U\",UPCA d Ferrule,,the name '" +
                   std::string(40, 'n') +
                   "...' is longer than the 255 bytes a file name may have\n"

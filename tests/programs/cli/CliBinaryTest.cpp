@@ -20,11 +20,43 @@ TEST(CliBinary, ExitCodesAndStreams) {
         const char* err; // a prefix of standard error
     } cases[] = {
         {{"encode", "--sup5", "54495", "71234567890"}, 0, " (BCDEF|67890U /f.e.u.j.v\n", ""},
-        {{"encode", "--type", "E", "4252615"}, 1, "", "The checksum you entered is not correct\n"},
-        {{"encode", "--point-size", "4x", "71234567890"},
-         2,
+        {{"encode", "712345678905"},
+         1,
          "",
-         "''4x'' is not a valid integer value\n"},
+         "stripewell-cli: the check digit 5 is wrong: 71234567890 needs 4 "},
+        {{"encode", "--type", "E", "4252615"},
+         1,
+         "",
+         "stripewell-cli: the check digit 5 is wrong: 425261 needs 4 "},
+        {{"encode", "--type", "E", "01234567894"},
+         1,
+         "",
+         "stripewell-cli: product code must range from 5 through 9: to compress 01234567894 to "
+         "UPC-E, its 11th digit (the last before the check digit) must be 5 to 9 when its 6th is "
+         "not 0, and it is 4; it can be printed as UPC-A (--type A)\n"},
+        {{"encode", "--type", "E", "11234500005"},
+         1,
+         "",
+         "stripewell-cli: a UPC-E number must start with 0, and 11234500005 starts with 1; it can "
+         "be printed as UPC-A (--type A)\n"},
+        {{"encode", "7123456789"},
+         1,
+         "",
+         "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 10 digits "
+         "were given"},
+        {{"encode", "--point-size", "12.5", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '12.5' for --point-size (expected a whole number of "
+         "points, such as 48)\nTry 'stripewell-cli encode --help'"},
+        {{"export", "--point-size=x", "-o", "label", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value 'x' for --point-size "},
+        {{"sample-page", "--point-size", "", "-o", "s.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '' for --point-size "},
         {{"encode", "--wat", "71234567890"}, 64, "", "stripewell-cli: unknown option '--wat'\n"},
     };
     for (const auto& c : cases) {
@@ -107,8 +139,8 @@ TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
     const auto failed = RunProcess(STRIPEWELL_CLI, {"export", "-o", unwritable, "71234567890"});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err,
-              "Cannot write the picture to \"" + unwritable + "\": No such file or directory\n");
+    EXPECT_EQ(failed.err, "stripewell-cli: Cannot write the picture to \"" + unwritable +
+                              "\": No such file or directory\n");
 }
 
 // A picture and the sample page go where a link leads, the link staying a link and the file
@@ -123,8 +155,8 @@ TEST(CliBinary, WritesThroughALinkAndNeverIntoAPipe) {
         std::string start;
         const char* refusal;
     } cases[] = {
-        {"export", "label.png", "\x89PNG", "Cannot write the picture to"},
-        {"sample-page", "sample.pdf", "%PDF-", "Cannot write the sample page to"},
+        {"export", "label.png", "\x89PNG", "stripewell-cli: Cannot write the picture to"},
+        {"sample-page", "sample.pdf", "%PDF-", "stripewell-cli: Cannot write the sample page to"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

@@ -48,19 +48,15 @@ TEST(Cli, EncodePrintsTheDataStringOrTheMessage) {
         {{"encode", "--type", "E", "--sup2", "05", "4252614"}, 0, " 0[UCVSGB] /a.v\n", ""},
         {{"encode", "--", "-04210000526"}, 0, " !ECBAA|00526U\n", ""},
         {{"encode", "--type", "E", "--", "-04210000526"}, 0, " [UCVSGB]4\n", ""},
-        {{"encode", "712345678903"}, 1, "", "The checksum you entered is not correct\n"},
+        {{"encode", "712345678903"},
+         1,
+         "",
+         "stripewell-cli: the check digit 3 is wrong: 71234567890 needs 4 (or give the number "
+         "without its check digit)\n"},
         {{"encode", "--sup5", "5449", "71234567890"},
          1,
          "",
-         "This supplemental code must be 5 digits long\n"},
-        {{"encode", "--point-size", "4x", "71234567890"},
-         2,
-         "",
-         "''4x'' is not a valid integer value\n"},
-        {{"encode", "--point-size", "4\nx", "71234567890"},
-         2,
-         "",
-         "''4 x'' is not a valid integer value\n"},
+         "stripewell-cli: the supplemental code must be 5 digits long, and 4 digits were given\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -89,20 +85,13 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
          R"({"made":true,"data":" 0[UCVSGB] /a.v","font_family":"UPCE d Ferrule","cleaned_number":"4252614","cleaned_supplement":"05","point_size":48})"},
         {{"encode", "--json", "--type", "E", "01234512345"},
          1,
-         R"({"made":false,"error":"Error, this UPC-A number cannot be compressed to UPC-E","cleaned_number":"01234512345"})"},
+         R"json({"made":false,"error":"the UPC-A number 01234512345 cannot be compressed to UPC-E: the digits UPC-E leaves out are not all 0; it can be printed as UPC-A (--type A)","cleaned_number":"01234512345"})json"},
         {{"encode", "--json", "--sup2", "123", "71234567890"},
          1,
-         R"({"made":false,"error":"This supplemental code must be 2 digits long","cleaned_number":"71234567890","cleaned_supplement":"123"})"},
-        {{"encode", "--json", "--sup2", "12", "--point-size", "\"x\\", "71234567890"},
-         2,
-         R"({"made":false,"error":"''\"x\\'' is not a valid integer value","cleaned_number":"71234567890","cleaned_supplement":"12"})"},
-        {{"encode", "--json", "--point-size", "\xff", "no digits"},
+         R"({"made":false,"error":"the supplemental code must be 2 digits long, and 3 digits were given","cleaned_number":"71234567890","cleaned_supplement":"123"})"},
+        {{"encode", "--json", "no digits"},
          1,
-         R"({"made":false,"error":"Error, no number to bar code","cleaned_number":""})"},
-        {{"encode", "--json", "--point-size", "\xff\x01", "71234567890"},
-         2,
-         "{\"made\":false,\"error\":\"''\xef\xbf\xbd\\u0001'' is not a valid integer "
-         "value\",\"cleaned_number\":\"71234567890\"}"},
+         R"({"made":false,"error":"no number to bar code: give the UPC number's 11 digits, 12 with its check digit","cleaned_number":""})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -152,7 +141,8 @@ TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
     const CliRun refused = Cli({"encode", "--rtf", "712345678903"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "The checksum you entered is not correct\n");
+    EXPECT_EQ(refused.err, "stripewell-cli: the check digit 3 is wrong: 71234567890 needs 4 (or "
+                           "give the number without its check digit)\n");
 }
 
 std::string FileStart(const std::filesystem::path& file, std::size_t length) {
@@ -199,34 +189,31 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
         {{"export", "-o", dir + "/bad", "712345678903"},
          1,
          "",
-         "The checksum you entered is not correct\n",
-         nullptr},
-        {{"export", "--point-size", "4x", "-o", dir + "/bad", "71234567890"},
-         2,
-         "",
-         "''4x'' is not a valid integer value\n",
+         "stripewell-cli: the check digit 3 is wrong: 71234567890 needs 4 (or give the number "
+         "without its check digit)\n",
          nullptr},
         {{"export", "--point-size", "0", "-o", dir + "/bad", "71234567890"},
          1,
          "",
-         "Cannot draw the bar code at point size 0: the size must be at least 1\n",
+         "stripewell-cli: Cannot draw the bar code at point size 0: the size must be at least 1\n",
          nullptr},
         {{"export", "--point-size", "4000", "-o", dir + "/bad", "71234567890"},
          1,
          "",
-         "Cannot draw the bar code at point size 4000: at 1200 dpi the size must be from 1 to "
-         "203\n",
+         "stripewell-cli: Cannot draw the bar code at point size 4000: at 1200 dpi the size must "
+         "be "
+         "from 1 to 203\n",
          nullptr},
         {{"export", "-o", dir + "/missing/label", "71234567890"},
          1,
          "",
-         "Cannot write the picture to \"" + dir +
+         "stripewell-cli: Cannot write the picture to \"" + dir +
              "/missing/label.png\": No such file or directory\n",
          nullptr},
         {{"export", "--format", "bmp", "-o", dir + "/taken", "71234567890"},
          1,
          "",
-         "Cannot write the picture to \"" + dir + "/taken.bmp\": Is a directory\n",
+         "stripewell-cli: Cannot write the picture to \"" + dir + "/taken.bmp\": Is a directory\n",
          nullptr},
     };
     for (const auto& c : cases) {
@@ -308,7 +295,7 @@ TEST(Cli, EachCommandHasItsOwnHelp) {
          "Usage: stripewell-cli encode [options] [--] NUMBER\n",
          {"\n  --type A|E ", "(default: A)", "\n  --sup2 TEXT ", "\n  --sup5 TEXT ",
           "\n  --height A|B|C|D|E ", "(default: D, the standard height)", "\n  --no-hr ",
-          "\n  --point-size TEXT ", "(default: 48)", "\n  --json ", "\n  --rtf ", "\n  --html ",
+          "\n  --point-size POINTS\n", "(default: 48)", "\n  --json ", "\n  --rtf ", "\n  --html ",
           "\n  -- ", "\n  -h, --help ", "\n  stripewell-cli encode 71234567890\n"},
          {"--resolution", "-o FILE", "--csv", "--verify"}},
         {"export",

@@ -27,14 +27,14 @@ TEST(Options, DefaultsMatchTheWindowAtFirstStart) {
 
 TEST(Options, EveryOptionInBothForms) {
     const auto parsed = Parse({"--type", "e", "--sup5=5-4495", "--height", "b", "--no-hr",
-                               "--point-size=4x", "--json", "--", "-4252614"});
+                               "--point-size=+40", "--json", "--", "-4252614"});
     const auto& o = std::get<EncodeOptions>(parsed);
     EXPECT_EQ(o.inputs.Symbol, SymbolType::UpcE);
     EXPECT_EQ(o.inputs.Supplement, SupplementKind::FiveDigit);
     EXPECT_EQ(o.inputs.SupplementText, "5-4495");
     EXPECT_EQ(o.inputs.Height, BarHeight::B);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "4x");
+    EXPECT_EQ(o.inputs.PointSizeText, "+40");
     EXPECT_EQ(o.output, EncodeOutput::Json);
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 

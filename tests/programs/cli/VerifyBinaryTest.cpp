@@ -71,7 +71,11 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
              "stripewell-cli: warning: " +
              other1 +
              ": The decoders disagree: ZXing-cpp reads UPC-A 036000291452, zbar reads nothing\n"},
-        {{"verify", blank}, 1, "", "No bar code found in \"" + blank + "\"\n"},
+        {{"verify", blank},
+         1,
+         "",
+         "stripewell-cli: no bar code found in \"" + blank +
+             "\": a picture of a UPC or EAN symbol, as export writes, is what verify reads\n"},
         {{"verify", notAPicture},
          1,
          "",
@@ -167,10 +171,11 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
                                     "300", "-o", file, "71234567890"});
     EXPECT_EQ(tiny.exitCode, 1);
     EXPECT_EQ(tiny.out, "");
-    EXPECT_EQ(tiny.err, "stripewell-cli: warning: " + file +
-                            ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
-                            "unreliably\nThe picture does not scan: no bar code was found "
-                            "(expected UPC-A 712345678904)\n");
+    EXPECT_EQ(tiny.err,
+              "stripewell-cli: warning: " + file +
+                  ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
+                  "unreliably\nstripewell-cli: The picture does not scan: no bar code was found "
+                  "(expected UPC-A 712345678904)\n");
 }
 
 } // namespace

@@ -51,15 +51,18 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
-// Which column each header field names; an error message when one names none or twice.
+// Which column each header field names, none for one this program does not use (a product
+// sheet has many), listed in ignored; an error message when a column is named twice.
 std::string ReadHeader(const std::vector<std::string>& header,
-                       std::vector<std::optional<Column>>& columns) {
+                       std::vector<std::optional<Column>>& columns,
+                       std::vector<std::string>& ignored) {
     std::set<Column> seen;
     for (const std::string& field : header) {
         const ColumnRow* found = FindByName(BatchColumns(), Trimmed(field), true);
         if (found == nullptr) {
-            return "unknown column '" + Echoed(field) +
-                   "' in the header (known: " + Choices(BatchColumns(), ", ") + ")";
+            ignored.push_back("'" + Echoed(field) + "'");
+            columns.emplace_back();
+            continue;
         }
         if (!seen.insert(found->column).second) {
             return "column '" + std::string(found->name) + "' appears twice in the header";
@@ -67,7 +70,12 @@ std::string ReadHeader(const std::vector<std::string>& header,
         columns.push_back(found->column);
     }
     if (!seen.contains(Column::Number)) {
-        return "the header has no 'number' column";
+        std::string names;
+        for (const std::string& name : ignored) {
+            names += (names.empty() ? " (it has " : ", ") + name;
+        }
+        return "the header has no 'number' column" + names + (names.empty() ? " (" : "; ") +
+               "the columns batch reads: " + Choices(BatchColumns(), ", ") + ")";
     }
     return {};
 }
@@ -98,6 +106,9 @@ std::string ReadRow(const std::vector<std::string>& fields,
     std::string supKind;
     std::string sup;
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!columns[i]) {
+            continue;
+        }
         const std::string value = Trimmed(fields[i]);
         switch (*columns[i]) {
         case Column::Type:
@@ -179,6 +190,20 @@ std::string ReadRow(const std::vector<std::string>& fields,
         return "a sup is given but sup_kind is none";
     }
     return {};
+}
+
+// A spreadsheet reads a number column as numbers and drops their leading zeros: a number too
+// short was most likely typed with them.
+std::string LostZerosHint(const MakeInputs& inputs, const MakeResult& result) {
+    const std::size_t digits = result.CleanedNumber.size();
+    // UPC-E's short form has 7 digits, a number for it to compress 11; both start with 0.
+    const std::size_t shortest = inputs.Symbol == SymbolType::UpcE && digits < 7 ? 7 : 11;
+    if (digits == 0 || digits >= shortest || (inputs.Symbol == SymbolType::UpcE && digits == 7)) {
+        return {};
+    }
+    return "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
+           "write the number as " +
+           std::string(shortest - digits, '0') + result.CleanedNumber;
 }
 
 // The names already given in this run, kept as 64-bit hashes so that a long run holds a few
@@ -394,7 +419,8 @@ std::string RefusedReport(const BatchOptions& options) {
 }
 
 // The header record, after any blank lines; an error message when there is none to read.
-std::string ReadHeaderRecord(CsvReader& reader, std::vector<std::optional<Column>>& columns) {
+std::string ReadHeaderRecord(CsvReader& reader, std::vector<std::optional<Column>>& columns,
+                             std::vector<std::string>& ignored) {
     std::vector<std::string> fields;
     bool blankLines = false;
     for (;;) {
@@ -411,7 +437,7 @@ std::string ReadHeaderRecord(CsvReader& reader, std::vector<std::optional<Column
         }
         blankLines = true;
     }
-    const std::string error = ReadHeader(fields, columns);
+    const std::string error = ReadHeader(fields, columns, ignored);
     return error.empty() ? error : ": " + error;
 }
 
@@ -456,9 +482,10 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         err << Program << refused << '\n';
         return InputError;
     }
-    CsvReader reader(csv);
+    CsvReader reader(csv, options.separator);
     std::vector<std::optional<Column>> columns;
-    if (const std::string error = ReadHeaderRecord(reader, columns); !error.empty()) {
+    std::vector<std::string> unused;
+    if (const std::string error = ReadHeaderRecord(reader, columns, unused); !error.empty()) {
         // A signal ends a read of standard input as if the input were over.
         if (const int signal = options.stopSignal != nullptr ? options.stopSignal->load() : 0) {
             err << Program << "interrupted by " << SignalName(signal) << '\n';
@@ -466,6 +493,13 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         }
         err << Program << CsvSource(options) << error << '\n';
         return InputError;
+    }
+
+    if (!unused.empty() && !options.quiet) {
+        err << Program << "warning: " << CsvSource(options) << ": ignoring the column"
+            << (unused.size() == 1 ? " " : "s ")
+            << ListOf(std::vector<std::string_view>(unused.begin(), unused.end()), " and ")
+            << ", which batch does not use\n";
     }
 
     // Whatever refuses the pictures or the report refuses them before the first row: a run
@@ -603,17 +637,19 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
                 if (!job->result.Made) {
-                    job->error = RefusalText(job->result);
+                    job->error = RefusalText(job->result) + LostZerosHint(row.inputs, job->result);
                 }
             }
             if (job->error.empty() && options.verify) {
                 job->error = VerifyRefusal(row.format);
             }
             if (job->error.empty()) {
+                // Without a name, the picture is named after what it shows.
+                const std::string given = Trimmed(row.name).empty()
+                                              ? TwelveDigits(job->result)
+                                              : SafeFileName(row.name, rowNumber);
                 const std::string name =
-                    fs::path(output::ForceExtension(SafeFileName(row.name, rowNumber), row.format))
-                        .filename()
-                        .string();
+                    fs::path(output::ForceExtension(given, row.format)).filename().string();
                 if (name.size() > nameMax) {
                     job->error = "the name '" + Echoed(row.name) + "' is longer than the " +
                                  std::to_string(nameMax) + " bytes a file name may have";
@@ -739,6 +775,7 @@ int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, 
     options.outDir = arguments.outDir;
     options.report = arguments.report;
     options.verify = arguments.verify;
+    options.separator = arguments.separator;
     options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 
     // Standard input, or the file, as it was opened: a folder reads as nothing at all, and a

@@ -15,6 +15,8 @@ struct BatchOptions {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
+    char separator = 0;    // ',', ';' or '\t'; 0 takes the one the header row is written with
+    bool quiet = false;    // no warnings
     bool progress = false; // a progress bar on err
     // The run stops before its next row once this holds a signal's number, as a handler of
     // SIGINT and SIGTERM sets it; never stops when null.

@@ -68,8 +68,12 @@ constexpr std::array<CommandRow, 6> Commands = {{
     {Command::Batch, "batch", Runner::Pictures, "",
      "make a picture for each row of a CSV file, and a report",
      "Reads a CSV file whose header row names its columns, in any order; only number is needed, "
-     "and an empty cell takes the column's default. It writes one picture per row into DIR (made "
-     "when missing; a name never leaves DIR, and a name used twice gets -2, -3, ...) and a "
+     "and an empty cell takes the column's default. Its fields may be separated by commas, "
+     "semicolons or tabs, as spreadsheets write them: the header row tells which, or "
+     "--delimiter. Columns it does not know (a product sheet's price, say) are ignored, with "
+     "one warning that names them. It writes one picture per row into DIR (made "
+     "when missing; a picture already there under the same name is replaced; a name never leaves "
+     "DIR, and a name used twice in a run gets -2, -3, ...) and a "
      "report, by default DIR/{report-name}, with the columns {report-columns}: the row's number, "
      "its data string, font family and picture file, or why it failed. A bad row's message goes "
      "to the report and the run goes on; the exit status is 1 when any row failed. With --verify "
@@ -86,7 +90,8 @@ constexpr std::array<CommandRow, 6> Commands = {{
      "and exits non-zero ({sigint-status} after SIGINT, {sigterm-status} after SIGTERM, 1 "
      "otherwise).",
      "stripewell-cli batch --csv labels.csv --out-dir pictures\n"
-     "stripewell-cli batch --csv=- --out-dir=pictures --verify < labels.csv"},
+     "stripewell-cli batch --csv=- --out-dir=pictures --verify < labels.csv\n"
+     "stripewell-cli batch --csv products.csv --delimiter ';' --out-dir pictures"},
     {Command::SetupUser, "setup-user", Runner::Desktop, "",
      "make the folder Tallon in your documents folder, as a first start does",
      "Makes the folder Tallon in your documents folder with the tips file (which also keeps the "
@@ -153,7 +158,10 @@ constexpr std::array<std::string_view, 5> Report = {"row", "data", "family", "fi
 // clang-format off
 constexpr std::array<ColumnRow, 10> Columns = {{
     {Column::Type, "type", "{types}: UPC-A or UPC-E", DefaultTypeText},
-    {Column::Number, "number", "the UPC number; the one column a CSV file must have", nullptr},
+    {Column::Number, "number",
+     "the UPC number; the one column a CSV file must have. Give the column the text format in a "
+     "spreadsheet, or it drops the number's leading zeros (a row's error says when it looks so)",
+     nullptr},
     {Column::SupKind, "sup_kind", "{sup-kinds}: the supplemental code's digits",
      [] { return Text(SupKinds.front().name); }},
     {Column::Sup, "sup", "the supplemental code; only with sup_kind 2 or 5", nullptr},
@@ -165,7 +173,7 @@ constexpr std::array<ColumnRow, 10> Columns = {{
     {Column::Format, "format", "{formats}", DefaultFormatText},
     {Column::Name, "name",
      "the picture's file name in DIR; its extension is always set to the format's",
-     [] { return Text("the row's number"); }},
+     [] { return Text("the row's 12-digit UPC-A number, its check digit included"); }},
 }};
 // clang-format on
 
@@ -314,6 +322,18 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
     return {};
 }
 
+std::string SetSeparator(CommandValues& values, std::string_view name, std::string_view value) {
+    constexpr std::array<std::pair<std::string_view, char>, 6> Separators = {
+        {{",", ','}, {"comma", ','}, {";", ';'}, {"semicolon", ';'}, {"tab", '\t'}, {"\t", '\t'}}};
+    const auto* found =
+        std::ranges::find(Separators, value, &std::pair<std::string_view, char>::first);
+    if (found == Separators.end()) {
+        return BadValue(name, value, ", or ; or tab");
+    }
+    values.separator = found->second;
+    return {};
+}
+
 // A value that names a file or folder cannot be empty.
 std::string SetPath(std::string& path, std::string_view name, std::string_view value) {
     if (value.empty()) {
@@ -338,7 +358,7 @@ using N = std::string_view;
 
 // Each command's options in the order its help lists them.
 // clang-format off
-const std::array<OptionRow, 20> Options = {{
+const std::array<OptionRow, 21> Options = {{
     {"--type", "{type-words}", Making,
      "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
      "number to compress", DefaultTypeText, SetType},
@@ -391,6 +411,9 @@ const std::array<OptionRow, 20> Options = {{
     {"--verify", "", Bit(Command::Batch),
      "read every picture back as export --verify does; a row in {vector-formats-or} then fails",
      nullptr, [](V& v, N, N) { v.verify = true; return std::string(); }},
+    {"--delimiter", "SEP", Bit(Command::Batch),
+     "what separates the CSV fields: , or ; or tab", [] { return Text("the header row's"); },
+     SetSeparator},
     {"-h,--help", "", Every, "show this help", nullptr, nullptr},
 }};
 // clang-format on

@@ -65,7 +65,8 @@ ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
         std::string report = v.report
                                  ? std::move(*v.report)
                                  : (std::filesystem::path(v.outDir) / DefaultReportName).string();
-        return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report), v.verify};
+        return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report), v.verify,
+                              v.separator};
     });
 }
 

@@ -45,6 +45,7 @@ struct BatchArguments {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
+    char separator = 0; // 0: the header row's
 };
 
 struct SetupUserOptions {};
@@ -69,6 +70,7 @@ struct CommandValues {
     std::string csv;
     std::string outDir;
     std::optional<std::string> report;
+    char separator = 0;
 };
 
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;

@@ -75,4 +75,12 @@ std::string RefusalText(const MakeResult& result) {
     return SingleLine(message);
 }
 
+std::string TwelveDigits(const MakeResult& made) {
+    const std::string& digits = made.CleanedNumber;
+    const std::string eleven = digits.size() == 7
+                                   ? ExpandUpcE(std::string_view(digits).substr(0, 6))
+                                   : digits.substr(0, 11);
+    return eleven + Digit(UpcCheckDigit(eleven));
+}
+
 } // namespace stripewell::cli

@@ -10,4 +10,8 @@ namespace stripewell::cli {
 // instead. The window keeps its own, shorter messages.
 std::string RefusalText(const MakeResult& result);
 
+// The 12 digits of the UPC-A number a made bar code stands for, its check digit last; a UPC-E
+// symbol stands for the UPC-A number it compresses.
+std::string TwelveDigits(const MakeResult& made);
+
 } // namespace stripewell::cli

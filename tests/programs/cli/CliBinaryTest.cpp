@@ -102,6 +102,8 @@ TEST(CliBinary, AMissingHelperProgramIsNamed) {
 TEST(CliBinary, EveryExampleInTheHelpRuns) {
     const testing::TempDir folder;
     std::ofstream(folder.path() / "labels.csv") << "number,sup_kind,sup\n71234567890,5,54495\n";
+    std::ofstream(folder.path() / "products.csv")
+        << "number;name;price\n71234567890;cheddar;3,50\n";
     const std::string bin = std::filesystem::path(STRIPEWELL_CLI).parent_path().string();
     const std::vector<std::string> env = {
         "PATH=" + bin + ":/usr/bin:/bin", "HOME=" + folder.path().string(),

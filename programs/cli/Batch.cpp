@@ -389,8 +389,20 @@ constexpr std::string_view Program = "stripewell-cli: ";
 
 // How messages name the CSV: its file, or standard input.
 std::string CsvSource(const BatchOptions& options) {
-    return options.csv == "-" ? "the CSV on standard input"
-                              : "the CSV file \"" + SingleLine(options.csv) + "\"";
+    const std::string what = options.numbers ? "numbers" : "CSV";
+    return options.csv == "-" ? "the " + what + " on standard input"
+                              : "the " + what + " file \"" + SingleLine(options.csv) + "\"";
+}
+
+// A line of a list of numbers, "71234567890+54495", as the fields number, sup_kind and sup:
+// the add-on's digits tell its kind.
+std::vector<std::string> NumberFields(const std::vector<std::string>& parts) {
+    if (parts.size() == 1) {
+        return {parts[0], "", ""};
+    }
+    const std::size_t digits = static_cast<std::size_t>(
+        std::ranges::count_if(parts[1], [](char c) { return c >= '0' && c <= '9'; }));
+    return {parts[0], digits <= 2 ? "2" : "5", parts[1]};
 }
 
 std::string Quoted(std::string_view path) {
@@ -482,10 +494,14 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         err << Program << refused << '\n';
         return InputError;
     }
-    CsvReader reader(csv, options.separator);
+    // A list of numbers reads as a CSV file whose fields are separated by "+", without a header.
+    CsvReader reader(csv, options.numbers ? '+' : options.separator);
     std::vector<std::optional<Column>> columns;
     std::vector<std::string> unused;
-    if (const std::string error = ReadHeaderRecord(reader, columns, unused); !error.empty()) {
+    if (options.numbers) {
+        columns = {Column::Number, Column::SupKind, Column::Sup};
+    } else if (const std::string error = ReadHeaderRecord(reader, columns, unused);
+               !error.empty()) {
         // A signal ends a read of standard input as if the input were over.
         if (const int signal = options.stopSignal != nullptr ? options.stopSignal->load() : 0) {
             err << Program << "interrupted by " << SignalName(signal) << '\n';
@@ -587,7 +603,9 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                 firstUnreported = job->row;
                 return;
             }
-            err << job->warnings.str();
+            if (!options.quiet) {
+                err << job->warnings.str();
+            }
             if (job->stopsTheRun) {
                 stopFor(job->error, true);
             }
@@ -629,10 +647,16 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (read == CsvRead::Record && IsBlank(fields)) {
                 continue;
             }
+            const bool oneAddOn = !options.numbers || fields.size() <= 2;
+            if (read == CsvRead::Record && options.numbers && oneAddOn) {
+                fields = NumberFields(fields);
+            }
             auto job = std::make_unique<Job>();
             job->row = ++rowNumber;
             Row row;
-            job->error = read == CsvRead::Record ? ReadRow(fields, columns, row) : reader.Problem();
+            job->error = read != CsvRead::Record ? reader.Problem()
+                         : !oneAddOn ? "a line holds a number and at most one + and add-on"
+                                     : ReadRow(fields, columns, row);
             job->inputs = row.inputs;
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
@@ -776,7 +800,9 @@ int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, 
     options.report = arguments.report;
     options.verify = arguments.verify;
     options.separator = arguments.separator;
-    options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+    options.numbers = arguments.numbers;
+    options.quiet = arguments.quiet;
+    options.progress = !options.quiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 
     // Standard input, or the file, as it was opened: a folder reads as nothing at all, and a
     // report through another name of the file would replace it.

@@ -16,6 +16,7 @@ struct BatchOptions {
     std::string report; // DIR/report.csv unless given
     bool verify = false;
     char separator = 0;    // ',', ';' or '\t'; 0 takes the one the header row is written with
+    bool numbers = false;  // csv is a list of numbers, one a line: 71234567890+54495
     bool quiet = false;    // no warnings
     bool progress = false; // a progress bar on err
     // The run stops before its next row once this holds a signal's number, as a handler of

@@ -6,6 +6,7 @@
 #include "output/ClipboardForms.h"
 #include "text/SingleLine.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -14,7 +15,10 @@ namespace stripewell::cli {
 
 namespace {
 
-int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
+int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
+    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+        return InputError;
+    }
     const MakeResult result = MakeBarCode(options.inputs);
     const int code = result.Made ? Success : MakeFailureCode(result);
     if (result.Made && options.output == EncodeOutput::Rtf) {
@@ -48,6 +52,21 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 } // namespace
+
+bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err) {
+    if (inputs.NumberText != StandardStream) {
+        return true;
+    }
+    if (!std::getline(in, inputs.NumberText)) {
+        err << "stripewell-cli: no number on standard input: give it a line, as in 'echo "
+               "71234567890 | stripewell-cli encode -'\n";
+        return false;
+    }
+    if (inputs.NumberText.ends_with('\r')) {
+        inputs.NumberText.pop_back();
+    }
+    return true;
+}
 
 int MakeFailureCode(const MakeResult& result) {
     // The options are checked before Make, so a point size that is no number never gets here.

@@ -35,6 +35,10 @@ struct CommandRunners {
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const CommandRunners& runners = {});
 
+// NUMBER "-": the number is the first line of in, without its line end. False, once the
+// message is said, when in holds no line.
+bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err);
+
 // The exit status of a Make that failed.
 int MakeFailureCode(const MakeResult& result);
 

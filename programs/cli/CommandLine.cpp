@@ -42,21 +42,26 @@ constexpr std::array<CommandRow, 6> Commands = {{
      "print the data string for the Stripewell UPC bar code fonts",
      "Turns a UPC number into the data string for the Stripewell UPC bar code fonts and prints it "
      "on one line, its leading space included. Every character of NUMBER and of the supplement "
-     "that is not a digit is dropped first, so \"7 12345-67890\" is read as 71234567890.",
+     "that is not a digit is dropped first, so \"7 12345-67890\" is read as 71234567890. A "
+     "NUMBER of - reads the number from the first line of standard input.",
      "stripewell-cli encode 71234567890\n"
      "stripewell-cli encode --sup5 54495 --json 71234567890\n"
      "stripewell-cli encode --rtf --point-size=56 71234567890 > barcode.rtf\n"
-     "stripewell-cli encode --type E --sup2 05 4252614"},
+     "stripewell-cli encode --type E --sup2 05 4252614\n"
+     "echo 71234567890 | stripewell-cli encode -"},
     {Command::Export, "export", Runner::Pictures, "NUMBER",
      "save the bar code as a picture: {formats}",
      "Makes the data string as encode does and saves it, set in its bar code font, as a black and "
      "white picture, then prints the name of the file it wrote. It warns, as verify does, when a "
      "bar module of the picture is under {reliable-pixels} pixels wide. The {vector-formats} "
      "formats hold the glyphs' outlines instead of pixels: they print sharp at any size, need no "
-     "fonts where they are opened, and have the picture's printed size.",
+     "fonts where they are opened, and have the picture's printed size. A NUMBER of - reads the "
+     "number from the first line of standard input, and -o - writes the picture to standard "
+     "output instead of a file, as the file would hold it.",
      "stripewell-cli export --sup5 54495 -o label 71234567890\n"
      "stripewell-cli export --type E --resolution=300 --format gif -o small 4252614\n"
-     "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890"},
+     "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890\n"
+     "stripewell-cli export --format svg -o - 71234567890 > label.svg"},
     {Command::Verify, "verify", Runner::Pictures, "FILE",
      "read the bar codes in a picture as a scanner would",
      "Reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each UPC or EAN symbol "
@@ -91,7 +96,8 @@ constexpr std::array<CommandRow, 6> Commands = {{
      "otherwise).",
      "stripewell-cli batch --csv labels.csv --out-dir pictures\n"
      "stripewell-cli batch --csv=- --out-dir=pictures --verify < labels.csv\n"
-     "stripewell-cli batch --csv products.csv --delimiter ';' --out-dir pictures"},
+     "stripewell-cli batch --csv products.csv --delimiter ';' --out-dir pictures\n"
+     "printf '71234567890+54495\\n' | stripewell-cli batch --numbers - --out-dir out"},
     {Command::SetupUser, "setup-user", Runner::Desktop, "",
      "make the folder Tallon in your documents folder, as a first start does",
      "Makes the folder Tallon in your documents folder with the tips file (which also keeps the "
@@ -308,6 +314,10 @@ std::string SetFormat(CommandValues& values, std::string_view name, std::string_
 // -o: a name with a file part. A forced extension replaces everything from the last dot on, so
 // for export that part must hold more than an extension.
 std::string SetFile(CommandValues& values, std::string_view value, bool extensionForced) {
+    if (extensionForced && value == StandardStream) {
+        values.file = std::string(value);
+        return {};
+    }
     if (value.empty()) {
         return "option -o needs a file name";
     }
@@ -358,7 +368,7 @@ using N = std::string_view;
 
 // Each command's options in the order its help lists them.
 // clang-format off
-const std::array<OptionRow, 21> Options = {{
+const std::array<OptionRow, 23> Options = {{
     {"--type", "{type-words}", Making,
      "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
      "number to compress", DefaultTypeText, SetType},
@@ -389,7 +399,8 @@ const std::array<OptionRow, 21> Options = {{
     {"--format", "FORMAT", Bit(Command::Export), "{formats}", DefaultFormatText, SetFormat},
     {"-o", "FILE", Bit(Command::Export),
      "the file to write; its extension is always set to the format's, so "
-     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced", nullptr,
+     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - writes the "
+     "picture to standard output instead, in --format's format", nullptr,
      [](V& v, N, N value) { return SetFile(v, value, true); }, true},
     {"--verify", "", Bit(Command::Export),
      "read the written picture back; exit 1 when it does not scan as the number and supplement "
@@ -402,7 +413,12 @@ const std::array<OptionRow, 21> Options = {{
      "print one JSON object instead: the file, and for each symbol its format, digits, add_on "
      "and module_pixels", nullptr, [](V& v, N, N) { v.json = true; return std::string(); }},
     {"--csv", "FILE", Bit(Command::Batch), "the CSV file to read; - for standard input", nullptr,
-     [](V& v, N name, N value) { return SetPath(v.csv, name, value); }, true},
+     [](V& v, N name, N value) { return SetPath(v.csv, name, value); }},
+    {"--numbers", "FILE", Bit(Command::Batch),
+     "instead of --csv, a file of numbers, one a line, each with an optional + and add-on "
+     "(71234567890+54495); - for standard input. Each makes a picture as a CSV row with only "
+     "number, sup_kind and sup would", nullptr,
+     [](V& v, N name, N value) { return SetPath(v.numbers, name, value); }},
     {"--out-dir", "DIR", Bit(Command::Batch), "the folder to write the pictures into", nullptr,
      [](V& v, N name, N value) { return SetPath(v.outDir, name, value); }, true},
     {"--report", "FILE", Bit(Command::Batch), "the report to write",
@@ -414,6 +430,9 @@ const std::array<OptionRow, 21> Options = {{
     {"--delimiter", "SEP", Bit(Command::Batch),
      "what separates the CSV fields: , or ; or tab", [] { return Text("the header row's"); },
      SetSeparator},
+    {"-q,--quiet", "", Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::Verify) |
+     Bit(Command::Batch), "say nothing on standard error but errors: no warnings, notes or "
+     "progress", nullptr, [](V& v, N, N) { v.quiet = true; return std::string(); }},
     {"-h,--help", "", Every, "show this help", nullptr, nullptr},
 }};
 // clang-format on
@@ -694,6 +713,9 @@ CommandHelp Describe(const DeclaredCommand& declared) {
     });
     if (optional) {
         help.usage += " [options]";
+    }
+    if (row.command == Command::Batch) {
+        help.usage += " --csv FILE|--numbers FILE"; // one of the two, which CLI11 cannot require
     }
     for (const auto& [option, optionRow] : declared.options) {
         OptionHelp shown;

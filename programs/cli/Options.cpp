@@ -30,7 +30,7 @@ MakeInputs NumberInputs(CommandValues& values) {
 
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
     return Taken<EncodeOptions>(ParseCommandArgs(Command::Encode, args), [](CommandValues& v) {
-        return EncodeOptions{NumberInputs(v), v.output};
+        return EncodeOptions{NumberInputs(v), v.output, v.quiet};
     });
 }
 
@@ -41,9 +41,13 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
                 if (std::string refusal = VerifyRefusal(v.format); !refusal.empty()) {
                     return UsageError{std::move(refusal)};
                 }
+                if (v.file == StandardStream) {
+                    return UsageError{"--verify reads the picture back from its file, and -o - "
+                                      "writes it to standard output: name a file with -o"};
+                }
             }
-            return ExportOptions{NumberInputs(v), v.resolution, v.format, std::move(v.file),
-                                 v.verify};
+            return ExportOptions{NumberInputs(v),   v.resolution, v.format,
+                                 std::move(v.file), v.verify,     v.quiet};
         });
 }
 
@@ -56,18 +60,28 @@ ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
 
 ParsedVerify ParseVerifyArgs(std::span<const std::string> args) {
     return Taken<VerifyOptions>(ParseCommandArgs(Command::Verify, args), [](CommandValues& v) {
-        return VerifyOptions{std::move(v.operand), v.json};
+        return VerifyOptions{std::move(v.operand), v.json, v.quiet};
     });
 }
 
 ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
-    return Taken<BatchArguments>(ParseCommandArgs(Command::Batch, args), [](CommandValues& v) {
-        std::string report = v.report
-                                 ? std::move(*v.report)
-                                 : (std::filesystem::path(v.outDir) / DefaultReportName).string();
-        return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report), v.verify,
-                              v.separator};
-    });
+    return Taken<BatchArguments>(
+        ParseCommandArgs(Command::Batch, args), [](CommandValues& v) -> ParsedBatch {
+            if (v.csv.empty() == v.numbers.empty()) {
+                return UsageError{v.csv.empty() ? "missing --csv FILE or --numbers FILE"
+                                                : "give --csv or --numbers, not both"};
+            }
+            const bool numbers = !v.numbers.empty();
+            if (numbers) {
+                v.csv = std::move(v.numbers);
+            }
+            std::string report =
+                v.report ? std::move(*v.report)
+                         : (std::filesystem::path(v.outDir) / DefaultReportName).string();
+            return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report),
+                                  v.verify,         v.separator,         numbers,
+                                  v.quiet};
+        });
 }
 
 ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args) {

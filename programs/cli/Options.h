@@ -20,14 +20,19 @@ enum class EncodeOutput { Data, Json, Rtf, Html };
 struct EncodeOptions {
     MakeInputs inputs;
     EncodeOutput output = EncodeOutput::Data;
+    bool quiet = false; // no notes or warnings on standard error
 };
+
+// The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
+inline constexpr std::string_view StandardStream = "-";
 
 struct ExportOptions {
     MakeInputs inputs;
     output::ExportResolution resolution = output::DefaultExportResolution;
     output::PictureFormat format = output::DefaultPictureFormat;
-    std::string file;
+    std::string file;    // StandardStream for standard output
     bool verify = false; // read the written picture back and fail when it does not scan right
+    bool quiet = false;
 };
 
 struct SamplePageOptions {
@@ -38,6 +43,7 @@ struct SamplePageOptions {
 struct VerifyOptions {
     std::string file;
     bool json = false;
+    bool quiet = false;
 };
 
 struct BatchArguments {
@@ -45,7 +51,9 @@ struct BatchArguments {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
-    char separator = 0; // 0: the header row's
+    char separator = 0;   // 0: the header row's
+    bool numbers = false; // csv is a list of numbers, one a line, each with an optional +add-on
+    bool quiet = false;
 };
 
 struct SetupUserOptions {};
@@ -71,6 +79,8 @@ struct CommandValues {
     std::string outDir;
     std::optional<std::string> report;
     char separator = 0;
+    std::string numbers; // batch --numbers
+    bool quiet = false;
 };
 
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;

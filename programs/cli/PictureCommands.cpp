@@ -6,7 +6,9 @@
 #include "cli/Refusals.h"
 #include "cli/Verify.h"
 #include "output/ExportRequest.h"
+#include "output/PictureWriters.h"
 #include "output/ScanCheck.h"
+#include "output/VectorPicture.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
@@ -18,11 +20,50 @@ namespace stripewell::cli {
 
 namespace {
 
-int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+// The picture's file as it would be written, for standard output.
+output::OutputError EncodeExport(const output::ExportRequest& request,
+                                 std::vector<unsigned char>& bytes) {
+    const int dotsPerInch = output::Resolution(request.graphic.resolution).dotsPerInch;
+    if (output::FormatRow(request.format).vector) {
+        return output::EncodeVectorPicture(output::PlanGraphic(request.graphic), request.format,
+                                           dotsPerInch, bytes);
+    }
+    const output::DrawnGraphic drawn = output::DrawGraphic(request.graphic);
+    if (drawn.error) {
+        return drawn.error;
+    }
+    return output::EncodePicture(drawn.picture, request.format, dotsPerInch, bytes);
+}
+
+int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std::ostream& err,
+                   bool quiet) {
+    std::vector<unsigned char> bytes;
+    if (const output::OutputError error = EncodeExport(request, bytes)) {
+        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+        return InputError;
+    }
+    output::ExportRequest shown = request;
+    shown.file = "standard output";
+    std::ostringstream unheard;
+    CheckWrittenPicture(shown, {}, {}, false, quiet ? unheard : err);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return Success;
+}
+
+int Export(ExportOptions options, std::ostream& out, std::ostream& err) {
+    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+        return InputError;
+    }
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
         err << "stripewell-cli: " << RefusalText(result) << '\n';
         return MakeFailureCode(result);
+    }
+    if (options.file == StandardStream) {
+        return ExportToOutput(
+            output::MakeExportRequest(result, options.resolution, options.format, "-"), out, err,
+            options.quiet);
     }
     const output::ExportRequest request =
         output::MakeExportRequest(result, options.resolution, options.format, options.file);
@@ -30,8 +71,9 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
         err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
         return InputError;
     }
-    const std::string wrong =
-        CheckWrittenPicture(request, options.inputs, result, options.verify, err);
+    std::ostringstream unheard;
+    const std::string wrong = CheckWrittenPicture(request, options.inputs, result, options.verify,
+                                                  options.quiet ? unheard : err);
     if (!wrong.empty()) {
         err << "stripewell-cli: " << SingleLine(wrong) << '\n';
         return InputError;

@@ -34,9 +34,11 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
         err << "stripewell-cli: " << SingleLine(scan.error.message()) << '\n';
         return InputError;
     }
-    WarnNarrowModules(file, scan, err);
+    if (!options.quiet) {
+        WarnNarrowModules(file, scan, err);
+    }
     if (const output::OutputError disagreement = output::CompareDecoders(scan);
-        disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
+        !options.quiet && disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
         err << "stripewell-cli: warning: " << SingleLine(file) << ": "
             << SingleLine(disagreement.message()) << '\n';
     }

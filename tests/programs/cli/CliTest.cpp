@@ -309,7 +309,7 @@ TEST(Cli, EachCommandHasItsOwnHelp) {
          {"PNG, BMP, GIF or JPEG", "\n  --json ", "\n  -- ", "\n  -h, --help "},
          {"--type", "-o FILE", "--verify"}},
         {"batch",
-         "Usage: stripewell-cli batch [options] --csv FILE --out-dir DIR\n",
+         "Usage: stripewell-cli batch [options] --csv FILE|--numbers FILE --out-dir DIR\n",
          {"\n  --csv FILE ", "\n  --out-dir DIR ", "\n  --report FILE ",
           "(default: DIR/report.csv)", "\n  --verify ", "\nCSV columns:\n", "\n  sup_kind ",
           "\n  point_size ", "\n  name ", "(default: the row's 12-digit", "\n  --delimiter SEP ",

@@ -258,7 +258,8 @@ TEST(Options, BatchAndVerifyReadArgumentsAsEveryCommandDoes) {
     EXPECT_EQ(verify.file, "-label.png");
 
     const std::pair<std::vector<std::string>, const char*> batchErrors[] = {
-        {{"--out-dir", "o"}, "missing --csv FILE"},
+        {{"--out-dir", "o"}, "missing --csv FILE or --numbers FILE"},
+        {{"--out-dir", "o", "--csv", "a", "--numbers", "b"}, "give --csv or --numbers, not both"},
         {{"--csv=", "--out-dir", "o"}, "option --csv needs a value"},
         {{"--csv", "x", "--out-dir"}, "option --out-dir needs a value"},
         {{"--csv", "x", "--out-dir", "o", "--verify=1"}, "unknown option '--verify=1'"},

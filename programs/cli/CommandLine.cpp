@@ -7,6 +7,7 @@
 #include "encoding/PointSize.h"
 #include "encoding/Types.h"
 #include "output/ExportSettings.h"
+#include "output/ModuleWidth.h"
 #include "output/PictureFormat.h"
 #include "output/SamplePage.h"
 #include "output/ScanCheck.h"
@@ -15,6 +16,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -183,6 +187,9 @@ constexpr std::array<ColumnRow, 10> Columns = {{
 }};
 // clang-format on
 
+std::string Millimetres(double millimetres);
+std::string Percent(double share);
+
 // The names a description may use for the values of the program's own tables.
 struct Placeholder {
     std::string_view name;
@@ -190,7 +197,7 @@ struct Placeholder {
 };
 
 // clang-format off
-const std::array<Placeholder, 17> Placeholders = {{
+const std::array<Placeholder, 21> Placeholders = {{
     {"types", [] { return Choices(SymbolTypeTable); }},
     {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
     {"heights", [] { return Choices(BarHeightTable); }},
@@ -211,6 +218,14 @@ const std::array<Placeholder, 17> Placeholders = {{
     {"report-columns", [] { return ListOf(Report, " and "); }},
     {"sigint-status", [] { return std::to_string(128 + SIGINT); }},
     {"sigterm-status", [] { return std::to_string(128 + SIGTERM); }},
+    {"least-module", [] {
+         return Millimetres(output::NominalModuleMillimetres * output::LeastMagnification);
+     }},
+    {"greatest-module", [] {
+         return Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification);
+     }},
+    {"least-magnification", [] { return Percent(output::LeastMagnification); }},
+    {"greatest-magnification", [] { return Percent(output::GreatestMagnification); }},
     {"sample-sizes", [] {
          std::vector<std::string> sizes;
          for (int row = 0; row < output::SampleRowCount; ++row) {
@@ -254,7 +269,71 @@ std::string SetPointSize(CommandValues& values, std::string_view name, std::stri
         return BadValue(name, value, "a whole number of points, such as " + DefaultPointSizeText());
     }
     values.inputs.PointSizeText = std::string(value);
+    values.pointSizeGiven = true;
     return {};
+}
+
+// A number followed by one of the units, as "0.33mm", "13 mil" or "100%"; the number in the
+// unit's millimetres.
+std::optional<double> Measure(std::string_view value,
+                              std::span<const std::pair<std::string_view, double>> units) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end == value.data() || !(number > 0)) {
+        return std::nullopt;
+    }
+    std::string unit(end, value.data() + value.size());
+    std::erase(unit, ' ');
+    std::ranges::transform(unit, unit.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const auto& [name, scale] : units) {
+        if (unit == name) {
+            return number * scale;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string SetModuleWidth(CommandValues& values, std::string_view name, std::string_view value,
+                           std::optional<double> millimetres, const std::string& expected) {
+    // A width that rounds to the limit is within it.
+    constexpr double Slack = 1e-9;
+    if (!millimetres || output::Magnification(*millimetres) < output::LeastMagnification - Slack ||
+        output::Magnification(*millimetres) > output::GreatestMagnification + Slack) {
+        return BadValue(name, value, expected);
+    }
+    values.moduleMillimetres = millimetres;
+    values.moduleAsked = std::string(name) + " " + SingleLine(value);
+    return {};
+}
+
+std::string Millimetres(double millimetres) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", millimetres);
+    return text;
+}
+
+std::string Percent(double share) {
+    return std::to_string(std::lround(share * 100)) + "%";
+}
+
+std::string SetModule(CommandValues& values, std::string_view name, std::string_view value) {
+    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
+        {{"mm", 1.0}, {"mil", 0.0254}}};
+    return SetModuleWidth(
+        values, name, value, Measure(value, Units),
+        "a width from " +
+            Millimetres(output::NominalModuleMillimetres * output::LeastMagnification) + "mm to " +
+            Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification) +
+            "mm, such as 0.33mm or 13mil");
+}
+
+std::string SetMagnification(CommandValues& values, std::string_view name, std::string_view value) {
+    constexpr double PerCent = output::NominalModuleMillimetres / 100;
+    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
+        {{"%", PerCent}, {"", PerCent}}};
+    return SetModuleWidth(values, name, value, Measure(value, Units),
+                          "a share from " + Percent(output::LeastMagnification) + " to " +
+                              Percent(output::GreatestMagnification) + ", such as 100%");
 }
 
 std::string SetType(CommandValues& values, std::string_view name, std::string_view value) {
@@ -368,7 +447,7 @@ using N = std::string_view;
 
 // Each command's options in the order its help lists them.
 // clang-format off
-const std::array<OptionRow, 23> Options = {{
+const std::array<OptionRow, 25> Options = {{
     {"--type", "{type-words}", Making,
      "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
      "number to compress", DefaultTypeText, SetType},
@@ -383,6 +462,13 @@ const std::array<OptionRow, 23> Options = {{
      [](V& v, N, N) { v.inputs.HumanReadable = false; return std::string(); }},
     {"--point-size", "POINTS", Making, "point size, a whole number", DefaultPointSizeText,
      SetPointSize},
+    {"--module", "WIDTH", Making,
+     "instead of --point-size, the width of the picture's narrowest bar, such as 0.33mm or "
+     "13mil: the point size that comes nearest is used, and standard error says which. From "
+     "{least-module} to {greatest-module} mm, GS1's range", nullptr, SetModule},
+    {"--magnification", "PERCENT", Making,
+     "the same as a share of GS1's 0.33 mm module, from {least-magnification} to "
+     "{greatest-magnification}: 100% is --module 0.33mm", nullptr, SetMagnification},
     {"--json", "", Bit(Command::Encode),
      "print one JSON object instead of the bare data string: made, data, font_family, "
      "cleaned_number, cleaned_supplement and point_size, or error", nullptr,

@@ -17,10 +17,17 @@ namespace stripewell::cli {
 // What encode prints: the data string alone, a JSON object, or the clipboard's RTF or HTML.
 enum class EncodeOutput { Data, Json, Rtf, Html };
 
+// The point size --module or --magnification chose, as standard error tells it; empty when
+// neither was given.
+struct SizeNote {
+    std::string text;
+};
+
 struct EncodeOptions {
     MakeInputs inputs;
     EncodeOutput output = EncodeOutput::Data;
     bool quiet = false; // no notes or warnings on standard error
+    SizeNote size;
 };
 
 // The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
@@ -33,11 +40,13 @@ struct ExportOptions {
     std::string file;    // StandardStream for standard output
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
+    SizeNote size;
 };
 
 struct SamplePageOptions {
     MakeInputs inputs;
     std::string file; // the PDF to write
+    SizeNote size;
 };
 
 struct VerifyOptions {
@@ -81,6 +90,9 @@ struct CommandValues {
     char separator = 0;
     std::string numbers; // batch --numbers
     bool quiet = false;
+    bool pointSizeGiven = false;
+    std::optional<double> moduleMillimetres; // --module or --magnification
+    std::string moduleAsked;                 // the option and value that asked for it
 };
 
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;
@@ -106,6 +118,9 @@ ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
 // Whether the command's arguments would run it, without what they set.
 using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
 CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
+
+// "a 0.42 mm module (magnification 128%)": the exported picture's module at the point size.
+std::string DescribeModule(int pointSize, BarHeight height);
 
 // The words as "a, b or c" ("a, b and c" with last " and ").
 std::string ListOf(std::span<const std::string_view> words, std::string_view last = " or ");

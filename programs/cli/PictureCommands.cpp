@@ -60,6 +60,7 @@ int Export(ExportOptions options, std::ostream& out, std::ostream& err) {
         err << "stripewell-cli: " << RefusalText(result) << '\n';
         return MakeFailureCode(result);
     }
+    SaySize(options.size, options.inputs, result, options.quiet, err);
     if (options.file == StandardStream) {
         return ExportToOutput(
             output::MakeExportRequest(result, options.resolution, options.format, "-"), out, err,

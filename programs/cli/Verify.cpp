@@ -31,9 +31,15 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& file = options.file;
     const output::ScanReport scan = output::ScanPictureFile(file);
     if (scan.error) {
+        if (options.json) {
+            SayJsonFailure(out, scan.error.message(), InputError);
+        }
         err << "stripewell-cli: " << SingleLine(scan.error.message()) << '\n';
         return InputError;
     }
+    const std::string notFound = "no bar code found in \"" + SingleLine(file) +
+                                 "\": a picture of a UPC or EAN symbol, as export writes, is what "
+                                 "verify reads";
     if (!options.quiet) {
         WarnNarrowModules(file, scan, err);
     }
@@ -54,6 +60,10 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
             one["module_pixels"] = std::round(symbol.modulePixels * 10) / 10;
             report["symbols"].push_back(std::move(one));
         }
+        if (scan.symbols.empty()) {
+            report["error"] = notFound;
+            report["exit"] = static_cast<int>(InputError);
+        }
         out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else {
         for (const output::ScannedSymbol& symbol : scan.symbols) {
@@ -62,8 +72,7 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     if (scan.symbols.empty()) {
-        err << "stripewell-cli: no bar code found in \"" << SingleLine(file)
-            << "\": a picture of a UPC or EAN symbol, as export writes, is what verify reads\n";
+        err << "stripewell-cli: " << notFound << '\n';
         return InputError;
     }
     return Success;

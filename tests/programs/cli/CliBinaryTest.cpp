@@ -1,6 +1,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,6 +12,22 @@ namespace stripewell {
 namespace {
 
 using testing::RunProcess;
+
+// Standard error without the warnings of a module under 80 % magnification, which every small
+// point size gives.
+std::string WithoutMagnificationWarnings(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
 
 TEST(CliBinary, ExitCodesAndStreams) {
     const struct {
@@ -292,8 +309,9 @@ TEST(CliBinary, ExportWarnsOfModulesTooNarrowToPrint) {
         SCOPED_TRACE(args[5] + " " + args[7]);
         const auto run = RunProcess(STRIPEWELL_CLI, args);
         EXPECT_EQ(run.exitCode, c.code) << run.err;
-        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
-        EXPECT_EQ(run.err.find("warning", c.err.size()), std::string::npos) << run.err;
+        const std::string err = WithoutMagnificationWarnings(run.err);
+        EXPECT_TRUE(err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(err.find("warning", c.err.size()), std::string::npos) << run.err;
         EXPECT_EQ(run.out, c.code == 0 ? file + run.out.substr(file.size()) : "");
     }
 }

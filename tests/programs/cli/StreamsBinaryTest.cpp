@@ -3,6 +3,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,6 +18,22 @@ using testing::RunProcess;
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Standard error without the warnings of a module under 80 % magnification, which every small
+// point size gives.
+std::string WithoutMagnificationWarnings(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
 }
 
 // The command as a shell runs it in a folder of its own, "$0" standing for stripewell-cli.
@@ -58,8 +75,9 @@ TEST(CliStreams, StandardInputAndOutputStandInForFiles) {
         const auto run = Shell(c.command, folder.path());
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_TRUE(run.out.starts_with(c.out)) << run.out.substr(0, 80);
-        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
-        EXPECT_EQ(c.err.empty(), run.err.empty()) << run.err;
+        const std::string err = WithoutMagnificationWarnings(run.err);
+        EXPECT_TRUE(err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(c.err.empty(), err.empty()) << run.err;
         EXPECT_EQ(fs::directory_iterator(folder.path()), fs::directory_iterator());
     }
 
@@ -151,6 +169,72 @@ TEST(CliStreams, QuietSilencesWarningsButNotErrors) {
     const auto error = Shell("\"$0\" export --quiet -o x 712345678905", folder.path());
     EXPECT_EQ(error.exitCode, 1);
     EXPECT_TRUE(error.err.starts_with("stripewell-cli: the check digit 5 is wrong")) << error.err;
+}
+
+// --module and --magnification choose the point size whose picture has that module, as a
+// decoder measures it on the drawn picture; height A's picture is set at half the point size.
+TEST(CliSize, TheModuleAskedForIsTheOneAScannerMeasures) {
+    const testing::TempDir folder;
+    const struct {
+        std::string size;
+        std::string height;
+        int pointSize;
+        double millimetres;
+        const char* note;
+    } cases[] = {
+        {"--magnification=100%", "D", 37, 0.33,
+         "stripewell-cli: --magnification 100%: point size 37, a 0.33 mm module (magnification "
+         "99%)\n"},
+        {"--module=13mil", "A", 75, 0.33,
+         "stripewell-cli: --module 13mil: point size 75, a 0.33 mm module (magnification 100%)\n"},
+        {"--module=0.5mm", "B", 57, 0.5,
+         "stripewell-cli: --module 0.5mm: point size 57, a 0.50 mm module (magnification 152%)\n"},
+        {"--magnification=80", "E", 30, 0.264,
+         "stripewell-cli: --magnification 80: point size 30, a 0.26 mm module (magnification "
+         "80%)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size + " --height " + c.height);
+        const std::string file = (folder.path() / "sized.png").string();
+        const auto made = RunProcess(
+            STRIPEWELL_CLI, {"export", c.size, "--height", c.height, "-o", file, "71234567890"});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        EXPECT_EQ(made.err, c.note);
+        const auto encoded = RunProcess(STRIPEWELL_CLI, {"encode", "--json", "-q", c.size,
+                                                         "--height", c.height, "71234567890"});
+        EXPECT_NE(encoded.out.find("\"point_size\":" + std::to_string(c.pointSize) + ","),
+                  std::string::npos)
+            << encoded.out;
+        EXPECT_EQ(encoded.err, "");
+        const auto read = RunProcess(STRIPEWELL_CLI, {"verify", "--json", file});
+        ASSERT_EQ(read.exitCode, 0) << read.err;
+        const auto at = read.out.find("\"module_pixels\":");
+        ASSERT_NE(at, std::string::npos) << read.out;
+        const double measured = std::stod(read.out.substr(at + 16)) / 1200 * 25.4;
+        EXPECT_NEAR(measured, c.millimetres, 0.012) << read.out;
+    }
+
+    // Height A at the default 48 points is the 64 % that went unsaid.
+    const auto low = RunProcess(STRIPEWELL_CLI, {"export", "--height", "A", "-o",
+                                                 (folder.path() / "low").string(), "71234567890"});
+    EXPECT_EQ(low.exitCode, 0);
+    EXPECT_EQ(low.err, "stripewell-cli: warning: at point size 48 and height A the picture has a "
+                       "0.21 mm module (magnification 64%); under 80% scanners may not read it: "
+                       "--magnification 100% gives point size 75\n");
+}
+
+// verify --json says a failure in its JSON too.
+TEST(CliStreams, VerifyJsonSaysItsFailures) {
+    const testing::TempDir folder;
+    std::ofstream(folder.path() / "not a picture.png") << "plain text";
+    const auto blank =
+        Shell("\"$0\" export -o blank 71234567890 >/dev/null && \"$0\" verify --json "
+              "\"not a picture.png\"",
+              folder.path());
+    EXPECT_EQ(blank.exitCode, 1);
+    EXPECT_TRUE(blank.out.starts_with("{\"error\":")) << blank.out;
+    EXPECT_TRUE(blank.out.ends_with(",\"exit\":1}\n")) << blank.out;
+    EXPECT_TRUE(blank.err.starts_with("stripewell-cli: ")) << blank.err;
 }
 
 } // namespace

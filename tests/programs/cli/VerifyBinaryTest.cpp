@@ -34,6 +34,22 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
     return file;
 }
 
+// Standard error without the warnings of a module under 80 % magnification, which every small
+// point size gives.
+std::string WithoutMagnificationWarnings(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
+
 TEST(CliVerify, PrintsWhatAScannerReads) {
     const testing::TempDir folder;
     const std::string ours = (folder.path() / "ours.gif").string();
@@ -171,7 +187,7 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
                                     "300", "-o", file, "71234567890"});
     EXPECT_EQ(tiny.exitCode, 1);
     EXPECT_EQ(tiny.out, "");
-    EXPECT_EQ(tiny.err,
+    EXPECT_EQ(WithoutMagnificationWarnings(tiny.err),
               "stripewell-cli: warning: " + file +
                   ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
                   "unreliably\nstripewell-cli: The picture does not scan: no bar code was found "

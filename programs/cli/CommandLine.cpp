@@ -471,7 +471,10 @@ const std::array<OptionRow, 25> Options = {{
      "{greatest-magnification}: 100% is --module 0.33mm", nullptr, SetMagnification},
     {"--json", "", Bit(Command::Encode),
      "print one JSON object instead of the bare data string: made, data, font_family, "
-     "cleaned_number, cleaned_supplement and point_size, or error", nullptr,
+     "cleaned_number, cleaned_supplement, point_size, number (the 12 digits of the UPC-A number, "
+     "its check digit last), check_digit, module_mm (the exported picture's module) and "
+     "magnification (in %); or made, error, exit and what was read. A usage error gives only "
+     "error and exit (64)", nullptr,
      [](V& v, N, N) { return SetOutput(v, EncodeOutput::Json); }},
     {"--rtf", "", Bit(Command::Encode),
      "print the RTF document that the program's Copy puts on the clipboard: the data string in "
@@ -497,7 +500,8 @@ const std::array<OptionRow, 25> Options = {{
      [](V& v, N, N value) { return SetFile(v, value, false); }, true},
     {"--json", "", Bit(Command::Verify),
      "print one JSON object instead: the file, and for each symbol its format, digits, add_on "
-     "and module_pixels", nullptr, [](V& v, N, N) { v.json = true; return std::string(); }},
+     "and module_pixels; with error and exit when it finds none. A file it cannot read, or a "
+     "usage error, gives only error and exit", nullptr, [](V& v, N, N) { v.json = true; return std::string(); }},
     {"--csv", "FILE", Bit(Command::Batch), "the CSV file to read; - for standard input", nullptr,
      [](V& v, N name, N value) { return SetPath(v.csv, name, value); }},
     {"--numbers", "FILE", Bit(Command::Batch),

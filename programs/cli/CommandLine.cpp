@@ -500,7 +500,8 @@ const std::array<OptionRow, 25> Options = {{
      [](V& v, N, N value) { return SetFile(v, value, false); }, true},
     {"--json", "", Bit(Command::Verify),
      "print one JSON object instead: the file, and for each symbol its format, digits, add_on "
-     "and module_pixels; with error and exit when it finds none. A file it cannot read, or a "
+     "and module_pixels, and when the file states its resolution module_mm and magnification (in "
+     "%); with error and exit when it finds none. A file it cannot read, or a "
      "usage error, gives only error and exit", nullptr, [](V& v, N, N) { v.json = true; return std::string(); }},
     {"--csv", "FILE", Bit(Command::Batch), "the CSV file to read; - for standard input", nullptr,
      [](V& v, N name, N value) { return SetPath(v.csv, name, value); }},

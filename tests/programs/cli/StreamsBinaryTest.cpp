@@ -221,6 +221,16 @@ TEST(CliSize, TheModuleAskedForIsTheOneAScannerMeasures) {
     EXPECT_EQ(low.err, "stripewell-cli: warning: at point size 48 and height A the picture has a "
                        "0.21 mm module (magnification 64%); under 80% scanners may not read it: "
                        "--magnification 100% gives point size 75\n");
+    const std::string lowFile = (folder.path() / "low.png").string();
+    const auto lowRead = RunProcess(STRIPEWELL_CLI, {"verify", "--json", lowFile});
+    EXPECT_EQ(lowRead.exitCode, 0);
+    EXPECT_NE(lowRead.out.find("\"module_pixels\":10.0,\"module_mm\":0.212,\"magnification\":64}"),
+              std::string::npos)
+        << lowRead.out;
+    EXPECT_EQ(lowRead.err, "stripewell-cli: warning: " + lowFile +
+                               ": a bar module is 0.21 mm wide at the 1200 dpi the file states "
+                               "(magnification 64%); under 80% scanners may not read it\n");
+    EXPECT_EQ(RunProcess(STRIPEWELL_CLI, {"verify", "-q", lowFile}).err, "");
 }
 
 // verify --json says a failure in its JSON too.

@@ -108,7 +108,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         const auto run = RunProcess(STRIPEWELL_CLI, c.args);
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(WithoutMagnificationWarnings(run.err), c.err);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
         EXPECT_EQ(
             run.out,
             R"({"file":")" + file +
-                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0}]})"
+                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0,"module_mm":0.423,"magnification":128}]})"
                 "\n");
         EXPECT_EQ(run.err, "");
     }

@@ -66,7 +66,7 @@ std::unique_ptr<QGuiApplication> StartPainting() {
         qInstallMessageHandler(
             [](QtMsgType type, const QMessageLogContext&, const QString& message) {
                 if (type == QtCriticalMsg || type == QtFatalMsg) {
-                    std::cerr << message.toLocal8Bit().constData() << '\n';
+                    std::cerr << "stripewell-cli: " << message.toLocal8Bit().constData() << '\n';
                 }
             });
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -25,8 +25,10 @@ std::string WrongCheckDigit(const std::string& digits) {
     const std::string checked = digits.substr(0, digits.size() - 1);
     const int expected =
         checked.size() == 6 ? UpcCheckDigit(ExpandUpcE(checked)) : UpcCheckDigit(checked);
+    // UPC-A's check digit can be left out and is worked out; the short form must have it.
     return "the check digit " + std::string(1, digits.back()) + " is wrong: " + checked +
-           " needs " + Digit(expected) + " (or give the number without its check digit)";
+           " needs " + Digit(expected) +
+           (checked.size() == 11 ? " (or give the number without its check digit)" : "");
 }
 
 constexpr std::string_view AsUpcA = "; it can be printed as UPC-A (--type A)";

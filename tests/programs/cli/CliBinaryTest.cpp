@@ -44,7 +44,7 @@ TEST(CliBinary, ExitCodesAndStreams) {
         {{"encode", "--type", "E", "4252615"},
          1,
          "",
-         "stripewell-cli: the check digit 5 is wrong: 425261 needs 4 "},
+         "stripewell-cli: the check digit 5 is wrong: 425261 needs 4\n"},
         {{"encode", "--type", "E", "01234567894"},
          1,
          "",

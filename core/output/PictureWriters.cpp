@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <gif_lib.h>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace stripewell::output {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
 
 #include <atomic>
 #include <iosfwd>
@@ -15,6 +16,8 @@ struct BatchOptions {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
+    // Every row's, unless its bar_width_reduction cell gives its own.
+    output::BarWidthReduction barWidthReduction;
     bool progress = false; // a progress bar on err
     // The run stops before its next row once this holds a signal's number, as a handler of
     // SIGINT and SIGTERM sets it; never stops when null.

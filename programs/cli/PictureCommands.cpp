@@ -2,14 +2,19 @@
 
 #include "cli/Batch.h"
 #include "cli/Cli.h"
+#include "cli/GradeCommand.h"
 #include "cli/Options.h"
+#include "cli/SheetCommand.h"
 #include "cli/Verify.h"
+#include "output/BarWidthReduction.h"
+#include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
 #include "output/ScanCheck.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -18,13 +23,37 @@ namespace stripewell::cli {
 namespace {
 
 int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<output::BarWidthReduction> reduction;
+    if (!options.barWidthReduction.empty()) {
+        reduction = output::ParseBarWidthReduction(options.barWidthReduction);
+        if (!reduction) {
+            return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
+                                             BarWidthReductionForm),
+                                err, "export");
+        }
+    }
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
         err << SingleLine(result.ErrorMessage) << '\n';
         return MakeFailureCode(result);
     }
-    const output::ExportRequest request =
+    output::ExportRequest request =
         output::MakeExportRequest(result, options.resolution, options.format, options.file);
+    if (reduction) {
+        request.graphic.barWidthReduction = *reduction;
+        if (const output::ResolvedReduction resolved =
+                output::ResolveBarWidthReduction(request.graphic);
+            resolved.error) {
+            err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
+            return InputError;
+        }
+        if (!output::FormatRow(request.format).vector) {
+            if (const std::string note = output::BarWidthReductionNote(request.graphic);
+                !note.empty()) {
+                err << "stripewell-cli: " << note << '\n';
+            }
+        }
+    }
     if (const output::OutputError error = output::RunExport(request)) {
         err << SingleLine(error.message()) << '\n';
         return InputError;
@@ -70,6 +99,12 @@ int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std:
     }
     if (command == "verify") {
         return RunVerify(args.subspan(1), out, err);
+    }
+    if (command == "grade") {
+        return RunGrade(args.subspan(1), out, err);
+    }
+    if (command == "sheet") {
+        return RunSheet(args.subspan(1), std::cin, out, err);
     }
     return UsageFailure("unknown command", err);
 }

@@ -312,7 +312,7 @@ TEST(Batch, AHeaderThatCannotBeReadStopsTheRun) {
         {"name,sup\n", input + ": the header has no 'number' column\n"},
         {"number,colour\n", input + ": unknown column 'colour' in the header (known: type, number, "
                                     "sup_kind, sup, height, hr, point_size, resolution, format, "
-                                    "name)\n"},
+                                    "name, bar_width_reduction)\n"},
         {"number," + std::string(1000, 'c') + "\n",
          input + ": unknown column '" + std::string(40, 'c') +
              "...' in the header (known: type, "

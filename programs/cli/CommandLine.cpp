@@ -429,8 +429,9 @@ const std::array<OptionRow, 40> Options = {{
      "\"-o label.png --format gif\" writes label.gif. An existing file is replaced", nullptr,
      [](V& v, N, N value) { return SetFile(v, value, true); }, true},
     {"--verify", "", Bit(Command::Export),
-     "read the written picture back; exit 1 when it does not scan as the number and supplement "
-     "asked for. Not with {vector-formats}, which hold outlines, not pixels", nullptr,
+     "read the written picture back with two decoders, ZXing-cpp and zbar; exit 1 when they "
+     "disagree or do not read the number and supplement asked for. Not with {vector-formats}, "
+     "which hold outlines, not pixels", nullptr,
      [](V& v, N, N) { v.verify = true; return std::string(); }},
     {"-o", "FILE", Bit(Command::SamplePage),
      "the PDF file to write, under exactly that name. An existing file is replaced", nullptr,

@@ -76,7 +76,7 @@ std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, con
                           std::ostream& err) {
     const output::ScanReport scan = output::ScanPictureFile(file);
     WarnNarrowModules(file, scan, err);
-    const output::OutputError error = output::CheckScan(scan, inputs, made);
+    const output::OutputError error = output::CompareDecoders(scan, inputs, made);
     return error ? error.message() : std::string();
 }
 

@@ -395,7 +395,7 @@ using N = std::string_view;
 
 // Each command's options in the order its help lists them.
 // clang-format off
-const std::array<OptionRow, 40> Options = {{
+const std::array<OptionRow, 41> Options = {{
     {"--type", "{type-words}", Making,
      "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
      "number to compress", DefaultTypeText, SetType},
@@ -506,6 +506,11 @@ const std::array<OptionRow, 40> Options = {{
     {"--no-shrink", "", Bit(Command::Sheet),
      "refuse the run when a bar code does not fit its label, instead of setting it smaller",
      nullptr, KeepFlag},
+    {"--bar-width-reduction", "AMOUNT", Bit(Command::Sheet),
+     "draw every bar this much narrower, half off each edge, so that the ink a press spreads "
+     "brings it back to its width: a number of mm, mil or % of a bar module, such as 0.03mm; "
+     "under half a module at the point size set", [] { return Text("0"); },
+     [](V& v, N name, N value) { return SetPath(v.barWidthReduction, name, value); }},
     {"--report", "FILE", Bit(Command::Sheet), "the report to write",
      [] { return Text("beside the PDF, ") + DefaultSheetReport("FILE.pdf"); }, KeepValue},
     {"-h,--help", "", Every, "show this help", nullptr, nullptr},

@@ -5,6 +5,8 @@
 #include "cli/Csv.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
+#include "output/DrawGraphic.h"
 #include "sheet/LabelRows.h"
 #include "sheet/LabelStocks.h"
 #include "text/SingleLine.h"
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -177,9 +180,21 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
         return Success;
     }
     const std::string& pointSize = arguments.request.symbol.PointSizeText;
-    if (!ParseDecimalInteger(pointSize)) {
+    const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
+    if (!pointSizeValue) {
         err << Program << NotAnIntegerMessage(sheet::Echoed(pointSize)) << '\n';
         return PointSizeError;
+    }
+    // A reduction that a bar code at the size asked for cannot take is refused before the first
+    // row; one that a size made smaller to fit cannot take leaves that row blank.
+    output::GraphicInputs asked;
+    asked.pointSize = *pointSizeValue;
+    asked.height = arguments.request.symbol.Height;
+    asked.barWidthReduction = arguments.request.barWidthReduction;
+    if (const output::ResolvedReduction reduction = output::ResolveBarWidthReduction(asked);
+        reduction.error) {
+        err << Program << SingleLine(reduction.error.message()) << '\n';
+        return InputError;
     }
     if (arguments.source == SheetSource::Number) {
         sheet::SingleNumberRows rows(arguments.input);
@@ -242,6 +257,15 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
     }
     if (values.file.empty()) {
         return UsageError{"missing -o FILE"};
+    }
+    if (!values.barWidthReduction.empty()) {
+        const auto reduction = output::ParseBarWidthReduction(values.barWidthReduction);
+        if (!reduction || reduction->unit == output::ReductionUnit::Pixels) {
+            return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
+                                           reduction ? "mm, mil or %: a label sheet has no pixels"
+                                                     : BarWidthReductionForm)};
+        }
+        request.barWidthReduction = *reduction;
     }
     request.symbol = std::move(values.inputs);
     request.textLine = !arguments.textColumn.empty();

@@ -188,6 +188,16 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          0,
          "x.svg\n",
          ""},
+        {{"sheet", "--stock", "5160", "--bar-width-reduction", "2px", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '2px' for --bar-width-reduction (expected mm, mil or %: a "
+         "label sheet has no pixels)\n"},
+        {{"sheet", "--stock", "5160", "--point-size", "32", "--bar-width-reduction", "50%", "-o",
+          "x.pdf", "71234567890"},
+         1,
+         "",
+         "stripewell-cli: Cannot narrow the bars by 50 %"},
         {{"batch", "--bar-width-reduction", "wide", "--csv", "labels.csv", "--out-dir", "out"},
          64,
          "",
@@ -343,6 +353,29 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
               "or % of a bar module, such as 0.03mm or 2px)\"\n")
         << report;
     EXPECT_FALSE(fs::exists(out / "half.png"));
+}
+
+// On a label sheet the bars are narrowed exactly: by 0.1 mm, 2.4 pixels at 600 dpi.
+TEST(CliGradeSheet, SheetNarrowsTheBars) {
+    constexpr int Dpi = 600;
+    const testing::TempDir folder;
+    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5161")->layout;
+    std::vector<int> widths;
+    for (const char* reduction : {"0mm", "0.1mm"}) {
+        SCOPED_TRACE(reduction);
+        const fs::path pdf = folder.path() / (std::string(reduction) + ".pdf");
+        const auto run = RunProcess(STRIPEWELL_CLI,
+                                    {"sheet", "--stock", "5161", "--point-size", "24",
+                                     "--bar-width-reduction", reduction, "-o", pdf, "71234567890"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
+        ASSERT_EQ(page.error, "");
+        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
+        widths.push_back(FirstBarWidth(label));
+    }
+    EXPECT_GE(widths[0] - widths[1], 2) << widths[0];
+    EXPECT_LE(widths[0] - widths[1], 3) << widths[0];
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace stripewell::cli {
 
@@ -286,12 +287,12 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
     }
     if (arguments.source != SheetSource::Number && arguments.input != "-" &&
         SameFile(arguments.report, arguments.input)) {
-        return UsageError{"the report would replace \"" + arguments.input +
+        return UsageError{"the report would replace \"" + SingleLine(arguments.input) +
                           "\", which it is made from: name another --report"};
     }
     if (arguments.source != SheetSource::Number && arguments.input != "-" &&
         SameFile(request.file, arguments.input)) {
-        return UsageError{"the PDF file would replace \"" + arguments.input +
+        return UsageError{"the PDF file would replace \"" + SingleLine(arguments.input) +
                           "\", which it is made from"};
     }
     return arguments;

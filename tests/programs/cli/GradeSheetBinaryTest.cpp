@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 // grade, sheet and --bar-width-reduction through the real binary.
 namespace stripewell {

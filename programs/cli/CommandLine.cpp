@@ -55,7 +55,7 @@ constexpr std::array<CommandRow, 6> Commands = {{
      "stripewell-cli export --sup5 54495 -o label 71234567890\n"
      "stripewell-cli export --type E --resolution=300 --format gif -o small 4252614\n"
      "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890"},
-    {Command::Verify, "verify", Runner::Pictures, "FILE",
+    {Command::Verify, "verify", Runner::Scan, "FILE",
      "read the bar codes in a picture as a scanner would",
      "Reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each UPC or EAN symbol "
      "it finds, one a line: its kind, its digits and its add-on. It warns when a bar module is "

@@ -4,7 +4,6 @@
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
 #include "cli/PictureCommands.h"
-#include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
@@ -240,8 +239,9 @@ bool StopsTheRun(const std::error_code& cause) {
 // per size and thread.
 class PictureWorkers {
 public:
-    PictureWorkers(unsigned count, bool verify, files::WriteCall write)
+    PictureWorkers(unsigned count, bool verify, ReadBack readBack, files::WriteCall write)
         : m_verify(verify)
+        , m_readBack(readBack)
         , m_write(std::move(write)) {
         // SIGINT and SIGTERM go to the thread that reads the rows, where they stop the run.
         sigset_t stopSignals;
@@ -314,7 +314,7 @@ private:
                 }
             } else {
                 job.error = CheckWrittenPicture(*job.request, job.inputs, job.result, m_verify,
-                                                job.warnings);
+                                                m_readBack, job.warnings);
             }
         } catch (const std::exception& failure) {
             job.error = std::string("Cannot make the picture: ") + failure.what();
@@ -323,6 +323,7 @@ private:
     }
 
     bool m_verify;
+    ReadBack m_readBack;
     files::WriteCall m_write;
     std::mutex m_mutex;
     std::condition_variable m_ready;
@@ -447,18 +448,6 @@ std::string SafeFileName(std::string_view name, long row) {
     return safe.empty() ? std::to_string(row) : safe;
 }
 
-std::string Echoed(std::string_view value) {
-    constexpr std::size_t Shown = 40;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        // A character starts at any byte that does not continue a UTF-8 sequence.
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && characters++ == Shown) {
-            return SingleLine(value.substr(0, i)) + "...";
-        }
-    }
-    return SingleLine(value);
-}
-
 int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     if (const std::string refused = RefusedReport(options); !refused.empty()) {
@@ -532,7 +521,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::deque<std::unique_ptr<Job>> inFlight;
     {
-        PictureWorkers workers(workerCount, options.verify, options.pictureWrite);
+        PictureWorkers workers(workerCount, options.verify, options.readBack, options.pictureWrite);
         // Rows already read are made unless going on is pointless or a signal asks to end.
         const auto stopFor = [&](std::string cause, bool abandon, int signal = 0) {
             if (!stop) {
@@ -760,12 +749,14 @@ private:
 };
 
 // batch, its arguments read.
-int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, std::ostream& out,
+          std::ostream& err) {
     BatchOptions options;
     options.csv = arguments.csv;
     options.outDir = arguments.outDir;
     options.report = arguments.report;
     options.verify = arguments.verify;
+    options.readBack = readBack;
     options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
     if (!arguments.barWidthReduction.empty()) {
         const auto reduction = output::ParseBarWidthReduction(arguments.barWidthReduction);
@@ -812,11 +803,11 @@ int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, 
 } // namespace
 
 int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, ReadBack readBack) {
     return RunCommand<BatchArguments>(
         Command::Batch, ParseBatchArgs(args),
-        [&in](const BatchArguments& arguments, std::ostream& o, std::ostream& e) {
-            return Batch(arguments, in, o, e);
+        [&in, readBack](const BatchArguments& arguments, std::ostream& o, std::ostream& e) {
+            return Batch(arguments, readBack, in, o, e);
         },
         out, err);
 }

@@ -57,7 +57,7 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "stripewell-cli export --sup5 54495 -o label 71234567890\n"
      "stripewell-cli export --type E --resolution=300 --format gif -o small 4252614\n"
      "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890"},
-    {Command::Verify, "verify", Runner::Pictures, "FILE",
+    {Command::Verify, "verify", Runner::Scan, "FILE",
      "read the bar codes in a picture as a scanner would",
      "Reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each UPC or EAN symbol "
      "it finds, one a line: its kind, its digits and its add-on. It warns when a bar module is "
@@ -100,7 +100,7 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "at {sample-sizes} points) into a PDF file of one US Letter page, then prints the name of the "
      "file it wrote.",
      "stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890"},
-    {Command::Grade, "grade", Runner::Pictures, "FILE",
+    {Command::Grade, "grade", Runner::Scan, "FILE",
      "grade the print quality of the bar codes in a picture",
      "Grades each UPC-A and UPC-E symbol in a PNG, BMP, GIF or JPEG picture, and its add-on, as a "
      "bar code verifier does: it scans lines across the middle of the bars through a round "

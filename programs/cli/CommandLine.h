@@ -14,9 +14,10 @@ namespace stripewell::cli {
 
 enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage, Grade, Sheet };
 
-// The program that runs a command: stripewell-cli itself, or the helper program it hands the
-// command to.
-enum class Runner { Launcher, Pictures, Desktop };
+// Who runs a command: stripewell-cli itself (Launcher: the bar code logic alone; Pictures: the
+// picture writers, or the reading helper when the command reads its pictures back), the helper
+// that reads pictures with the decoders (Scan), or the one with the toolkit (Desktop).
+enum class Runner { Launcher, Pictures, Scan, Desktop };
 
 struct CommandRow {
     Command command;

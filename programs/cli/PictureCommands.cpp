@@ -2,14 +2,12 @@
 
 #include "cli/Batch.h"
 #include "cli/Cli.h"
-#include "cli/GradeCommand.h"
 #include "cli/Options.h"
 #include "cli/SheetCommand.h"
-#include "cli/Verify.h"
 #include "output/BarWidthReduction.h"
+#include "output/Bitmap.h"
 #include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
-#include "output/ScanCheck.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
@@ -22,7 +20,7 @@ namespace stripewell::cli {
 
 namespace {
 
-int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+int Export(const ExportOptions& options, ReadBack readBack, std::ostream& out, std::ostream& err) {
     std::optional<output::BarWidthReduction> reduction;
     if (!options.barWidthReduction.empty()) {
         reduction = output::ParseBarWidthReduction(options.barWidthReduction);
@@ -59,7 +57,7 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
         return InputError;
     }
     const std::string wrong =
-        CheckWrittenPicture(request, options.inputs, result, options.verify, err);
+        CheckWrittenPicture(request, options.inputs, result, options.verify, readBack, err);
     if (!wrong.empty()) {
         err << SingleLine(wrong) << '\n';
         return InputError;
@@ -71,7 +69,8 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
 } // namespace
 
 std::string CheckWrittenPicture(const output::ExportRequest& request, const MakeInputs& inputs,
-                                const MakeResult& made, bool verify, std::ostream& err) {
+                                const MakeResult& made, bool verify, ReadBack readBack,
+                                std::ostream& err) {
     const double modulePixels = output::ModulePixels(request.graphic);
     const bool narrow =
         !output::FormatRow(request.format).vector && modulePixels < output::ReliableModulePixels;
@@ -84,29 +83,35 @@ std::string CheckWrittenPicture(const output::ExportRequest& request, const Make
     if (!verify) {
         return {};
     }
+    if (readBack == nullptr) {
+        return "this program cannot read pictures back";
+    }
     std::ostringstream repeated;
-    return VerifyWritten(request.file, inputs, made, narrow ? repeated : err);
+    return readBack(request.file, inputs, made, narrow ? repeated : err);
 }
 
-int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                      ReadBack readBack) {
     const std::string_view command = args.empty() ? std::string_view() : args.front();
     if (command == "export") {
-        return RunCommand<ExportOptions>(Command::Export, ParseExportArgs(args.subspan(1)), Export,
-                                         out, err);
+        return RunCommand<ExportOptions>(
+            Command::Export, ParseExportArgs(args.subspan(1)),
+            [readBack](const ExportOptions& options, std::ostream& o, std::ostream& e) {
+                return Export(options, readBack, o, e);
+            },
+            out, err);
     }
     if (command == "batch") {
-        return RunBatch(args.subspan(1), std::cin, out, err);
-    }
-    if (command == "verify") {
-        return RunVerify(args.subspan(1), out, err);
-    }
-    if (command == "grade") {
-        return RunGrade(args.subspan(1), out, err);
+        return RunBatch(args.subspan(1), std::cin, out, err, readBack);
     }
     if (command == "sheet") {
         return RunSheet(args.subspan(1), std::cin, out, err);
     }
     return UsageFailure("unknown command", err);
+}
+
+int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return RunPictureCommand(args, out, err, nullptr);
 }
 
 } // namespace stripewell::cli

@@ -183,7 +183,7 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
     const std::string& pointSize = arguments.request.symbol.PointSizeText;
     const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
     if (!pointSizeValue) {
-        err << Program << NotAnIntegerMessage(sheet::Echoed(pointSize)) << '\n';
+        err << Program << NotAnIntegerMessage(Echoed(pointSize)) << '\n';
         return PointSizeError;
     }
     // A reduction that a bar code at the size asked for cannot take is refused before the first

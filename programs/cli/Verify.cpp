@@ -1,6 +1,8 @@
 #include "cli/Verify.h"
 
 #include "cli/Cli.h"
+#include "cli/GradeCommand.h"
+#include "cli/PictureCommands.h"
 #include "output/ScanCheck.h"
 #include "text/SingleLine.h"
 
@@ -78,6 +80,16 @@ std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, con
     WarnNarrowModules(file, scan, err);
     const output::OutputError error = output::CompareDecoders(scan, inputs, made);
     return error ? error.message() : std::string();
+}
+
+int RunScanCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "verify") {
+        return RunVerify(args.subspan(1), out, err);
+    }
+    if (!args.empty() && args.front() == "grade") {
+        return RunGrade(args.subspan(1), out, err);
+    }
+    return RunPictureCommand(args, out, err, VerifyWritten);
 }
 
 } // namespace stripewell::cli

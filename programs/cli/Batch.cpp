@@ -7,6 +7,8 @@
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
+#include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
 #include "text/SingleLine.h"
 
@@ -79,6 +81,7 @@ struct Row {
     output::ExportResolution resolution = output::DefaultExportResolution;
     output::PictureFormat format = output::DefaultPictureFormat;
     std::string name;
+    output::BarWidthReduction barWidthReduction;
 };
 
 std::string BadValue(std::string_view column, std::string_view value, std::string_view expected) {
@@ -160,6 +163,15 @@ std::string ReadRow(const std::vector<std::string>& fields,
         case Column::Name:
             row.name = fields[i];
             break;
+        case Column::BarWidthReduction:
+            if (!value.empty()) {
+                const auto reduction = output::ParseBarWidthReduction(value);
+                if (!reduction) {
+                    return BadValue("bar_width_reduction", value, BarWidthReductionForm);
+                }
+                row.barWidthReduction = *reduction;
+            }
+            break;
         }
     }
     const SupKindWord* kind =
@@ -210,6 +222,7 @@ struct Job {
     bool stopsTheRun = false;    // the picture could not be written for a reason every row shares
     bool abandoned = false;      // the run stopped before the picture was begun
     std::ostringstream warnings; // what the drawing and read-back say, for standard error
+    std::string reductionNote;   // how the bar width reduction was rounded; empty when it was not
     std::promise<void> done;
     std::future<void> finished = done.get_future();
 };
@@ -504,6 +517,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     long firstUnreported = 0; // the first row whose line the report does not hold, once known
     bool inputOver = false;
     EarlyStop stop;
+    std::set<std::string> reductionNotes;
     const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::deque<std::unique_ptr<Job>> inFlight;
     {
@@ -539,6 +553,10 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                 return;
             }
             err << job->warnings.str();
+            // Said once for each way it was rounded, not for every row.
+            if (!job->reductionNote.empty() && reductionNotes.insert(job->reductionNote).second) {
+                err << Program << job->reductionNote << '\n';
+            }
             if (job->stopsTheRun) {
                 stopFor(job->error, true);
             }
@@ -583,6 +601,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             auto job = std::make_unique<Job>();
             job->row = ++rowNumber;
             Row row;
+            row.barWidthReduction = options.barWidthReduction;
             job->error = read == CsvRead::Record ? ReadRow(fields, columns, row) : reader.Problem();
             job->inputs = row.inputs;
             if (job->error.empty()) {
@@ -609,6 +628,16 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                     job->request =
                         output::MakeExportRequest(job->result, row.resolution, row.format,
                                                   (fs::path(options.outDir) / job->file).string());
+                    job->request->graphic.barWidthReduction = row.barWidthReduction;
+                    const output::ResolvedReduction reduction =
+                        output::ResolveBarWidthReduction(job->request->graphic);
+                    if (reduction.error) {
+                        job->error = reduction.error.message();
+                        job->file.clear();
+                        job->request.reset();
+                    } else if (!output::FormatRow(row.format).vector) {
+                        job->reductionNote = output::BarWidthReductionNote(job->request->graphic);
+                    }
                 }
             }
             Job& queued = *job;
@@ -729,6 +758,15 @@ int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, 
     options.verify = arguments.verify;
     options.readBack = readBack;
     options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+    if (!arguments.barWidthReduction.empty()) {
+        const auto reduction = output::ParseBarWidthReduction(arguments.barWidthReduction);
+        if (!reduction) {
+            return UsageFailure(InvalidValue("--bar-width-reduction", arguments.barWidthReduction,
+                                             BarWidthReductionForm),
+                                err, "batch");
+        }
+        options.barWidthReduction = *reduction;
+    }
 
     // Standard input, or the file, as it was opened: a folder reads as nothing at all, and a
     // report through another name of the file would replace it.

@@ -2,6 +2,7 @@
 
 #include "cli/PictureCommands.h"
 #include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
 
 #include <atomic>
 #include <iosfwd>
@@ -16,6 +17,8 @@ struct BatchOptions {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
+    // Every row's, unless its bar_width_reduction cell gives its own.
+    output::BarWidthReduction barWidthReduction;
     ReadBack readBack = nullptr; // how --verify reads the pictures
     bool progress = false;       // a progress bar on err
     // The run stops before its next row once this holds a signal's number, as a handler of

@@ -3,12 +3,16 @@
 #include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
+#include "cli/SheetCommand.h"
+#include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
+#include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -17,13 +21,37 @@ namespace stripewell::cli {
 namespace {
 
 int Export(const ExportOptions& options, ReadBack readBack, std::ostream& out, std::ostream& err) {
+    std::optional<output::BarWidthReduction> reduction;
+    if (!options.barWidthReduction.empty()) {
+        reduction = output::ParseBarWidthReduction(options.barWidthReduction);
+        if (!reduction) {
+            return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
+                                             BarWidthReductionForm),
+                                err, "export");
+        }
+    }
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
         err << SingleLine(result.ErrorMessage) << '\n';
         return MakeFailureCode(result);
     }
-    const output::ExportRequest request =
+    output::ExportRequest request =
         output::MakeExportRequest(result, options.resolution, options.format, options.file);
+    if (reduction) {
+        request.graphic.barWidthReduction = *reduction;
+        if (const output::ResolvedReduction resolved =
+                output::ResolveBarWidthReduction(request.graphic);
+            resolved.error) {
+            err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
+            return InputError;
+        }
+        if (!output::FormatRow(request.format).vector) {
+            if (const std::string note = output::BarWidthReductionNote(request.graphic);
+                !note.empty()) {
+                err << "stripewell-cli: " << note << '\n';
+            }
+        }
+    }
     if (const output::OutputError error = output::RunExport(request)) {
         err << SingleLine(error.message()) << '\n';
         return InputError;
@@ -75,6 +103,9 @@ int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std:
     }
     if (command == "batch") {
         return RunBatch(args.subspan(1), std::cin, out, err, readBack);
+    }
+    if (command == "sheet") {
+        return RunSheet(args.subspan(1), std::cin, out, err);
     }
     return UsageFailure("unknown command", err);
 }

@@ -314,11 +314,12 @@ TEST(Batch, AHeaderThatCannotBeReadStopsTheRun) {
         {"name,sup\n", input + ": the header has no 'number' column\n"},
         {"number,colour\n", input + ": unknown column 'colour' in the header (known: type, number, "
                                     "sup_kind, sup, height, hr, point_size, resolution, format, "
-                                    "name)\n"},
+                                    "name, bar_width_reduction)\n"},
         {"number," + std::string(1000, 'c') + "\n",
          input + ": unknown column '" + std::string(40, 'c') +
              "...' in the header (known: type, "
-             "number, sup_kind, sup, height, hr, point_size, resolution, format, name)\n"},
+             "number, sup_kind, sup, height, hr, point_size, resolution, format, name, "
+             "bar_width_reduction)\n"},
         {"number,Number\n", input + ": column 'number' appears twice in the header\n"},
         {"number,\"name\n", input + ": a quoted field opened on line 1 is never closed\n"},
         {std::string(600, ',') + "number\n",
@@ -510,7 +511,7 @@ TEST(Batch, TheCsvIsDescribedAsItIs) {
     const std::string out = (folder.path() / "out").string();
     const std::string known =
         "' in the header (known: type, number, sup_kind, sup, height, hr, point_size, "
-        "resolution, format, name)\n";
+        "resolution, format, name, bar_width_reduction)\n";
     const struct {
         const char* command;
         std::string err;

@@ -84,8 +84,9 @@ TEST(CliBinary, EveryExampleInTheHelpRuns) {
         "PATH=" + bin + ":/usr/bin:/bin", "HOME=" + folder.path().string(),
         "XDG_CONFIG_HOME=" + (folder.path() / "config").string(), "QT_QPA_PLATFORM=offscreen"};
     int examples = 0;
+    // grade's examples read export's label.png.
     for (const char* command :
-         {"encode", "export", "verify", "batch", "setup-user", "sample-page"}) {
+         {"encode", "export", "verify", "batch", "setup-user", "sample-page", "grade", "sheet"}) {
         const std::string help = RunProcess(STRIPEWELL_CLI, {command, "--help"}).out;
         const auto start = help.find("\nExample");
         ASSERT_NE(start, std::string::npos) << command;
@@ -98,7 +99,7 @@ TEST(CliBinary, EveryExampleInTheHelpRuns) {
             EXPECT_EQ(run.exitCode, 0) << run.err;
         }
     }
-    EXPECT_GE(examples, 6);
+    EXPECT_GE(examples, 8);
 }
 
 // The real binary finds the fonts beside its folder and writes a JPEG without a window system.

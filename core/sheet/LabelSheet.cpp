@@ -33,6 +33,8 @@ namespace {
 
 constexpr double PointsPerTwip = 1.0 / 20;
 constexpr double PageWidth = output::LetterWidth * PointsPerTwip;
+// A UPC bar module at 100 % magnification.
+constexpr double StandardModuleMm = 0.33;
 constexpr double PageHeight = output::LetterHeight * PointsPerTwip;
 constexpr double PointsPerMillimetre = 72 / 25.4;
 
@@ -597,8 +599,15 @@ private:
         fitted = fitsAt(fits);
         m_lastShrunk = fits;
         if (m_shrunkTo.insert(fits).second) {
+            // Under 80 % of the standard module, scanners start to miss; the lowest bars keep
+            // the most width on a short label, since the bar code scales as a whole.
+            const double magnification = fitted->module() / 72 * 25.4 / StandardModuleMm;
+            const bool narrow = magnification < 0.8 && m_request.symbol.Height != BarHeight::A;
             m_report.Notice(doesNotFit + ": set at " + std::to_string(fits) + ", bar modules " +
-                            Decimal(fitted->module() / 72, 4) + " in wide");
+                            Decimal(fitted->module() / 72, 4) + " in wide" +
+                            (narrow ? " (" + Decimal(magnification * 100, 0) +
+                                          " % of the standard size; bar height A fits wider bars)"
+                                    : ""));
         }
         Used(fits);
         return {};

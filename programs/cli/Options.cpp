@@ -42,8 +42,8 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
                     return UsageError{std::move(refusal)};
                 }
             }
-            return ExportOptions{NumberInputs(v), v.resolution, v.format, std::move(v.file),
-                                 v.verify};
+            return ExportOptions{NumberInputs(v),   v.resolution, v.format,
+                                 std::move(v.file), v.verify,     std::move(v.barWidthReduction)};
         });
 }
 
@@ -65,7 +65,8 @@ ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
         std::string report = v.report
                                  ? std::move(*v.report)
                                  : (std::filesystem::path(v.outDir) / DefaultReportName).string();
-        return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report), v.verify};
+        return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report), v.verify,
+                              std::move(v.barWidthReduction)};
     });
 }
 
@@ -102,6 +103,10 @@ CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args)
         return Checked(ParseSetupUserArgs(args));
     case Command::SamplePage:
         return Checked(ParseSamplePageArgs(args));
+    case Command::Grade:
+    case Command::Sheet:
+        // Their values are read by the program that runs them.
+        return Checked(ParseCommandArgs(command, args));
     }
     return std::monostate{};
 }

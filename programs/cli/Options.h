@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ExportOptions {
     output::PictureFormat format = output::DefaultPictureFormat;
     std::string file;
     bool verify = false; // read the written picture back and fail when it does not scan right
+    std::string barWidthReduction; // as given; empty for none
 };
 
 struct SamplePageOptions {
@@ -45,6 +47,7 @@ struct BatchArguments {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
+    std::string barWidthReduction; // as given, for every row; empty for none
 };
 
 struct SetupUserOptions {};
@@ -69,6 +72,9 @@ struct CommandValues {
     std::string csv;
     std::string outDir;
     std::optional<std::string> report;
+    std::string barWidthReduction;
+    // grade's and sheet's own options, name and value (empty for a flag), in the order given.
+    std::vector<std::pair<std::string, std::string>> given;
 };
 
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;

@@ -3,13 +3,16 @@
 #include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
-#include "cli/Verify.h"
+#include "cli/SheetCommand.h"
+#include "output/BarWidthReduction.h"
+#include "output/Bitmap.h"
+#include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
-#include "output/ScanCheck.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -17,20 +20,44 @@ namespace stripewell::cli {
 
 namespace {
 
-int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+int Export(const ExportOptions& options, ReadBack readBack, std::ostream& out, std::ostream& err) {
+    std::optional<output::BarWidthReduction> reduction;
+    if (!options.barWidthReduction.empty()) {
+        reduction = output::ParseBarWidthReduction(options.barWidthReduction);
+        if (!reduction) {
+            return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
+                                             BarWidthReductionForm),
+                                err, "export");
+        }
+    }
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
         err << SingleLine(result.ErrorMessage) << '\n';
         return MakeFailureCode(result);
     }
-    const output::ExportRequest request =
+    output::ExportRequest request =
         output::MakeExportRequest(result, options.resolution, options.format, options.file);
+    if (reduction) {
+        request.graphic.barWidthReduction = *reduction;
+        if (const output::ResolvedReduction resolved =
+                output::ResolveBarWidthReduction(request.graphic);
+            resolved.error) {
+            err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
+            return InputError;
+        }
+        if (!output::FormatRow(request.format).vector) {
+            if (const std::string note = output::BarWidthReductionNote(request.graphic);
+                !note.empty()) {
+                err << "stripewell-cli: " << note << '\n';
+            }
+        }
+    }
     if (const output::OutputError error = output::RunExport(request)) {
         err << SingleLine(error.message()) << '\n';
         return InputError;
     }
     const std::string wrong =
-        CheckWrittenPicture(request, options.inputs, result, options.verify, err);
+        CheckWrittenPicture(request, options.inputs, result, options.verify, readBack, err);
     if (!wrong.empty()) {
         err << SingleLine(wrong) << '\n';
         return InputError;
@@ -42,7 +69,8 @@ int Export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
 } // namespace
 
 std::string CheckWrittenPicture(const output::ExportRequest& request, const MakeInputs& inputs,
-                                const MakeResult& made, bool verify, std::ostream& err) {
+                                const MakeResult& made, bool verify, ReadBack readBack,
+                                std::ostream& err) {
     const double modulePixels = output::ModulePixels(request.graphic);
     const bool narrow =
         !output::FormatRow(request.format).vector && modulePixels < output::ReliableModulePixels;
@@ -55,23 +83,35 @@ std::string CheckWrittenPicture(const output::ExportRequest& request, const Make
     if (!verify) {
         return {};
     }
+    if (readBack == nullptr) {
+        return "this program cannot read pictures back";
+    }
     std::ostringstream repeated;
-    return VerifyWritten(request.file, inputs, made, narrow ? repeated : err);
+    return readBack(request.file, inputs, made, narrow ? repeated : err);
+}
+
+int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                      ReadBack readBack) {
+    const std::string_view command = args.empty() ? std::string_view() : args.front();
+    if (command == "export") {
+        return RunCommand<ExportOptions>(
+            Command::Export, ParseExportArgs(args.subspan(1)),
+            [readBack](const ExportOptions& options, std::ostream& o, std::ostream& e) {
+                return Export(options, readBack, o, e);
+            },
+            out, err);
+    }
+    if (command == "batch") {
+        return RunBatch(args.subspan(1), std::cin, out, err, readBack);
+    }
+    if (command == "sheet") {
+        return RunSheet(args.subspan(1), std::cin, out, err);
+    }
+    return UsageFailure("unknown command", err);
 }
 
 int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const std::string_view command = args.empty() ? std::string_view() : args.front();
-    if (command == "export") {
-        return RunCommand<ExportOptions>(Command::Export, ParseExportArgs(args.subspan(1)), Export,
-                                         out, err);
-    }
-    if (command == "batch") {
-        return RunBatch(args.subspan(1), std::cin, out, err);
-    }
-    if (command == "verify") {
-        return RunVerify(args.subspan(1), out, err);
-    }
-    return UsageFailure("unknown command", err);
+    return RunPictureCommand(args, out, err, nullptr);
 }
 
 } // namespace stripewell::cli

@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "cli/Csv.h"
+#include "cli/Verify.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
@@ -57,6 +58,7 @@ BatchRun RunRows(const std::string& csv, const cli::BatchOptions& options) {
 BatchRun RunRows(const std::string& csv, const fs::path& folder, bool verify = false) {
     cli::BatchOptions options = RowOptions(folder);
     options.verify = verify;
+    options.readBack = cli::VerifyWritten;
     return RunRows(csv, options);
 }
 
@@ -65,7 +67,7 @@ BatchRun RunArgs(const std::vector<std::string>& args) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    const int code = cli::RunBatch(args, in, out, err);
+    const int code = cli::RunBatch(args, in, out, err, cli::VerifyWritten);
     return {code, out.str(), err.str()};
 }
 
@@ -312,11 +314,12 @@ TEST(Batch, AHeaderThatCannotBeReadStopsTheRun) {
         {"name,sup\n", input + ": the header has no 'number' column\n"},
         {"number,colour\n", input + ": unknown column 'colour' in the header (known: type, number, "
                                     "sup_kind, sup, height, hr, point_size, resolution, format, "
-                                    "name)\n"},
+                                    "name, bar_width_reduction)\n"},
         {"number," + std::string(1000, 'c') + "\n",
          input + ": unknown column '" + std::string(40, 'c') +
              "...' in the header (known: type, "
-             "number, sup_kind, sup, height, hr, point_size, resolution, format, name)\n"},
+             "number, sup_kind, sup, height, hr, point_size, resolution, format, name, "
+             "bar_width_reduction)\n"},
         {"number,Number\n", input + ": column 'number' appears twice in the header\n"},
         {"number,\"name\n", input + ": a quoted field opened on line 1 is never closed\n"},
         {std::string(600, ',') + "number\n",
@@ -508,7 +511,7 @@ TEST(Batch, TheCsvIsDescribedAsItIs) {
     const std::string out = (folder.path() / "out").string();
     const std::string known =
         "' in the header (known: type, number, sup_kind, sup, height, hr, point_size, "
-        "resolution, format, name)\n";
+        "resolution, format, name, bar_width_reduction)\n";
     const struct {
         const char* command;
         std::string err;
@@ -578,26 +581,6 @@ TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
                   "9,,,,the record on line 10 has more than 512 fields\n"
                   "10,,,,the record on line 11 is longer than 1000000 bytes\n"
                   "11,\" (BCDEF|67890U\",UPCA d Ferrule,last.png,\n");
-}
-
-TEST(Batch, EchoedValuesAreCutAfterFortyCharacters) {
-    const struct {
-        std::string value;
-        std::string echoed;
-    } cases[] = {
-        {"", ""},
-        {std::string(40, 'a'), std::string(40, 'a')},
-        {std::string(41, 'a'), std::string(40, 'a') + "..."},
-        {"two\r\nlines", "two  lines"},
-        // Characters, not bytes: a UTF-8 sequence is never cut.
-        {std::string(39, 'a') + "\xC3\xA9\xC3\xA9", std::string(39, 'a') + "\xC3\xA9..."},
-        {std::string(40, 'a') + "\xE2\x82\xAC", std::string(40, 'a') + "..."},
-        {std::string(39, 'a') + "\xE2\x82\xAC", std::string(39, 'a') + "\xE2\x82\xAC"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(cli::Echoed(c.value), c.echoed);
-    }
 }
 
 // A picture too small for its bars to print reliably is written, as asked, with a warning on

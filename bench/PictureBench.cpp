@@ -1,9 +1,14 @@
 #include "output/DrawGraphic.h"
 #include "output/PictureWriters.h"
+#include "output/PngWriter.h"
 #include "output/VectorPicture.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <csetjmp>
 #include <filesystem>
+#include <png.h>
+#include <zlib.h>
 
 namespace {
 
@@ -54,6 +59,62 @@ void Encode(benchmark::State& state, output::PictureFormat format) {
     }
 }
 
+// The PNG writer that was, for comparison: libpng with zlib at level 1, run-length strategy, the
+// Up filter and the same pHYs.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+bool EncodeWithLibpng(const output::Bitmap& picture, int dotsPerInch,
+                      std::vector<unsigned char>& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 1, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dotsPerInch / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        png_write_row(png, picture.row(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The PNG writer alone on a drawn UPC-A+5, ours against libpng's.
+void EncodePng(benchmark::State& state, output::ExportResolution resolution, bool libpng) {
+    const output::DrawnGraphic drawn = output::DrawGraphic(UpcAWithFiveDigitSupplement(resolution));
+    const int dotsPerInch = output::Resolution(resolution).dotsPerInch;
+    for (auto _ : state) {
+        std::vector<unsigned char> bytes;
+        if (libpng) {
+            if (!EncodeWithLibpng(drawn.picture, dotsPerInch, bytes)) {
+                state.SkipWithError("libpng failed");
+                break;
+            }
+        } else {
+            output::EncodeBitmapPng(drawn.picture, dotsPerInch, bytes);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+    state.counters["pixels"] =
+        static_cast<double>(drawn.picture.width) * static_cast<double>(drawn.picture.height);
+}
+
 // SVG and PDF: the outlines of the same layout, without the disk.
 void EncodeVector(benchmark::State& state, output::PictureFormat format) {
     const output::GraphicInputs in = UpcAWithFiveDigitSupplement(output::ExportResolution::Dpi1200);
@@ -71,6 +132,14 @@ void EncodeVector(benchmark::State& state, output::PictureFormat format) {
 
 BENCHMARK_CAPTURE(Draw, Dpi300, output::ExportResolution::Dpi300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, Dpi1200, output::ExportResolution::Dpi1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodePng, Libpng300, output::ExportResolution::Dpi300, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EncodePng, Ours300, output::ExportResolution::Dpi300, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EncodePng, Libpng1200, output::ExportResolution::Dpi1200, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EncodePng, Ours1200, output::ExportResolution::Dpi1200, false)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Encode, Png1200, output::PictureFormat::Png)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Encode, Bmp1200, output::PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EncodeVector, Svg1200, output::PictureFormat::Svg)->Unit(benchmark::kMillisecond);

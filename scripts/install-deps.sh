@@ -15,6 +15,6 @@ apt-get install -y -qq --no-install-recommends \
   libgif-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-ocr-b \
   fonts-liberation2 fontconfig libreoffice-writer-nogui \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  zbar-tools libzbar-dev libzxing-dev zint python3-fonttools \
+  zbar-tools libzbar-dev libzxing-dev zint python3-fonttools pngcheck \
   desktop-file-utils appstream poppler-utils librsvg2-bin man-db libxml2-utils \
   xvfb xauth >/dev/null

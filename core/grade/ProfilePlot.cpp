@@ -2,6 +2,7 @@
 
 #include "grade/GradeReport.h"
 #include "grade/Grades.h"
+#include "text/Markup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,32 +27,9 @@ std::string Number(double value, int places = 1) {
     return text;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Text(double x, double y, const std::string& text, const std::string& style = "") {
     return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\"" +
-           (style.empty() ? "" : " " + style) + ">" + Escaped(text) + "</text>\n";
+           (style.empty() ? "" : " " + style) + ">" + MarkupText(text) + "</text>\n";
 }
 
 std::string HorizontalLine(double y, const std::string& style) {
@@ -291,8 +269,7 @@ output::OutputError WriteProfilePlot(const GradeReport& report, const std::strin
         return output::OutputError("There is no graded scan line to plot");
     }
     // Every file for the user goes through the one atomic writer.
-    if (const std::error_code error =
-            files::WriteFileAtomically(path, svg, write)) {
+    if (const std::error_code error = files::WriteFileAtomically(path, svg, write)) {
         return output::OutputError(
             "Cannot write the profile plot to \"" + path + "\": " + error.message(), error);
     }

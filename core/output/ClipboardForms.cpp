@@ -1,5 +1,7 @@
 #include "output/ClipboardForms.h"
 
+#include "text/Markup.h"
+
 #include <cstdint>
 #include <string>
 
@@ -92,29 +94,6 @@ std::string RtfText(std::string_view text) {
     return out;
 }
 
-std::string HtmlText(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The family as a CSS string in single quotes, inside a double-quoted attribute.
 std::string CssString(std::string_view text) {
     std::string out = "'";
@@ -137,8 +116,8 @@ std::string ClipboardRtf(std::string_view data, std::string_view family, int poi
 }
 
 std::string ClipboardHtml(std::string_view data, std::string_view family, int pointSize) {
-    return "<span style=\"font-family:" + HtmlText(CssString(family)) +
-           ";font-size:" + std::to_string(pointSize) + "pt;white-space:pre\">" + HtmlText(data) +
+    return "<span style=\"font-family:" + MarkupText(CssString(family)) +
+           ";font-size:" + std::to_string(pointSize) + "pt;white-space:pre\">" + MarkupText(data) +
            "</span>";
 }
 

@@ -1,15 +1,15 @@
 #include "output/PictureWriters.h"
 
 #include "output/JpegFailure.h"
+#include "output/PngWriter.h"
 
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <gif_lib.h>
 #include <new>
-#include <png.h>
+#include <string>
 #include <vector>
-#include <zlib.h>
 
 namespace stripewell::output {
 
@@ -60,72 +60,20 @@ void EncodeBmp(const Bitmap& picture, int dotsPerInch, Bytes& out) {
     }
 }
 
-// libpng and libjpeg report errors by jumping out of their C frames; nothing with a destructor
-// may be made between the setjmp and the jump.
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    bool full = false;
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        full = true;
-    }
-    if (full) {
-        png_error(png, "out of memory");
-    }
-}
-
-void FlushNothing(png_structp) {}
-
-[[noreturn]] void PngFailed(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<std::string*>(png_get_error_ptr(png));
-    *failure = message;
-    png_longjmp(png, 1);
-}
-
-void PngWarning(png_structp, png_const_charp) {}
-
-// libpng's error handler jumps back here; failure belongs to the caller, because a jump leaves
-// the values of this function's own locals that changed on the way undefined.
-bool CompressPng(const Bitmap& picture, int dotsPerInch, Bytes& out, std::string& failure) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, PngFailed, PngWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        failure = "not enough memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 1, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const auto perMetre = static_cast<png_uint_32>(PixelsPerMetre(dotsPerInch));
-    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-    // A bar code's rows repeat: filtered against the row above, most rows are all zeros, which
-    // run-length deflate packs as fast as the fastest level and into half the size.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(png, picture.row(y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
+// PNG's limit is 2^31 - 1; libpng, which reads our pictures back for the scan check, refuses
+// more than a million pixels either way.
+constexpr int LargestPngSide = 1000000;
 
 // A 1-bit greyscale PNG; the rows of the picture are its rows. pHYs carries the resolution.
 OutputError EncodePng(const Bitmap& picture, int dotsPerInch, Bytes& out) {
-    std::string failure;
-    if (!CompressPng(picture, dotsPerInch, out, failure)) {
-        return OutputError("Cannot make the png picture: " + failure);
+    if (picture.width < 1 || picture.height < 1) {
+        return OutputError("Cannot make the png picture: it has no pixels");
     }
+    if (picture.width > LargestPngSide || picture.height > LargestPngSide) {
+        return OutputError("Cannot make the png picture: it is larger than " +
+                           std::to_string(LargestPngSide) + " pixels across or down");
+    }
+    EncodeBitmapPng(picture, dotsPerInch, out);
     return {};
 }
 

@@ -24,9 +24,6 @@ struct ScanReport {
     OutputError error;                      // set when the picture could not be read at all
 };
 
-// Bar modules narrower than this print unreliably.
-inline constexpr double ReliableModulePixels = 2.0;
-
 // Reads every UPC and EAN symbol, with its add-on, from a black and white picture, with both
 // decoders.
 ScanReport ScanBitmap(const Bitmap& picture);

@@ -18,36 +18,11 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsBlank(const std::vector<std::string>& fields) {
     return fields.size() == 1 && Trimmed(fields[0]).empty();
 }
 
 } // namespace
-
-std::string Echoed(std::string_view value) {
-    constexpr std::size_t Shown = 40;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        // A character starts at any byte that does not continue a UTF-8 sequence.
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && characters++ == Shown) {
-            return SingleLine(value.substr(0, i)) + "...";
-        }
-    }
-    return SingleLine(value);
-}
 
 SingleNumberRows::SingleNumberRows(std::string number, std::string addOn, std::string text) {
     m_record.row = 1;

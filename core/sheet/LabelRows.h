@@ -99,7 +99,5 @@ private:
     std::vector<std::string> m_fields;
 };
 
-// A value as a message quotes it: on one line and cut after its first 40 characters.
-std::string Echoed(std::string_view value);
 
 } // namespace stripewell::sheet

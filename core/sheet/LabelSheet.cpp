@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <tuple>
 #include <utility>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -32,6 +33,8 @@ namespace {
 
 constexpr double PointsPerTwip = 1.0 / 20;
 constexpr double PageWidth = output::LetterWidth * PointsPerTwip;
+// A UPC bar module at 100 % magnification.
+constexpr double StandardModuleMm = 0.33;
 constexpr double PageHeight = output::LetterHeight * PointsPerTwip;
 constexpr double PointsPerMillimetre = 72 / 25.4;
 
@@ -84,14 +87,16 @@ public:
     explicit GlyphForms(PdfFile& pdf)
         : m_pdf(pdf) {}
 
-    // Null, with error set, when the glyph cannot be read.
-    const Form* Get(FT_Face face, unsigned glyph, output::OutputError& error) {
-        const auto key = std::make_pair(face, glyph);
+    // Null, with error set, when the glyph cannot be read. barEdgeCut, in font units, narrows
+    // the bars as LoadGlyphOutline does.
+    const Form* Get(FT_Face face, unsigned glyph, output::OutputError& error,
+                    double barEdgeCut = 0) {
+        const auto key = std::make_tuple(face, glyph, barEdgeCut);
         if (const auto found = m_forms.find(key); found != m_forms.end()) {
             return &found->second;
         }
         output::GlyphOutline outline;
-        if ((error = output::LoadGlyphOutline(face, glyph, outline))) {
+        if ((error = output::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
             return nullptr;
         }
         Form form{0, outline.xMin, outline.yMin, outline.xMax, outline.yMax};
@@ -115,9 +120,14 @@ public:
 
 private:
     PdfFile& m_pdf;
-    std::map<std::pair<FT_Face, unsigned>, Form> m_forms;
+    std::map<std::tuple<FT_Face, unsigned, double>, Form> m_forms;
     std::string m_names;
 };
+
+// How far each edge of a bar moves in, in the plan's font units: half the reduction.
+double BarEdgeCut(const output::GraphicPlan& plan) {
+    return plan.reduction.pixels > 0 ? plan.reduction.pixels / 2 / plan.pixelsPerUnit : 0;
+}
 
 // Draws a form with its font units scaled and its origin at (x, y) in points.
 void DrawForm(std::string& out, const GlyphForms::Form& form, double scale, double x, double y) {
@@ -390,7 +400,8 @@ private:
         const double baseline = blockTop - (plan.baseline - barCode->top) * PointsPerPixel;
         for (const output::PlacedGlyph& glyph : plan.glyphs) {
             output::OutputError error;
-            const GlyphForms::Form* form = m_forms.Get(plan.face, glyph.glyph, error);
+            const GlyphForms::Form* form =
+                m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
                 why = error.message();
                 return {};
@@ -485,6 +496,7 @@ private:
                               output::OutputError& error) {
         output::GraphicInputs inputs = output::GraphicInputsFor(made, PlanResolution);
         inputs.pointSize = pointSize;
+        inputs.barWidthReduction = m_request.barWidthReduction;
         BarCode barCode;
         barCode.pointSize = pointSize;
         barCode.plan = output::PlanGraphic(inputs);
@@ -511,7 +523,8 @@ private:
         barCode.bottom = plan.baseline;
         double inkRight = barCode.left;
         for (const output::PlacedGlyph& glyph : plan.glyphs) {
-            const GlyphForms::Form* form = m_forms.Get(plan.face, glyph.glyph, error);
+            const GlyphForms::Form* form =
+                m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
                 return std::nullopt;
             }
@@ -586,8 +599,15 @@ private:
         fitted = fitsAt(fits);
         m_lastShrunk = fits;
         if (m_shrunkTo.insert(fits).second) {
+            // Under 80 % of the standard module, scanners start to miss; the lowest bars keep
+            // the most width on a short label, since the bar code scales as a whole.
+            const double magnification = fitted->module() / 72 * 25.4 / StandardModuleMm;
+            const bool narrow = magnification < 0.8 && m_request.symbol.Height != BarHeight::A;
             m_report.Notice(doesNotFit + ": set at " + std::to_string(fits) + ", bar modules " +
-                            Decimal(fitted->module() / 72, 4) + " in wide");
+                            Decimal(fitted->module() / 72, 4) + " in wide" +
+                            (narrow ? " (" + Decimal(magnification * 100, 0) +
+                                          " % of the standard size; bar height A fits wider bars)"
+                                    : ""));
         }
         Used(fits);
         return {};

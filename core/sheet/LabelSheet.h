@@ -2,6 +2,7 @@
 
 #include "encoding/MakeBarCode.h"
 #include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
 #include "sheet/LabelRows.h"
 
 #include <optional>
@@ -30,6 +31,9 @@ struct SheetRequest {
     // own), height, human-readable digits and point size. The number comes from each row. The
     // bar codes are the size the exported pictures of that point size print at.
     MakeInputs symbol;
+    // Every bar narrowed by this much, exactly, as an SVG or PDF export narrows it; a reduction
+    // in pixels is taken at the 1200 dpi the bar codes are planned at.
+    output::BarWidthReduction barWidthReduction;
     // Labels a row; unset: one, or the rest of the first sheet when the list is a single row.
     std::optional<int> copies;
     int startAt = 1;       // the first sheet's first label, from 1, counted along its rows
@@ -40,8 +44,8 @@ struct SheetRequest {
     // A bar code that does not fit its label with its quiet zones is set at the largest point
     // size that does; without shrink the run is refused instead.
     bool shrink = true;
-    std::string file;        // the PDF, replaced when it is there
-    std::string title;       // the document's title; empty: "Bar code labels on Avery NNNN"
+    std::string file;       // the PDF, replaced when it is there
+    std::string title;      // the document's title; empty: "Bar code labels on Avery NNNN"
     files::WriteCall write; // how the file's bytes are written; ::write when empty
 };
 

@@ -1,23 +1,12 @@
 #include "sheet/LabelStocks.h"
 
+#include "text/SingleLine.h"
+
 #include <cstdio>
 
 namespace stripewell::sheet {
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string_view WithoutSuffix(std::string_view text, std::string_view suffix) {
     if (text.size() > suffix.size() &&

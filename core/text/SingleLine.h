@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,34 @@ inline std::string SingleLine(std::string_view text) {
         }
     }
     return line;
+}
+
+// A value as a message quotes it: on one line and cut after its first 40 characters.
+inline std::string Echoed(std::string_view value) {
+    constexpr std::size_t Shown = 40;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        // A character starts at any byte that does not continue a UTF-8 sequence.
+        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && characters++ == Shown) {
+            return SingleLine(value.substr(0, i)) + "...";
+        }
+    }
+    return SingleLine(value);
+}
+
+// Whether the two are the same but for the case of ASCII letters, as names typed by people are
+// compared.
+inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace stripewell

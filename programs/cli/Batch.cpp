@@ -5,10 +5,11 @@
 #include "cli/Csv.h"
 #include "cli/PictureCommands.h"
 #include "cli/Refusals.h"
-#include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
+#include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
 #include "text/SingleLine.h"
 
@@ -89,6 +90,7 @@ struct Row {
     output::ExportResolution resolution = output::DefaultExportResolution;
     output::PictureFormat format = output::DefaultPictureFormat;
     std::string name;
+    output::BarWidthReduction barWidthReduction;
 };
 
 std::string BadValue(std::string_view column, std::string_view value, std::string_view expected) {
@@ -176,6 +178,15 @@ std::string ReadRow(const std::vector<std::string>& fields,
         case Column::Name:
             row.name = fields[i];
             break;
+        case Column::BarWidthReduction:
+            if (!value.empty()) {
+                const auto reduction = output::ParseBarWidthReduction(value);
+                if (!reduction) {
+                    return BadValue("bar_width_reduction", value, BarWidthReductionForm);
+                }
+                row.barWidthReduction = *reduction;
+            }
+            break;
         }
     }
     const SupKindWord* kind =
@@ -240,6 +251,7 @@ struct Job {
     bool stopsTheRun = false;    // the picture could not be written for a reason every row shares
     bool abandoned = false;      // the run stopped before the picture was begun
     std::ostringstream warnings; // what the drawing and read-back say, for standard error
+    std::string reductionNote;   // how the bar width reduction was rounded; empty when it was not
     std::promise<void> done;
     std::future<void> finished = done.get_future();
 };
@@ -256,8 +268,9 @@ bool StopsTheRun(const std::error_code& cause) {
 // per size and thread.
 class PictureWorkers {
 public:
-    PictureWorkers(unsigned count, bool verify, files::WriteCall write)
+    PictureWorkers(unsigned count, bool verify, ReadBack readBack, files::WriteCall write)
         : m_verify(verify)
+        , m_readBack(readBack)
         , m_write(std::move(write)) {
         // SIGINT and SIGTERM go to the thread that reads the rows, where they stop the run.
         sigset_t stopSignals;
@@ -330,7 +343,7 @@ private:
                 }
             } else {
                 job.error = CheckWrittenPicture(*job.request, job.inputs, job.result, m_verify,
-                                                job.warnings);
+                                                m_readBack, job.warnings);
             }
         } catch (const std::exception& failure) {
             job.error = std::string("Cannot make the picture: ") + failure.what();
@@ -339,6 +352,7 @@ private:
     }
 
     bool m_verify;
+    ReadBack m_readBack;
     files::WriteCall m_write;
     std::mutex m_mutex;
     std::condition_variable m_ready;
@@ -476,18 +490,6 @@ std::string SafeFileName(std::string_view name, long row) {
     return safe.empty() ? std::to_string(row) : safe;
 }
 
-std::string Echoed(std::string_view value) {
-    constexpr std::size_t Shown = 40;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        // A character starts at any byte that does not continue a UTF-8 sequence.
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && characters++ == Shown) {
-            return SingleLine(value.substr(0, i)) + "...";
-        }
-    }
-    return SingleLine(value);
-}
-
 int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     if (const std::string refused = RefusedReport(options); !refused.empty()) {
@@ -569,10 +571,11 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     long firstUnreported = 0; // the first row whose line the report does not hold, once known
     bool inputOver = false;
     EarlyStop stop;
+    std::set<std::string> reductionNotes;
     const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::deque<std::unique_ptr<Job>> inFlight;
     {
-        PictureWorkers workers(workerCount, options.verify, options.pictureWrite);
+        PictureWorkers workers(workerCount, options.verify, options.readBack, options.pictureWrite);
         // Rows already read are made unless going on is pointless or a signal asks to end.
         const auto stopFor = [&](std::string cause, bool abandon, int signal = 0) {
             if (!stop) {
@@ -605,6 +608,11 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             }
             if (!options.quiet) {
                 err << job->warnings.str();
+                // Said once for each way it was rounded, not for every row.
+                if (!job->reductionNote.empty() &&
+                    reductionNotes.insert(job->reductionNote).second) {
+                    err << Program << job->reductionNote << '\n';
+                }
             }
             if (job->stopsTheRun) {
                 stopFor(job->error, true);
@@ -654,6 +662,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             auto job = std::make_unique<Job>();
             job->row = ++rowNumber;
             Row row;
+            row.barWidthReduction = options.barWidthReduction;
             job->error = read != CsvRead::Record ? reader.Problem()
                          : !oneAddOn ? "a line holds a number and at most one + and add-on"
                                      : ReadRow(fields, columns, row);
@@ -682,6 +691,16 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                     job->request =
                         output::MakeExportRequest(job->result, row.resolution, row.format,
                                                   (fs::path(options.outDir) / job->file).string());
+                    job->request->graphic.barWidthReduction = row.barWidthReduction;
+                    const output::ResolvedReduction reduction =
+                        output::ResolveBarWidthReduction(job->request->graphic);
+                    if (reduction.error) {
+                        job->error = reduction.error.message();
+                        job->file.clear();
+                        job->request.reset();
+                    } else if (!output::FormatRow(row.format).vector) {
+                        job->reductionNote = output::BarWidthReductionNote(job->request->graphic);
+                    }
                 }
             }
             Job& queued = *job;
@@ -793,7 +812,8 @@ private:
 };
 
 // batch, its arguments read.
-int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, std::ostream& out,
+          std::ostream& err) {
     BatchOptions options;
     options.csv = arguments.csv;
     options.outDir = arguments.outDir;
@@ -802,7 +822,17 @@ int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, 
     options.separator = arguments.separator;
     options.numbers = arguments.numbers;
     options.quiet = arguments.quiet;
+    options.readBack = readBack;
     options.progress = !options.quiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+    if (!arguments.barWidthReduction.empty()) {
+        const auto reduction = output::ParseBarWidthReduction(arguments.barWidthReduction);
+        if (!reduction) {
+            return UsageFailure(InvalidValue("--bar-width-reduction", arguments.barWidthReduction,
+                                             BarWidthReductionForm),
+                                err, "batch");
+        }
+        options.barWidthReduction = *reduction;
+    }
 
     // Standard input, or the file, as it was opened: a folder reads as nothing at all, and a
     // report through another name of the file would replace it.
@@ -839,11 +869,11 @@ int Batch(const BatchArguments& arguments, std::istream& in, std::ostream& out, 
 } // namespace
 
 int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, ReadBack readBack) {
     return RunCommand<BatchArguments>(
         Command::Batch, ParseBatchArgs(args),
-        [&in](const BatchArguments& arguments, std::ostream& o, std::ostream& e) {
-            return Batch(arguments, in, o, e);
+        [&in, readBack](const BatchArguments& arguments, std::ostream& o, std::ostream& e) {
+            return Batch(arguments, readBack, in, o, e);
         },
         out, err);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cli/PictureCommands.h"
 #include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
 
 #include <atomic>
 #include <iosfwd>
@@ -15,10 +17,13 @@ struct BatchOptions {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
-    char separator = 0;    // ',', ';' or '\t'; 0 takes the one the header row is written with
-    bool numbers = false;  // csv is a list of numbers, one a line: 71234567890+54495
-    bool quiet = false;    // no warnings
-    bool progress = false; // a progress bar on err
+    char separator = 0;   // ',', ';' or '\t'; 0 takes the one the header row is written with
+    bool numbers = false; // csv is a list of numbers, one a line: 71234567890+54495
+    bool quiet = false;   // no warnings
+    // Every row's, unless its bar_width_reduction cell gives its own.
+    output::BarWidthReduction barWidthReduction;
+    ReadBack readBack = nullptr; // how --verify reads the pictures
+    bool progress = false;       // a progress bar on err
     // The run stops before its next row once this holds a signal's number, as a handler of
     // SIGINT and SIGTERM sets it; never stops when null.
     const std::atomic<int>* stopSignal = nullptr;
@@ -31,7 +36,7 @@ struct BatchOptions {
 // batch --csv FILE --out-dir DIR [--report FILE] [--verify]; SIGINT and SIGTERM end it early
 // (exit 128 + the signal) with the report of the rows made so far.
 int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err);
+             std::ostream& err, ReadBack readBack);
 
 // One picture per CSV row into the output folder and a report of every row; reads the rows one
 // at a time. Exit 1 when any row failed or the report could not be written. A run that stops
@@ -43,8 +48,5 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
 // A row's picture name as a plain file name in the output folder: no folder part, no leading
 // dot, no control characters; the row number when nothing is left.
 std::string SafeFileName(std::string_view name, long row);
-
-// A value as a message quotes it: on one line and cut after its first 40 characters.
-std::string Echoed(std::string_view value);
 
 } // namespace stripewell::cli

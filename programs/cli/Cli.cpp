@@ -142,6 +142,25 @@ int RunWith(const CommandRunner runner, std::span<const std::string> args, std::
     return runner(args, out, err);
 }
 
+// A command that draws pictures reads them back with the decoders when --verify asks it to.
+CommandRunner RunnerOf(const CommandRow& command, std::span<const std::string> args,
+                       const CommandRunners& runners) {
+    switch (command.runner) {
+    case Runner::Desktop:
+        return runners.desktop;
+    case Runner::Scan:
+        return runners.scan;
+    case Runner::Pictures: {
+        const ParsedCommand parsed = ParseCommandArgs(command.command, args);
+        const auto* values = std::get_if<CommandValues>(&parsed);
+        return values != nullptr && values->verify ? runners.scan : runners.pictures;
+    }
+    case Runner::Launcher:
+        break;
+    }
+    return nullptr;
+}
+
 int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                    const CommandRunners& runners) {
     if (args.empty()) {
@@ -183,8 +202,7 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return RunCommand<EncodeOptions>(Command::Encode, ParseEncodeArgs(args.subspan(1)), Encode,
                                          out, err);
     }
-    return RunWith(command->runner == Runner::Desktop ? runners.desktop : runners.pictures, args,
-                   out, err);
+    return RunWith(RunnerOf(*command, args.subspan(1), runners), args, out, err);
 }
 
 } // namespace

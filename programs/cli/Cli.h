@@ -23,10 +23,12 @@ enum ExitCode : int {
 using CommandRunner = int (*)(std::span<const std::string> args, std::ostream& out,
                               std::ostream& err);
 
-// Who runs the commands that need more than the bar code logic. stripewell-cli hands them to
-// programs of their own, so that encode starts without the picture libraries or the toolkit.
+// Who runs the commands that need more than the bar code logic. stripewell-cli draws and writes
+// pictures itself and hands the rest to programs of their own, so that encode and export start
+// without the decoders or the toolkit.
 struct CommandRunners {
-    CommandRunner pictures = nullptr; // export, batch, verify
+    CommandRunner pictures = nullptr; // export, batch and sheet
+    CommandRunner scan = nullptr;     // verify, grade, and export or batch with --verify
     CommandRunner desktop = nullptr;  // setup-user, sample-page
 };
 

@@ -7,6 +7,7 @@
 #include "encoding/PointSize.h"
 #include "encoding/Types.h"
 #include "output/ExportSettings.h"
+#include "output/LabelStock.h"
 #include "output/ModuleWidth.h"
 #include "output/PictureFormat.h"
 #include "output/SamplePage.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -36,12 +38,12 @@ constexpr CommandSet Bit(Command command) {
 }
 
 constexpr CommandSet Making =
-    Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::SamplePage);
-constexpr CommandSet Every =
-    Making | Bit(Command::Verify) | Bit(Command::Batch) | Bit(Command::SetupUser);
+    Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::SamplePage) | Bit(Command::Sheet);
+constexpr CommandSet Every = Making | Bit(Command::Verify) | Bit(Command::Batch) |
+                             Bit(Command::SetupUser) | Bit(Command::Grade);
 
 // clang-format off
-constexpr std::array<CommandRow, 6> Commands = {{
+constexpr std::array<CommandRow, 8> Commands = {{
     {Command::Encode, "encode", Runner::Launcher, "NUMBER",
      "print the data string for the Stripewell UPC bar code fonts",
      "Turns a UPC number into the data string for the Stripewell UPC bar code fonts and prints it "
@@ -66,7 +68,7 @@ constexpr std::array<CommandRow, 6> Commands = {{
      "stripewell-cli export --type E --resolution=300 --format gif -o small 4252614\n"
      "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890\n"
      "stripewell-cli export --format svg -o - 71234567890 > label.svg"},
-    {Command::Verify, "verify", Runner::Pictures, "FILE",
+    {Command::Verify, "verify", Runner::Scan, "FILE",
      "read the bar codes in a picture as a scanner would",
      "Reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each UPC or EAN symbol "
      "it finds, one a line: its kind, its digits and its add-on. It warns when a bar module is "
@@ -115,6 +117,40 @@ constexpr std::array<CommandRow, 6> Commands = {{
      "at {sample-sizes} points) into a PDF file of one US Letter page, then prints the name of the "
      "file it wrote.",
      "stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890"},
+    {Command::Grade, "grade", Runner::Scan, "FILE",
+     "grade the print quality of the bar codes in a picture",
+     "Grades each UPC-A and UPC-E symbol in a PNG, BMP, GIF or JPEG picture, and its add-on, as a "
+     "bar code verifier does: it scans lines across the middle of the bars through a round "
+     "aperture and grades each line's reflectance profile (symbol contrast, minimum reflectance "
+     "and edge contrast, modulation, defects, decodability and the decode) from 4 (A) to 0 (F). A "
+     "symbol's grade is the mean of its lines' grades, the picture's the lowest of its symbols'. "
+     "It prints the report, with each line's values and grades, and exits 1 when the grade is "
+     "under --min-grade or no symbol is found. A picture has no light of its own: its pixels "
+     "stand for reflectances from --reflectance-min (black) to --reflectance-max (white), and "
+     "an aperture in millimetres needs the resolution its header states.",
+     "stripewell-cli grade label.png\n"
+     "stripewell-cli grade --min-grade B --plot profile.svg label.png\n"
+     "stripewell-cli grade --json --lines 20 label.png"},
+    {Command::Sheet, "sheet", Runner::Pictures, "NUMBER",
+     "print bar codes on label sheets into a PDF file",
+     "Prints bar codes on the labels of a stock's US Letter sheets into a PDF file, each bar code "
+     "centred on its label at the size export's pictures of its point size print at. The numbers "
+     "come from NUMBER, from a list (--numbers, one number a line) or from a CSV file (--csv, "
+     "whose header names a number column and may name a sup column, the add-on's digits, and the "
+     "column that --text sets under each bar code). A single number fills the rest of the first "
+     "sheet; otherwise each row takes --copies labels. A bar code too large for its label is set "
+     "at the largest point size that fits, which standard error tells, unless --no-shrink "
+     "refuses the run instead.\n"
+     "\n"
+     "A row that cannot be printed leaves its labels blank and the run goes on; the exit status "
+     "is then 1. The report, by default beside the PDF ({sheet-report-example}), has the "
+     "columns {sheet-report-columns}: each row, where its labels are, and why it was left "
+     "blank. --stock list prints the stocks and their labels.",
+     "stripewell-cli sheet --stock list\n"
+     "stripewell-cli sheet --stock 5160 --csv labels.csv -o labels.pdf\n"
+     "stripewell-cli sheet --stock kv161 --copies 4 --start-at 3 --outline -o widget.pdf "
+     "71234567890",
+     true},
 }};
 // clang-format on
 
@@ -165,8 +201,11 @@ constexpr std::array<SupKindWord, 3> SupKinds = {{
 
 constexpr std::array<std::string_view, 5> Report = {"row", "data", "family", "file", "error"};
 
+constexpr std::array<std::string_view, 7> SheetReport = {"row",    "number",     "sheet", "label",
+                                                         "copies", "point_size", "error"};
+
 // clang-format off
-constexpr std::array<ColumnRow, 10> Columns = {{
+constexpr std::array<ColumnRow, 11> Columns = {{
     {Column::Type, "type", "{types}: UPC-A or UPC-E", DefaultTypeText},
     {Column::Number, "number",
      "the UPC number; the one column a CSV file must have. Give the column the text format in a "
@@ -184,6 +223,8 @@ constexpr std::array<ColumnRow, 10> Columns = {{
     {Column::Name, "name",
      "the picture's file name in DIR; its extension is always set to the format's",
      [] { return Text("the row's 12-digit UPC-A number, its check digit included"); }},
+    {Column::BarWidthReduction, "bar_width_reduction",
+     "as --bar-width-reduction, for this row", [] { return Text("--bar-width-reduction's"); }},
 }};
 // clang-format on
 
@@ -197,7 +238,7 @@ struct Placeholder {
 };
 
 // clang-format off
-const std::array<Placeholder, 21> Placeholders = {{
+const std::array<Placeholder, 24> Placeholders = {{
     {"types", [] { return Choices(SymbolTypeTable); }},
     {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
     {"heights", [] { return Choices(BarHeightTable); }},
@@ -233,6 +274,17 @@ const std::array<Placeholder, 21> Placeholders = {{
          }
          return ListOf(std::vector<std::string_view>(sizes.begin(), sizes.end()), " and ");
      }},
+    {"stocks", [] {
+         std::vector<std::string_view> numbers;
+         for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+             if (row.layout) {
+                 numbers.push_back(row.labelNumber);
+             }
+         }
+         return ListOf(numbers, ", ");
+     }},
+    {"sheet-report-columns", [] { return ListOf(SheetReport, " and "); }},
+    {"sheet-report-example", [] { return "-o labels.pdf writes " + DefaultSheetReport("labels.pdf"); }},
 }};
 // clang-format on
 
@@ -432,6 +484,21 @@ std::string SetPath(std::string& path, std::string_view name, std::string_view v
     return {};
 }
 
+// grade's and sheet's values are read by the helper program that runs them, which has the
+// libraries they are read with; here they are only kept, in the order given.
+std::string KeepValue(CommandValues& values, std::string_view name, std::string_view value) {
+    if (value.empty()) {
+        return "option " + std::string(name) + " needs a value";
+    }
+    values.given.emplace_back(std::string(name), std::string(value));
+    return {};
+}
+
+std::string KeepFlag(CommandValues& values, std::string_view name, std::string_view) {
+    values.given.emplace_back(std::string(name), std::string());
+    return {};
+}
+
 struct OptionRow {
     std::string_view names; // as CLI11 declares them: "--type", "-h,--help"
     std::string_view value; // the value's name, with {name}s; empty for a flag
@@ -447,7 +514,7 @@ using N = std::string_view;
 
 // Each command's options in the order its help lists them.
 // clang-format off
-const std::array<OptionRow, 25> Options = {{
+const std::array<OptionRow, 46> Options = {{
     {"--type", "{type-words}", Making,
      "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
      "number to compress", DefaultTypeText, SetType},
@@ -492,8 +559,9 @@ const std::array<OptionRow, 25> Options = {{
      "picture to standard output instead, in --format's format", nullptr,
      [](V& v, N, N value) { return SetFile(v, value, true); }, true},
     {"--verify", "", Bit(Command::Export),
-     "read the written picture back; exit 1 when it does not scan as the number and supplement "
-     "asked for. Not with {vector-formats}, which hold outlines, not pixels", nullptr,
+     "read the written picture back with two decoders, ZXing-cpp and zbar; exit 1 when they "
+     "disagree or do not read the number and supplement asked for. Not with {vector-formats}, "
+     "which hold outlines, not pixels", nullptr,
      [](V& v, N, N) { v.verify = true; return std::string(); }},
     {"-o", "FILE", Bit(Command::SamplePage),
      "the PDF file to write, under exactly that name. An existing file is replaced", nullptr,
@@ -524,6 +592,70 @@ const std::array<OptionRow, 25> Options = {{
     {"-q,--quiet", "", Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::Verify) |
      Bit(Command::Batch), "say nothing on standard error but errors: no warnings, notes or "
      "progress", nullptr, [](V& v, N, N) { v.quiet = true; return std::string(); }},
+    {"--bar-width-reduction", "AMOUNT", Bit(Command::Export) | Bit(Command::Batch),
+     "draw every bar this much narrower, half off each edge, so that the ink a press spreads "
+     "brings it back to its width: a number of mm, mil, px (the picture's pixels) or % of a bar "
+     "module, such as 0.03mm; under half a module. A picture of pixels takes the nearest whole "
+     "number of pixels and says so on standard error", [] { return Text("0"); },
+     [](V& v, N name, N value) { return SetPath(v.barWidthReduction, name, value); }},
+    {"--json", "", Bit(Command::Grade),
+     "print the report as one JSON object instead: the picture, the options, and for each symbol "
+     "and add-on its lines with their values and grades", nullptr, KeepFlag},
+    {"--plot", "FILE", Bit(Command::Grade),
+     "also write the first symbol's scan reflectance profile, its middle line with the "
+     "threshold, Rmax, Rmin and the edges, and the line's grades, as an SVG file", nullptr,
+     KeepValue},
+    {"--aperture", "MM", Bit(Command::Grade),
+     "the aperture's diameter in millimetres, over 0 and at most 2",
+     [] { return Text("0.150, GS1's for UPC; half a module when the picture states no "
+                      "resolution"); }, KeepValue},
+    {"--lines", "N", Bit(Command::Grade), "scan lines across the middle of the bars, 1 to 100",
+     [] { return Text("10"); }, KeepValue},
+    {"--reflectance-min", "PCT", Bit(Command::Grade),
+     "the reflectance in per cent that a black pixel stands for", [] { return Text("0"); },
+     KeepValue},
+    {"--reflectance-max", "PCT", Bit(Command::Grade),
+     "the reflectance in per cent that a white pixel stands for, above --reflectance-min",
+     [] { return Text("100"); }, KeepValue},
+    {"--min-grade", "GRADE", Bit(Command::Grade),
+     "A, B, C or D, or a number from 0 to 4: a lower grade exits 1", [] { return Text("C"); },
+     KeepValue},
+    {"--stock", "STOCK", Bit(Command::Sheet),
+     "the label stock: an Avery number ({stocks}), a template's name such as kv161, or list to "
+     "print the stocks", nullptr, KeepValue, true},
+    {"--csv", "FILE", Bit(Command::Sheet),
+     "the CSV file of the numbers, its first row the header; - for standard input", nullptr,
+     KeepValue},
+    {"--numbers", "FILE", Bit(Command::Sheet),
+     "a list of numbers, one a line; - for standard input", nullptr, KeepValue},
+    {"-o", "FILE", Bit(Command::Sheet),
+     "the PDF file to write, under exactly that name; needed but with --stock list. An existing "
+     "file is replaced", nullptr, [](V& v, N, N value) { return SetFile(v, value, false); }},
+    {"--copies", "N", Bit(Command::Sheet), "labels for each row",
+     [] { return Text("1; a single number fills the rest of the first sheet"); }, KeepValue},
+    {"--start-at", "K", Bit(Command::Sheet),
+     "the first sheet's first label, counted from 1 along its rows from the top left, so that a "
+     "sheet used in part can be used up", [] { return Text("1"); }, KeepValue},
+    {"--text", "COLUMN", Bit(Command::Sheet),
+     "set the text of this column of the CSV file on one line under each bar code", nullptr,
+     KeepValue},
+    {"--font", "NAME", Bit(Command::Sheet), "the font of --text: a font's name or a font file",
+     [] { return Text("Liberation Sans"); }, KeepValue},
+    {"--outline", "", Bit(Command::Sheet),
+     "draw every label's border, to hold a printed sheet against the stock", nullptr, KeepFlag},
+    {"--offset", "MM,MM", Bit(Command::Sheet),
+     "shift everything printed by x,y millimetres, right and down, as a printer needs it; at "
+     "most 25.4 either way", [] { return Text("0,0"); }, KeepValue},
+    {"--no-shrink", "", Bit(Command::Sheet),
+     "refuse the run when a bar code does not fit its label, instead of setting it smaller",
+     nullptr, KeepFlag},
+    {"--bar-width-reduction", "AMOUNT", Bit(Command::Sheet),
+     "draw every bar this much narrower, half off each edge, so that the ink a press spreads "
+     "brings it back to its width: a number of mm, mil or % of a bar module, such as 0.03mm; "
+     "under half a module at the point size set", [] { return Text("0"); },
+     [](V& v, N name, N value) { return SetPath(v.barWidthReduction, name, value); }},
+    {"--report", "FILE", Bit(Command::Sheet), "the report to write",
+     [] { return Text("beside the PDF, ") + DefaultSheetReport("FILE.pdf"); }, KeepValue},
     {"-h,--help", "", Every, "show this help", nullptr, nullptr},
 }};
 // clang-format on
@@ -541,12 +673,14 @@ constexpr std::array<ProgramOption, 2> ProgramOptions = {{
 // clang-format off
 const std::array<std::pair<std::string (*)(), std::string_view>, 4> Statuses = {{
     {[] { return std::to_string(Success); },
-     "made (and, for export, batch and sample-page, written); for verify, a bar code was found"},
+     "made (and, for export, batch, sample-page and sheet, written); for verify, a bar code was "
+     "found; for grade, the grade is at least --min-grade"},
     {[] { return std::to_string(InputError); },
      "the number or supplement was refused; the picture, page, report or folder could not be "
      "made, read or written; verify found no bar code; a batch row failed, or the batch stopped "
-     "early. The message goes to standard error"},
-    {[] { return std::to_string(Usage); }, "bad usage"},
+     "early; grade found no symbol or a grade under --min-grade; a sheet row was left blank. The "
+     "message goes to standard error"},
+        {[] { return std::to_string(Usage); }, "bad usage"},
     {[] { return std::to_string(128 + SIGINT) + ", " + std::to_string(128 + SIGTERM); },
      "batch was stopped by SIGINT or SIGTERM"},
 }};
@@ -625,7 +759,8 @@ std::unique_ptr<DeclaredCommand> Declare(Command command, bool withTexts) {
         declared->options.emplace_back(added, &option);
     }
     if (!row.operand.empty()) {
-        declared->operand = app.add_option(std::string(row.operand))->required();
+        declared->operand = app.add_option(std::string(row.operand));
+        declared->operand->required(!row.operandOptional);
     }
     if (withTexts) {
         auto layout = std::make_shared<HelpLayout>();
@@ -718,6 +853,19 @@ std::span<const std::string_view> ReportColumns() {
     return Report;
 }
 
+std::span<const std::string_view> SheetReportColumns() {
+    return SheetReport;
+}
+
+std::string InvalidValue(std::string_view option, std::string_view value,
+                         std::string_view expected) {
+    return BadValue(option, value, expected);
+}
+
+std::string DefaultSheetReport(std::string_view pdf) {
+    return std::filesystem::path(pdf).replace_extension(".report.csv").string();
+}
+
 ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args) {
     const std::unique_ptr<DeclaredCommand> declared = Declare(command, false);
     CLI::App& app = declared->app;
@@ -778,7 +926,8 @@ ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> arg
         }
     }
 
-    if (declared->operand != nullptr && declared->operand->count() == 0) {
+    if (declared->operand != nullptr && declared->operand->count() == 0 &&
+        !declared->row.operandOptional) {
         return UsageError{"missing " + std::string(declared->row.operand)};
     }
     for (const auto& [option, row] : declared->options) {
@@ -830,7 +979,8 @@ CommandHelp Describe(const DeclaredCommand& declared) {
         help.options.push_back(std::move(shown));
     }
     if (declared.operand != nullptr) {
-        help.usage += " [--] " + declared.operand->get_name();
+        help.usage += row.operandOptional ? " [[--] " + declared.operand->get_name() + "]"
+                                          : " [--] " + declared.operand->get_name();
     }
     if (row.command == Command::Batch) {
         for (const ColumnRow& column : Columns) {

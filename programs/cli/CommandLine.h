@@ -12,11 +12,12 @@
 // --help and the man page's and help page's generated parts are all made from it.
 namespace stripewell::cli {
 
-enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage };
+enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage, Grade, Sheet };
 
-// The program that runs a command: stripewell-cli itself, or the helper program it hands the
-// command to.
-enum class Runner { Launcher, Pictures, Desktop };
+// Who runs a command: stripewell-cli itself (Launcher: the bar code logic alone; Pictures: the
+// picture writers, or the reading helper when the command reads its pictures back), the helper
+// that reads pictures with the decoders (Scan), or the one with the toolkit (Desktop).
+enum class Runner { Launcher, Pictures, Scan, Desktop };
 
 struct CommandRow {
     Command command;
@@ -27,7 +28,8 @@ struct CommandRow {
     // Paragraphs separated by blank lines; a line that starts with two spaces is shown as it is.
     // {name} stands for a value taken from the tables the program works with.
     std::string_view description;
-    std::string_view examples; // one command line a line
+    std::string_view examples;    // one command line a line
+    bool operandOptional = false; // the operand is one of the ways to give the command its input
 };
 
 std::span<const CommandRow> CommandTable();
@@ -36,7 +38,19 @@ const CommandRow& CommandOf(Command command);
 const CommandRow* FindCommand(std::string_view name);
 
 // The columns a batch CSV file may have.
-enum class Column { Type, Number, SupKind, Sup, Height, Hr, PointSize, Resolution, Format, Name };
+enum class Column {
+    Type,
+    Number,
+    SupKind,
+    Sup,
+    Height,
+    Hr,
+    PointSize,
+    Resolution,
+    Format,
+    Name,
+    BarWidthReduction,
+};
 
 struct ColumnRow {
     Column column;
@@ -60,6 +74,17 @@ std::span<const std::string_view> ReportColumns();
 
 // The report's name in the output folder when --report is not given.
 inline constexpr std::string_view DefaultReportName = "report.csv";
+
+// What a bar width reduction is written as, for the messages that refuse one.
+inline constexpr std::string_view BarWidthReductionForm =
+    "a number and a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px";
+
+// The columns of a sheet's report, in order.
+std::span<const std::string_view> SheetReportColumns();
+
+// The sheet's report when --report is not given: beside the PDF, named after it ("labels.pdf"
+// gives "labels.report.csv").
+std::string DefaultSheetReport(std::string_view pdf);
 
 // One option as the help and the documents show it.
 struct OptionHelp {
@@ -102,6 +127,10 @@ std::string CommandHelpText(Command command);
 
 // What stripewell-cli --help prints: the commands, the program's own options, the exit statuses.
 std::string ProgramHelpText();
+
+// "invalid value 'x' for --lines (expected ...)", as the usage errors of option values say it.
+std::string InvalidValue(std::string_view option, std::string_view value,
+                         std::string_view expected);
 
 // The text filled in to at most width columns, each line after the first indented by indent;
 // the first starts where the caller's line is at, firstColumn.

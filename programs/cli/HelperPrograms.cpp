@@ -32,8 +32,8 @@ int HandOver(std::string_view name, std::span<const std::string> args, std::ostr
 
 } // namespace
 
-int RunInPicturesProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return HandOver("stripewell-cli-pictures", args, out, err);
+int RunInScanProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-scan", args, out, err);
 }
 
 int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

@@ -78,8 +78,9 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
                                       "writes it to standard output: name a file with -o"};
                 }
             }
-            return ExportOptions{NumberInputs(v), v.resolution, v.format, std::move(v.file),
-                                 v.verify,        v.quiet,      size};
+            return ExportOptions{
+                NumberInputs(v), v.resolution, v.format, std::move(v.file),
+                v.verify,        v.quiet,      size,     std::move(v.barWidthReduction)};
         });
 }
 
@@ -114,9 +115,10 @@ ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
             std::string report =
                 v.report ? std::move(*v.report)
                          : (std::filesystem::path(v.outDir) / DefaultReportName).string();
-            return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report),
-                                  v.verify,         v.separator,         numbers,
-                                  v.quiet};
+            return BatchArguments{std::move(v.csv),  std::move(v.outDir),
+                                  std::move(report), v.verify,
+                                  v.separator,       numbers,
+                                  v.quiet,           std::move(v.barWidthReduction)};
         });
 }
 
@@ -153,6 +155,10 @@ CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args)
         return Checked(ParseSetupUserArgs(args));
     case Command::SamplePage:
         return Checked(ParseSamplePageArgs(args));
+    case Command::Grade:
+    case Command::Sheet:
+        // Their values are read by the program that runs them.
+        return Checked(ParseCommandArgs(command, args));
     }
     return std::monostate{};
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct ExportOptions {
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
     SizeNote size;
+    std::string barWidthReduction; // as given; empty for none
 };
 
 struct SamplePageOptions {
@@ -63,6 +65,7 @@ struct BatchArguments {
     char separator = 0;   // 0: the header row's
     bool numbers = false; // csv is a list of numbers, one a line, each with an optional +add-on
     bool quiet = false;
+    std::string barWidthReduction; // as given, for every row; empty for none
 };
 
 struct SetupUserOptions {};
@@ -93,6 +96,9 @@ struct CommandValues {
     bool pointSizeGiven = false;
     std::optional<double> moduleMillimetres; // --module or --magnification
     std::string moduleAsked;                 // the option and value that asked for it
+    std::string barWidthReduction;
+    // grade's and sheet's own options, name and value (empty for a flag), in the order given.
+    std::vector<std::pair<std::string, std::string>> given;
 };
 
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;

@@ -4,15 +4,18 @@
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "cli/Refusals.h"
-#include "cli/Verify.h"
+#include "cli/SheetCommand.h"
+#include "output/BarWidthReduction.h"
+#include "output/Bitmap.h"
+#include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
 #include "output/PictureWriters.h"
-#include "output/ScanCheck.h"
 #include "output/VectorPicture.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -45,13 +48,22 @@ int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std:
     output::ExportRequest shown = request;
     shown.file = "standard output";
     std::ostringstream unheard;
-    CheckWrittenPicture(shown, {}, {}, false, quiet ? unheard : err);
+    CheckWrittenPicture(shown, {}, {}, false, nullptr, quiet ? unheard : err);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return Success;
 }
 
-int Export(ExportOptions options, std::ostream& out, std::ostream& err) {
+int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ostream& err) {
+    std::optional<output::BarWidthReduction> reduction;
+    if (!options.barWidthReduction.empty()) {
+        reduction = output::ParseBarWidthReduction(options.barWidthReduction);
+        if (!reduction) {
+            return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
+                                             BarWidthReductionForm),
+                                err, "export");
+        }
+    }
     if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
         return InputError;
     }
@@ -61,20 +73,33 @@ int Export(ExportOptions options, std::ostream& out, std::ostream& err) {
         return MakeFailureCode(result);
     }
     SaySize(options.size, options.inputs, result, options.quiet, err);
-    if (options.file == StandardStream) {
-        return ExportToOutput(
-            output::MakeExportRequest(result, options.resolution, options.format, "-"), out, err,
-            options.quiet);
-    }
-    const output::ExportRequest request =
+    output::ExportRequest request =
         output::MakeExportRequest(result, options.resolution, options.format, options.file);
+    if (reduction) {
+        request.graphic.barWidthReduction = *reduction;
+        if (const output::ResolvedReduction resolved =
+                output::ResolveBarWidthReduction(request.graphic);
+            resolved.error) {
+            err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
+            return InputError;
+        }
+        if (!output::FormatRow(request.format).vector && !options.quiet) {
+            if (const std::string note = output::BarWidthReductionNote(request.graphic);
+                !note.empty()) {
+                err << "stripewell-cli: " << note << '\n';
+            }
+        }
+    }
+    if (options.file == StandardStream) {
+        return ExportToOutput(request, out, err, options.quiet);
+    }
     if (const output::OutputError error = output::RunExport(request)) {
         err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
         return InputError;
     }
     std::ostringstream unheard;
     const std::string wrong = CheckWrittenPicture(request, options.inputs, result, options.verify,
-                                                  options.quiet ? unheard : err);
+                                                  readBack, options.quiet ? unheard : err);
     if (!wrong.empty()) {
         err << "stripewell-cli: " << SingleLine(wrong) << '\n';
         return InputError;
@@ -86,7 +111,8 @@ int Export(ExportOptions options, std::ostream& out, std::ostream& err) {
 } // namespace
 
 std::string CheckWrittenPicture(const output::ExportRequest& request, const MakeInputs& inputs,
-                                const MakeResult& made, bool verify, std::ostream& err) {
+                                const MakeResult& made, bool verify, ReadBack readBack,
+                                std::ostream& err) {
     const double modulePixels = output::ModulePixels(request.graphic);
     const bool narrow =
         !output::FormatRow(request.format).vector && modulePixels < output::ReliableModulePixels;
@@ -99,23 +125,35 @@ std::string CheckWrittenPicture(const output::ExportRequest& request, const Make
     if (!verify) {
         return {};
     }
+    if (readBack == nullptr) {
+        return "this program cannot read pictures back";
+    }
     std::ostringstream repeated;
-    return VerifyWritten(request.file, inputs, made, narrow ? repeated : err);
+    return readBack(request.file, inputs, made, narrow ? repeated : err);
+}
+
+int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                      ReadBack readBack) {
+    const std::string_view command = args.empty() ? std::string_view() : args.front();
+    if (command == "export") {
+        return RunCommand<ExportOptions>(
+            Command::Export, ParseExportArgs(args.subspan(1)),
+            [readBack](const ExportOptions& options, std::ostream& o, std::ostream& e) {
+                return Export(options, readBack, o, e);
+            },
+            out, err);
+    }
+    if (command == "batch") {
+        return RunBatch(args.subspan(1), std::cin, out, err, readBack);
+    }
+    if (command == "sheet") {
+        return RunSheet(args.subspan(1), std::cin, out, err);
+    }
+    return UsageFailure("unknown command", err);
 }
 
 int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const std::string_view command = args.empty() ? std::string_view() : args.front();
-    if (command == "export") {
-        return RunCommand<ExportOptions>(Command::Export, ParseExportArgs(args.subspan(1)), Export,
-                                         out, err);
-    }
-    if (command == "batch") {
-        return RunBatch(args.subspan(1), std::cin, out, err);
-    }
-    if (command == "verify") {
-        return RunVerify(args.subspan(1), out, err);
-    }
-    return UsageFailure("unknown command", err);
+    return RunPictureCommand(args, out, err, nullptr);
 }
 
 } // namespace stripewell::cli

@@ -1,6 +1,8 @@
 #include "cli/Verify.h"
 
 #include "cli/Cli.h"
+#include "cli/GradeCommand.h"
+#include "cli/PictureCommands.h"
 #include "output/ModuleWidth.h"
 #include "output/PictureReaders.h"
 #include "output/ScanCheck.h"
@@ -113,8 +115,18 @@ std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, con
                           std::ostream& err) {
     const output::ScanReport scan = output::ScanPictureFile(file);
     WarnNarrowModules(file, scan, err);
-    const output::OutputError error = output::CheckScan(scan, inputs, made);
+    const output::OutputError error = output::CompareDecoders(scan, inputs, made);
     return error ? error.message() : std::string();
+}
+
+int RunScanCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "verify") {
+        return RunVerify(args.subspan(1), out, err);
+    }
+    if (!args.empty() && args.front() == "grade") {
+        return RunGrade(args.subspan(1), out, err);
+    }
+    return RunPictureCommand(args, out, err, VerifyWritten);
 }
 
 } // namespace stripewell::cli

@@ -12,10 +12,14 @@ namespace stripewell::cli {
 // verify FILE [--json]: prints what a scanner reads from a picture file.
 int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
-// Reads back a picture just written for a made bar code. Returns the reason it does not read as
-// the number and supplement asked for, empty when it does; warns on err of bar modules too
-// narrow to print reliably.
+// Reads back a picture just written for a made bar code with both decoders. Returns the reason
+// they disagree or do not read it as the number and supplement asked for, empty when both read
+// it so; warns on err of bar modules too narrow to print reliably. A PictureCommands ReadBack.
 std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,
                           std::ostream& err);
+
+// The scan helper's commands: verify and grade, and export and batch reading their pictures
+// back.
+int RunScanCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 } // namespace stripewell::cli

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/HelperPrograms.h"
+#include "cli/PictureCommands.h"
 
 #include <iostream>
 #include <string>
@@ -8,5 +9,6 @@
 int main(int argc, char** argv) {
     using namespace stripewell::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunCli(args, std::cout, std::cerr, {RunInPicturesProgram, RunInDesktopProgram});
+    return RunCli(args, std::cout, std::cerr,
+                  {RunPictureCommand, RunInScanProgram, RunInDesktopProgram});
 }

@@ -192,6 +192,11 @@ TEST(PictureReaders, ReadOtherProgramsPicturesAsTheirLuminance) {
         {"mono.bmp", stripes.convertToFormat(QImage::Format_Mono), "BMP", 0},
         {"argb.png", stripes, "PNG", 3},
         {"indexed.png", stripes.convertToFormat(QImage::Format_Indexed8), "PNG", 3},
+        {"grey.png", stripes.convertToFormat(QImage::Format_Grayscale8), "PNG", 0},
+        {"grey16.png", stripes.convertToFormat(QImage::Format_Grayscale16), "PNG", 1},
+        {"mono.png", stripes.convertToFormat(QImage::Format_Mono), "PNG", 0},
+        {"rgb16.png", stripes.convertToFormat(QImage::Format_RGBX64), "PNG", 3},
+        {"rgba16.png", stripes.convertToFormat(QImage::Format_RGBA64), "PNG", 3},
         {"colour.jpg", stripes.convertToFormat(QImage::Format_RGB32), "JPEG", 24},
     };
     for (const auto& c : cases) {

@@ -548,6 +548,36 @@ TEST(LabelSheetFit, SizeTooLargeShrinksOrIsRefused) {
     }
 }
 
+// A size shrunk under 80 % of the standard one says so, and that the lowest bars fit wider.
+TEST(LabelSheetFit, NarrowBarsSuggestTheLowestHeight) {
+    const testing::TempDir folder;
+    const struct {
+        std::string stock;
+        BarHeight height;
+        std::string ending; // of the notice; empty: no notice
+    } cases[] = {
+        {"5167", BarHeight::D, " % of the standard size; bar height A fits wider bars)"},
+        {"5167", BarHeight::A, ""},
+        {"5160", BarHeight::D, " in wide"}, // 85 %: wide enough to say nothing more
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stock + " " + std::to_string(static_cast<int>(c.height)));
+        SheetRequest request = Request(folder.path() / (c.stock + ".pdf"), c.stock);
+        request.symbol.Height = c.height;
+        request.copies = 1;
+        ListRows rows(testing::Records(testing::UpcANumbers(1)));
+        RecordingReport report;
+        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
+        if (c.ending.empty()) {
+            EXPECT_TRUE(report.notices.empty());
+            continue;
+        }
+        ASSERT_EQ(report.notices.size(), 1u);
+        EXPECT_TRUE(report.notices[0].ends_with(c.ending)) << report.notices[0];
+    }
+}
+
 // Rows whose text cannot be set are left blank and say why; the rows around them print.
 TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
     const testing::TempDir folder;

@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "cli/Csv.h"
+#include "cli/Verify.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
@@ -59,6 +60,7 @@ BatchRun RunRows(const std::string& csv, const cli::BatchOptions& options) {
 BatchRun RunRows(const std::string& csv, const fs::path& folder, bool verify = false) {
     cli::BatchOptions options = RowOptions(folder);
     options.verify = verify;
+    options.readBack = cli::VerifyWritten;
     return RunRows(csv, options);
 }
 
@@ -67,7 +69,7 @@ BatchRun RunArgs(const std::vector<std::string>& args) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    const int code = cli::RunBatch(args, in, out, err);
+    const int code = cli::RunBatch(args, in, out, err, cli::VerifyWritten);
     return {code, out.str(), err.str()};
 }
 
@@ -315,7 +317,8 @@ TEST(Batch, AHeaderThatCannotBeReadStopsTheRun) {
         {"\nnumber\n\n", ""},
         {"name,sup,price\n", input + ": the header has no 'number' column (it has 'price'; the "
                                      "columns batch reads: type, number, sup_kind, sup, height, "
-                                     "hr, point_size, resolution, format, name)\n"},
+                                     "hr, point_size, resolution, format, name, "
+                                     "bar_width_reduction)\n"},
         {"number,Number\n", input + ": column 'number' appears twice in the header\n"},
         {"number,\"name\n", input + ": a quoted field opened on line 1 is never closed\n"},
         {std::string(600, ',') + "number\n",
@@ -506,7 +509,7 @@ TEST(Batch, TheCsvIsDescribedAsItIs) {
     std::ofstream(folder.path() / "ef.csv") << "\xEFnumber\n71234567890\n";
     const std::string out = (folder.path() / "out").string();
     const std::string known = "'; the columns batch reads: type, number, sup_kind, sup, height, "
-                              "hr, point_size, resolution, format, name)\n";
+                              "hr, point_size, resolution, format, name, bar_width_reduction)\n";
     const struct {
         const char* command;
         std::string err;
@@ -578,26 +581,6 @@ TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
                   "9,,,,the record on line 10 has more than 512 fields\n"
                   "10,,,,the record on line 11 is longer than 1000000 bytes\n"
                   "11,\" (BCDEF|67890U\",UPCA d Ferrule,last.png,\n");
-}
-
-TEST(Batch, EchoedValuesAreCutAfterFortyCharacters) {
-    const struct {
-        std::string value;
-        std::string echoed;
-    } cases[] = {
-        {"", ""},
-        {std::string(40, 'a'), std::string(40, 'a')},
-        {std::string(41, 'a'), std::string(40, 'a') + "..."},
-        {"two\r\nlines", "two  lines"},
-        // Characters, not bytes: a UTF-8 sequence is never cut.
-        {std::string(39, 'a') + "\xC3\xA9\xC3\xA9", std::string(39, 'a') + "\xC3\xA9..."},
-        {std::string(40, 'a') + "\xE2\x82\xAC", std::string(40, 'a') + "..."},
-        {std::string(39, 'a') + "\xE2\x82\xAC", std::string(39, 'a') + "\xE2\x82\xAC"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(cli::Echoed(c.value), c.echoed);
-    }
 }
 
 // A picture too small for its bars to print reliably is written, as asked, with a warning on
@@ -967,7 +950,7 @@ TEST(BatchSpreadsheet, TheNamedSeparatorIsTheOneRead) {
          "stripewell-cli: the CSV file \"" + csv.string() +
              "\": the header has no 'number' column (it has 'number;name'; the columns batch "
              "reads: type, number, sup_kind, sup, height, hr, point_size, resolution, format, "
-             "name)\n"},
+             "name, bar_width_reduction)\n"},
         {"semicolon", 0, ""},
         {"|", 64,
          "stripewell-cli: invalid value '|' for --delimiter (expected , or ; or tab)\nTry "

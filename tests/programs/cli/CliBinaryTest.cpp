@@ -86,7 +86,7 @@ TEST(CliBinary, ExitCodesAndStreams) {
 }
 
 // stripewell-cli alone, without its helper programs: encode still works, and the commands that
-// need a helper say which program is missing.
+// need a helper (reading pictures, the toolkit) say which program is missing.
 TEST(CliBinary, AMissingHelperProgramIsNamed) {
     const testing::TempDir root;
     std::filesystem::create_directories(root.path() / "bin");
@@ -94,10 +94,19 @@ TEST(CliBinary, AMissingHelperProgramIsNamed) {
     std::filesystem::copy_file(STRIPEWELL_CLI, alone);
     EXPECT_EQ(RunProcess(alone.string(), {"encode", "71234567890"}).out, " (BCDEF|67890U\n");
     const std::filesystem::path helpers = root.path() / "libexec" / "stripewell";
-    for (const auto& [command, program] : {std::pair{"export", "stripewell-cli-pictures"},
-                                           {"sample-page", "stripewell-cli-desktop"}}) {
+    const struct {
+        std::vector<std::string> args;
+        const char* program;
+    } cases[] = {
+        {{"verify", "x.png"}, "stripewell-cli-scan"},
+        {{"export", "--verify", "-o", "x", "71234567890"}, "stripewell-cli-scan"},
+        {{"batch", "--csv", "x.csv", "--out-dir", "x", "--verify"}, "stripewell-cli-scan"},
+        {{"sample-page", "-o", "x", "71234567890"}, "stripewell-cli-desktop"},
+    };
+    for (const auto& [args, program] : cases) {
+        const std::string command = args.front();
         SCOPED_TRACE(command);
-        const auto run = RunProcess(alone.string(), {command, "-o", "x", "71234567890"});
+        const auto run = RunProcess(alone.string(), args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "stripewell-cli: cannot start " + (helpers / program).string() +
                                ": No such file or directory\n");
@@ -126,8 +135,9 @@ TEST(CliBinary, EveryExampleInTheHelpRuns) {
         "PATH=" + bin + ":/usr/bin:/bin", "HOME=" + folder.path().string(),
         "XDG_CONFIG_HOME=" + (folder.path() / "config").string(), "QT_QPA_PLATFORM=offscreen"};
     int examples = 0;
+    // grade's examples read export's label.png.
     for (const char* command :
-         {"encode", "export", "verify", "batch", "setup-user", "sample-page"}) {
+         {"encode", "export", "verify", "batch", "setup-user", "sample-page", "grade", "sheet"}) {
         const std::string help = RunProcess(STRIPEWELL_CLI, {command, "--help"}).out;
         const auto start = help.find("\nExample");
         ASSERT_NE(start, std::string::npos) << command;
@@ -140,7 +150,7 @@ TEST(CliBinary, EveryExampleInTheHelpRuns) {
             EXPECT_EQ(run.exitCode, 0) << run.err;
         }
     }
-    EXPECT_GE(examples, 6);
+    EXPECT_GE(examples, 8);
 }
 
 // The real binary finds the fonts beside its folder and writes a JPEG without a window system.

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/PictureCommands.h"
+#include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
 #include "output/ClipboardForms.h"
 #include "tests/support/TempDir.h"
@@ -48,7 +49,7 @@ std::string WithoutMagnificationWarnings(const std::string& err) {
 CliRun Cli(std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunCli(args, out, err, {RunPictureCommand, nullptr});
+    const int code = RunCli(args, out, err, {RunPictureCommand, RunScanCommand, nullptr});
     return {code, out.str(), err.str()};
 }
 

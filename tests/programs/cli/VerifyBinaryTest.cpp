@@ -1,4 +1,7 @@
+#include "cli/Verify.h"
+#include "output/DrawGraphic.h"
 #include "output/PictureWriters.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -9,6 +12,7 @@
 #include <ZXing/MultiFormatWriter.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace stripewell {
@@ -170,7 +174,8 @@ TEST(CliVerify, SaysWhyAFileCannotBeRead) {
     }
 }
 
-// --verify passes a picture that reads back right; a picture too small to scan fails.
+// --verify passes a picture that reads back right; a picture too small to scan fails, read by
+// neither decoder.
 TEST(CliVerify, ExportVerifiesWhatItWrote) {
     const testing::TempDir folder;
     const std::string file = (folder.path() / "label.png").string();
@@ -190,8 +195,44 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
     EXPECT_EQ(WithoutMagnificationWarnings(tiny.err),
               "stripewell-cli: warning: " + file +
                   ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
-                  "unreliably\nstripewell-cli: The picture does not scan: no bar code was found "
-                  "(expected UPC-A 712345678904)\n");
+                  "unreliably\nstripewell-cli: Neither decoder reads the picture: ZXing-cpp "
+                  "and zbar find no bar code\n");
+}
+
+// The read-back takes a picture only when both decoders read it as asked. Below our bar code,
+// a second one with bars narrowed to a sliver, which zbar reads and ZXing-cpp does not: ZXing-cpp
+// alone reads the picture right, the two disagree, and the picture fails.
+TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
+    const MakeInputs asked = testing::Inputs(SymbolType::UpcA, "71234567890");
+    const output::DrawnGraphic ours =
+        output::DrawGraphic(testing::ExportInputs(asked, output::ExportResolution::Dpi1200));
+    output::GraphicInputs slivers = testing::ExportInputs(
+        testing::Inputs(SymbolType::UpcA, "03600029145"), output::ExportResolution::Dpi1200);
+    slivers.barWidthReduction = {40, output::ReductionUnit::PercentOfModule};
+    const output::DrawnGraphic other = output::DrawGraphic(slivers);
+    ASSERT_FALSE(ours.error);
+    ASSERT_FALSE(other.error);
+    output::Bitmap both = output::Bitmap::White(std::max(ours.picture.width, other.picture.width),
+                                                ours.picture.height + other.picture.height);
+    for (const auto& [picture, top] :
+         {std::pair{&ours.picture, 0}, std::pair{&other.picture, ours.picture.height}}) {
+        for (int y = 0; y < picture->height; ++y) {
+            for (int x = 0; x < picture->width; ++x) {
+                if (picture->isBlack(x, y)) {
+                    both.setBlack(x, top + y);
+                }
+            }
+        }
+    }
+    const testing::TempDir folder;
+    const std::string file = (folder.path() / "two.png").string();
+    ASSERT_FALSE(output::WritePicture(both, output::PictureFormat::Png, 1200, file));
+
+    std::ostringstream warnings;
+    EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked), warnings),
+              "The decoders disagree: ZXing-cpp reads UPC-A 712345678904, zbar reads UPC-A "
+              "036000291452 and UPC-A 712345678904");
+    EXPECT_EQ(warnings.str(), "");
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+#include "cli/GradeCommand.h"
+
+#include "cli/Cli.h"
+#include "cli/CommandLine.h"
+#include "encoding/PointSize.h"
+#include "grade/GradeReport.h"
+#include "grade/Grades.h"
+#include "grade/ProfilePlot.h"
+#include "text/SingleLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace stripewell::cli {
+
+namespace {
+
+std::optional<double> DecimalNumber(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The value of one option into the arguments; the usage error when it cannot be used.
+std::string Take(GradeArguments& arguments, std::string_view name, const std::string& value) {
+    if (name == "--json") {
+        arguments.json = true;
+    } else if (name == "--plot") {
+        arguments.plot = value;
+    } else if (name == "--aperture") {
+        const auto millimetres = DecimalNumber(value);
+        if (!millimetres || !(*millimetres > 0 && *millimetres <= 2)) {
+            return InvalidValue(name, value, "millimetres, over 0 and at most 2");
+        }
+        arguments.options.apertureMm = *millimetres;
+    } else if (name == "--lines") {
+        const auto lines = ParseDecimalInteger(value);
+        if (!lines || *lines < 1 || *lines > 100) {
+            return InvalidValue(name, value, "a whole number from 1 to 100");
+        }
+        arguments.options.lines = *lines;
+    } else if (name == "--reflectance-min" || name == "--reflectance-max") {
+        const auto percent = DecimalNumber(value);
+        if (!percent || *percent < 0 || *percent > 100) {
+            return InvalidValue(name, value, "per cent, from 0 to 100");
+        }
+        (name == "--reflectance-min" ? arguments.options.reflectance.black
+                                     : arguments.options.reflectance.white) = *percent;
+    } else if (name == "--min-grade") {
+        const auto grade = grade::ParseMinimumGrade(value);
+        if (!grade) {
+            return InvalidValue(name, value, "A, B, C or D, or a number from 0 to 4");
+        }
+        arguments.minimumGradeText = value;
+        arguments.minimumGrade = *grade;
+    }
+    return {};
+}
+
+int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err) {
+    const grade::GradeReport report = grade::GradePictureFile(arguments.file, arguments.options);
+    if (report.error) {
+        err << "stripewell-cli: " << SingleLine(report.error.message()) << '\n';
+        return InputError;
+    }
+    if (arguments.json) {
+        out << grade::GradeReportJson(report) << '\n';
+    } else {
+        out << grade::GradeReportText(report);
+    }
+    if (!arguments.plot.empty()) {
+        if (const output::OutputError error = grade::WriteProfilePlot(report, arguments.plot)) {
+            err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+            return InputError;
+        }
+    }
+    if (report.grade < arguments.minimumGrade) {
+        err << "stripewell-cli: the grade " << grade::GradeNotation(report.grade, report) << " ("
+            << grade::LetterOfMean(report.grade) << ") is under --min-grade "
+            << SingleLine(arguments.minimumGradeText) << '\n';
+        return InputError;
+    }
+    return Success;
+}
+
+} // namespace
+
+ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
+    ParsedCommand parsed = ParseCommandArgs(Command::Grade, args);
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        return HelpRequest{};
+    }
+    CommandValues& values = std::get<CommandValues>(parsed);
+    GradeArguments arguments;
+    arguments.file = std::move(values.operand);
+    for (const auto& [name, value] : values.given) {
+        if (std::string error = Take(arguments, name, value); !error.empty()) {
+            return UsageError{std::move(error)};
+        }
+    }
+    const grade::ReflectanceScale& scale = arguments.options.reflectance;
+    if (!(scale.black < scale.white)) {
+        return UsageError{"--reflectance-min (" + Number(scale.black) +
+                          ") must be under --reflectance-max (" + Number(scale.white) + ")"};
+    }
+    return arguments;
+}
+
+int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return RunCommand<GradeArguments>(Command::Grade, ParseGradeArgs(args), Grade, out, err);
+}
+
+} // namespace stripewell::cli

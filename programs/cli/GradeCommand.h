@@ -1,0 +1,30 @@
+#pragma once
+
+#include "cli/Options.h"
+#include "grade/GradePicture.h"
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace stripewell::cli {
+
+struct GradeArguments {
+    std::string file;
+    bool json = false;
+    std::string plot; // the profile plot's SVG file; empty for none
+    grade::GradeOptions options;
+    std::string minimumGradeText = "C"; // as given, for the message of a grade under it
+    double minimumGrade = 1.5;
+};
+
+using ParsedGrade = std::variant<GradeArguments, HelpRequest, UsageError>;
+
+ParsedGrade ParseGradeArgs(std::span<const std::string> args);
+
+// grade FILE: prints the print-quality grade report of the bar codes in a picture; exit 1 when
+// the grade is under --min-grade.
+int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+} // namespace stripewell::cli

@@ -1,0 +1,310 @@
+#include "cli/SheetCommand.h"
+
+#include "cli/Cli.h"
+#include "cli/CommandLine.h"
+#include "cli/Csv.h"
+#include "encoding/PointSize.h"
+#include "files/AtomicFile.h"
+#include "output/BarWidthReduction.h"
+#include "output/DrawGraphic.h"
+#include "sheet/LabelRows.h"
+#include "sheet/LabelStocks.h"
+#include "text/SingleLine.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace stripewell::cli {
+
+namespace {
+
+constexpr std::string_view Program = "stripewell-cli: ";
+
+bool IsListWord(std::string_view stock) {
+    return stock.size() == 4 && (stock[0] | 0x20) == 'l' && (stock[1] | 0x20) == 'i' &&
+           (stock[2] | 0x20) == 's' && (stock[3] | 0x20) == 't';
+}
+
+// Whether two names are the same file, or would be once written.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::equivalent(a, b, ignored)) {
+        return true;
+    }
+    return fs::weakly_canonical(fs::absolute(a), ignored) ==
+           fs::weakly_canonical(fs::absolute(b), ignored);
+}
+
+std::string Take(SheetArguments& arguments, std::string_view name, const std::string& value,
+                 int& sources) {
+    sheet::SheetRequest& request = arguments.request;
+    if (name == "--stock") {
+        request.stock = value;
+    } else if (name == "--csv" || name == "--numbers") {
+        ++sources;
+        arguments.source = name == "--csv" ? SheetSource::Csv : SheetSource::NumberList;
+        arguments.input = value;
+    } else if (name == "--copies" || name == "--start-at") {
+        const auto count = ParseDecimalInteger(value);
+        if (!count || *count < 1) {
+            return InvalidValue(name, value, "a whole number from 1");
+        }
+        if (name == "--copies") {
+            request.copies = *count;
+        } else {
+            request.startAt = *count;
+        }
+    } else if (name == "--text") {
+        arguments.textColumn = value;
+    } else if (name == "--font") {
+        request.font = value;
+    } else if (name == "--outline") {
+        request.outline = true;
+    } else if (name == "--offset") {
+        const auto offset = sheet::ParseOffset(value);
+        if (!offset) {
+            return InvalidValue(name, value, "millimetres right and down, such as 1.5,-0.5");
+        }
+        request.offset = *offset;
+    } else if (name == "--no-shrink") {
+        request.shrink = false;
+    } else if (name == "--report") {
+        arguments.report = value;
+    }
+    return {};
+}
+
+// The report: a line for each row as the run goes, in a file that takes its name at the end.
+class CsvSheetReport final : public sheet::SheetReport {
+public:
+    CsvSheetReport(const std::string& path, std::ostream& err)
+        : m_file(path)
+        , m_err(err) {
+        std::string header;
+        for (const std::string_view column : SheetReportColumns()) {
+            header += std::string(header.empty() ? "" : ",") + std::string(column);
+        }
+        m_file.Write(header.data(), header.size());
+        m_file.Write("\n", 1);
+    }
+
+    std::error_code Error() const { return m_file.Error(); }
+    std::error_code Commit() { return m_file.Commit(); }
+
+    void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+                 int pointSize) override {
+        Line(record, first, copies, std::to_string(pointSize), {});
+    }
+    void LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+                   const std::string& why) override {
+        Line(record, first, copies, {}, why);
+    }
+    void Notice(const std::string& text) override { m_err << Program << SingleLine(text) << '\n'; }
+
+private:
+    void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+              const std::string& pointSize, const std::string& why) {
+        const std::string line =
+            std::to_string(record.row) + ',' + CsvField(SingleLine(record.number)) + ',' +
+            std::to_string(first.sheet) + ',' + std::to_string(first.label) + ',' +
+            std::to_string(copies) + ',' + pointSize + ',' + CsvField(SingleLine(why)) + '\n';
+        m_file.Write(line.data(), line.size());
+    }
+
+    files::AtomicFile m_file;
+    std::ostream& m_err;
+};
+
+// The CSV reader's records as a table's.
+sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
+    return sheet::TableRows(
+        [&reader](std::vector<std::string>& fields, std::string& problem) {
+            using Fields = sheet::TableRows::Fields;
+            switch (reader.Next(fields)) {
+            case CsvRead::Record:
+                return Fields::Record;
+            case CsvRead::End:
+                return Fields::End;
+            case CsvRead::TooLarge:
+                problem = reader.Problem();
+                return Fields::Unusable;
+            case CsvRead::Unclosed:
+            case CsvRead::Unreadable:
+                break;
+            }
+            problem = reader.Problem();
+            return Fields::Stop;
+        },
+        textColumn);
+}
+
+int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows, std::ostream& out,
+                std::ostream& err) {
+    const sheet::SheetRequest& request = arguments.request;
+    CsvSheetReport report(arguments.report, err);
+    if (const std::error_code refused = report.Error()) {
+        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
+            << "\": " << refused.message() << '\n';
+        return InputError;
+    }
+    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    if (result.failure != sheet::SheetFailure::None) {
+        err << Program << SingleLine(result.message) << '\n';
+        return InputError;
+    }
+    if (const std::error_code written = report.Commit()) {
+        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
+            << "\": " << written.message() << '\n';
+        return InputError;
+    }
+    out << request.file << '\n' << arguments.report << '\n';
+    if (result.blankRows > 0) {
+        err << Program << result.blankRows << " of " << result.rows
+            << (result.rows == 1 ? " row" : " rows") << (result.blankRows == 1 ? " was" : " were")
+            << " left blank; see the report \"" << SingleLine(arguments.report) << "\"\n";
+        return InputError;
+    }
+    return Success;
+}
+
+int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (arguments.list) {
+        out << sheet::LabelStockList();
+        return Success;
+    }
+    const std::string& pointSize = arguments.request.symbol.PointSizeText;
+    const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
+    if (!pointSizeValue) {
+        return UsageFailure(NotAnIntegerMessage(Echoed(pointSize)), err, "sheet");
+    }
+    // A reduction that a bar code at the size asked for cannot take is refused before the first
+    // row; one that a size made smaller to fit cannot take leaves that row blank.
+    output::GraphicInputs asked;
+    asked.pointSize = *pointSizeValue;
+    asked.height = arguments.request.symbol.Height;
+    asked.barWidthReduction = arguments.request.barWidthReduction;
+    if (const output::ResolvedReduction reduction = output::ResolveBarWidthReduction(asked);
+        reduction.error) {
+        err << Program << SingleLine(reduction.error.message()) << '\n';
+        return InputError;
+    }
+    if (arguments.source == SheetSource::Number) {
+        sheet::SingleNumberRows rows(arguments.input);
+        return WriteSheets(arguments, rows, out, err);
+    }
+    std::ifstream file;
+    std::istream* stream = &in;
+    if (arguments.input != "-") {
+        file.open(arguments.input, std::ios::binary);
+        if (!file) {
+            err << Program << "cannot read \"" << SingleLine(arguments.input)
+                << "\": " << std::strerror(errno) << '\n';
+            return InputError;
+        }
+        stream = &file;
+    }
+    if (arguments.source == SheetSource::NumberList) {
+        sheet::NumberListRows rows(*stream);
+        return WriteSheets(arguments, rows, out, err);
+    }
+    CsvReader reader(*stream);
+    sheet::TableRows rows = CsvTable(reader, arguments.textColumn);
+    return WriteSheets(arguments, rows, out, err);
+}
+
+} // namespace
+
+ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
+    ParsedCommand parsed = ParseCommandArgs(Command::Sheet, args);
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        return HelpRequest{};
+    }
+    CommandValues& values = std::get<CommandValues>(parsed);
+    SheetArguments arguments;
+    int sources = 0;
+    for (const auto& [name, value] : values.given) {
+        if (std::string error = Take(arguments, name, value, sources); !error.empty()) {
+            return UsageError{std::move(error)};
+        }
+    }
+    sheet::SheetRequest& request = arguments.request;
+    if (IsListWord(request.stock)) {
+        arguments.list = true;
+        return arguments;
+    }
+    if (!values.operand.empty()) {
+        ++sources;
+        arguments.source = SheetSource::Number;
+        arguments.input = values.operand;
+    }
+    if (sources != 1) {
+        return UsageError{std::string(sources == 0 ? "give" : "give only one of") +
+                          " the numbers: --csv FILE, --numbers FILE or a NUMBER"};
+    }
+    if (!arguments.textColumn.empty() && arguments.source != SheetSource::Csv) {
+        return UsageError{"--text names a column of the --csv file"};
+    }
+    if (values.file.empty()) {
+        return UsageError{"missing -o FILE"};
+    }
+    if (!values.barWidthReduction.empty()) {
+        const auto reduction = output::ParseBarWidthReduction(values.barWidthReduction);
+        if (!reduction || reduction->unit == output::ReductionUnit::Pixels) {
+            return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
+                                           reduction ? "mm, mil or %: a label sheet has no pixels"
+                                                     : BarWidthReductionForm)};
+        }
+        request.barWidthReduction = *reduction;
+    }
+    request.symbol = std::move(values.inputs);
+    request.textLine = !arguments.textColumn.empty();
+    request.file = std::move(values.file);
+    if (arguments.report.empty()) {
+        arguments.report = DefaultSheetReport(request.file);
+    }
+    // A point size that is no number has a status of its own, given when the run starts.
+    sheet::SheetRequest checked = request;
+    if (!ParseDecimalInteger(checked.symbol.PointSizeText)) {
+        checked.symbol.PointSizeText = "1";
+    }
+    if (std::string problem = sheet::CheckSheetRequest(checked); !problem.empty()) {
+        return UsageError{std::move(problem)};
+    }
+    if (SameFile(arguments.report, request.file)) {
+        return UsageError{"the report and the PDF file cannot be the same file"};
+    }
+    if (arguments.source != SheetSource::Number && arguments.input != "-" &&
+        SameFile(arguments.report, arguments.input)) {
+        return UsageError{"the report would replace \"" + SingleLine(arguments.input) +
+                          "\", which it is made from: name another --report"};
+    }
+    if (arguments.source != SheetSource::Number && arguments.input != "-" &&
+        SameFile(request.file, arguments.input)) {
+        return UsageError{"the PDF file would replace \"" + SingleLine(arguments.input) +
+                          "\", which it is made from"};
+    }
+    return arguments;
+}
+
+int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    return RunCommand<SheetArguments>(
+        Command::Sheet, ParseSheetArgs(args),
+        [&in](const SheetArguments& arguments, std::ostream& o, std::ostream& e) {
+            return Sheet(arguments, in, o, e);
+        },
+        out, err);
+}
+
+} // namespace stripewell::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/Options.h"
+#include "sheet/LabelSheet.h"
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace stripewell::cli {
+
+// Where a sheet's numbers come from.
+enum class SheetSource { Number, NumberList, Csv };
+
+struct SheetArguments {
+    bool list = false; // --stock list: print the stocks, nothing else
+    sheet::SheetRequest request;
+    SheetSource source = SheetSource::Number;
+    std::string input;      // the NUMBER, or the list's or CSV file's name ("-": standard input)
+    std::string textColumn; // the CSV column set under each bar code; empty for none
+    std::string report;
+};
+
+using ParsedSheet = std::variant<SheetArguments, HelpRequest, UsageError>;
+
+ParsedSheet ParseSheetArgs(std::span<const std::string> args);
+
+// sheet --stock STOCK (--csv FILE | --numbers FILE | NUMBER) -o FILE.pdf: the numbers' bar codes
+// on label sheets, and a report of every row; exit 1 when a row was left blank.
+int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,
+             std::ostream& err);
+
+} // namespace stripewell::cli

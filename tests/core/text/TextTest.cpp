@@ -1,0 +1,37 @@
+#include "text/Markup.h"
+#include "text/SingleLine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace stripewell {
+namespace {
+
+TEST(Text, EchoedValuesAreCutAfterFortyCharacters) {
+    const struct {
+        std::string value;
+        std::string echoed;
+    } cases[] = {
+        {"", ""},
+        {std::string(40, 'a'), std::string(40, 'a')},
+        {std::string(41, 'a'), std::string(40, 'a') + "..."},
+        {"two\r\nlines", "two  lines"},
+        // Characters, not bytes: a UTF-8 sequence is never cut.
+        {std::string(39, 'a') + "\xC3\xA9\xC3\xA9", std::string(39, 'a') + "\xC3\xA9..."},
+        {std::string(40, 'a') + "\xE2\x82\xAC", std::string(40, 'a') + "..."},
+        {std::string(39, 'a') + "\xE2\x82\xAC", std::string(39, 'a') + "\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(Echoed(c.value), c.echoed);
+    }
+}
+
+TEST(Text, MarkupTextEscapesWhatWouldEndTheTextOrItsAttribute) {
+    EXPECT_EQ(MarkupText(R"(<a href="x">Tom & "Jerry"</a>)"),
+              "&lt;a href=&quot;x&quot;&gt;Tom &amp; &quot;Jerry&quot;&lt;/a&gt;");
+    EXPECT_EQ(MarkupText("plain 'text'"), "plain 'text'");
+}
+
+} // namespace
+} // namespace stripewell

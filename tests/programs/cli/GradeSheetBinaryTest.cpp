@@ -1,0 +1,386 @@
+#include "sheet/LabelStocks.h"
+#include "tests/core/sheet/SheetFixtures.h"
+#include "tests/support/Decoders.h"
+#include "tests/support/PictureFile.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// grade, sheet and --bar-width-reduction through the real binary.
+namespace stripewell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProcess;
+
+// The picture with its black pixels at one grey and its white ones at another, stating 1200 dpi
+// as our export does.
+void Repaint(const fs::path& from, const fs::path& to, int bar, int space) {
+    QImage picture =
+        QImage(QString::fromStdString(from.string())).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(picture.isNull()) << from;
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar* row = picture.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            row[x] = static_cast<uchar>(row[x] < 128 ? bar : space);
+        }
+    }
+    const int dotsPerMetre = static_cast<int>(1200 / 0.0254 + 0.5);
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
+    ASSERT_TRUE(picture.save(QString::fromStdString(to.string()), "PNG")) << to;
+}
+
+std::string Exported(const fs::path& folder, const std::string& name,
+                     const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"export", "-o", (folder / name).string()};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("71234567890");
+    const auto run = RunProcess(STRIPEWELL_CLI, args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out.empty() ? std::string() : run.out.substr(0, run.out.size() - 1);
+}
+
+std::string Lines(const std::string& text, std::size_t from, std::size_t count) {
+    std::istringstream in(text);
+    std::string line;
+    std::string lines;
+    for (std::size_t i = 0; std::getline(in, line) && i < from + count; ++i) {
+        if (i >= from) {
+            lines += line + "\n";
+        }
+    }
+    return lines;
+}
+
+// The width of the first dark run along the middle row.
+int FirstBarWidth(const output::Bitmap& picture) {
+    const int y = picture.height / 2;
+    int x = 0;
+    while (x < picture.width && !picture.isBlack(x, y)) {
+        ++x;
+    }
+    const int start = x;
+    while (x < picture.width && picture.isBlack(x, y)) {
+        ++x;
+    }
+    return x - start;
+}
+
+// Each case in a folder of its own that holds label.png, our export of 71234567890, a white
+// picture white.png, the list list.txt and the CSV file labels.csv.
+TEST(CliGradeSheet, ExitCodesAndStreams) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* out; // a prefix of standard output
+        const char* err; // a prefix of standard error
+    } cases[] = {
+        {{"grade", "label.png"}, 0, "Grade of \"label.png\": 4.0/06/670 (A)\n", ""},
+        {{"grade", "--json", "--lines=3", "label.png"}, 0, "{", ""},
+        {{"grade", "--min-grade", "4", "--aperture", "0.25", "label.png"}, 0, "Grade of", ""},
+        {{"grade", "white.png"}, 1, "", "stripewell-cli: No UPC-A or UPC-E symbol was found"},
+        {{"grade", "missing.png"}, 1, "", "stripewell-cli: "},
+        {{"grade"}, 64, "", "stripewell-cli: missing FILE\nTry 'stripewell-cli grade --help'"},
+        {{"grade", "--lines", "0", "label.png"},
+         64,
+         "",
+         "stripewell-cli: invalid value '0' for --lines (expected a whole number from 1 to 100)\n"},
+        {{"grade", "--aperture", "wide", "label.png"},
+         64,
+         "",
+         "stripewell-cli: invalid value 'wide' for --aperture"},
+        {{"grade", "--min-grade", "E", "label.png"},
+         64,
+         "",
+         "stripewell-cli: invalid value 'E' for --min-grade (expected A, B, C or D, or a number "
+         "from 0 to 4)\n"},
+        {{"grade", "--reflectance-min", "50", "--reflectance-max", "40", "label.png"},
+         64,
+         "",
+         "stripewell-cli: --reflectance-min (50) must be under --reflectance-max (40)\n"},
+        {{"grade", "--plot", "", "label.png"},
+         64,
+         "",
+         "stripewell-cli: option --plot needs a value"},
+        {{"sheet", "--stock", "list"}, 0, "stock  template  label (in)", ""},
+        {{"sheet", "--stock", "LIST", "-o", "unused.pdf"}, 0, "stock  template", ""},
+        {{"sheet", "--stock", "9999", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: unknown label stock '9999' (known: 5167, 6570, 5160"},
+        {{"sheet", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: missing --stock STOCK\n"},
+        {{"sheet", "--stock", "5160", "-o", "x.pdf"},
+         64,
+         "",
+         "stripewell-cli: give the numbers: --csv FILE, --numbers FILE or a NUMBER\n"},
+        {{"sheet", "--stock", "5160", "--csv", "labels.csv", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: give only one of the numbers"},
+        {{"sheet", "--stock", "5160", "71234567890"}, 64, "", "stripewell-cli: missing -o FILE\n"},
+        {{"sheet", "--stock", "5160", "--copies", "0", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '0' for --copies (expected a whole number from 1)\n"},
+        {{"sheet", "--stock", "5160", "--start-at", "31", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: cannot start at label 31: a sheet of Avery 5160 has labels 1 to 30\n"},
+        {{"sheet", "--stock", "5160", "--offset", "1", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '1' for --offset"},
+        {{"sheet", "--stock", "5160", "--offset", "30,0", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: cannot shift the labels by 30,0 mm: at most 25.4 mm either way\n"},
+        {{"sheet", "--stock", "5160", "--text", "name", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: --text names a column of the --csv file\n"},
+        {{"sheet", "--stock", "5160", "--report", "labels.csv", "--csv", "labels.csv", "-o",
+          "x.pdf"},
+         64,
+         "",
+         "stripewell-cli: the report would replace \"labels.csv\""},
+        {{"sheet", "--stock", "5160", "--point-size", "4x", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '4x' for --point-size (expected a whole number of points, "
+         "such as 48)\n"},
+        {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
+         1,
+         "",
+         "stripewell-cli: cannot read \"missing.txt\": No such file or directory\n"},
+        {{"sheet", "--stock", "5160", "--no-shrink", "-o", "x.pdf", "71234567890"},
+         1,
+         "",
+         "stripewell-cli: point size 48 does not fit an Avery 5160 label"},
+        {{"sheet", "--stock", "kv161", "--numbers", "list.txt", "-o", "list.pdf"},
+         0,
+         "list.pdf\nlist.report.csv\n",
+         ""},
+        {{"export", "--bar-width-reduction", "50%", "-o", "x", "71234567890"},
+         1,
+         "",
+         "stripewell-cli: Cannot narrow the bars by 50 %: that is 10.00 pixels at 1200 dpi, and a "
+         "bar module is 20.00 pixels wide; the reduction must be under half a module\n"},
+        {{"export", "--bar-width-reduction", "2", "-o", "x", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '2' for --bar-width-reduction (expected a number and a "
+         "unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli "
+         "export --help'"},
+        {{"export", "--bar-width-reduction", "0.05mm", "-o", "x", "71234567890"},
+         0,
+         "x.png\n",
+         "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole "
+         "number nearest to 0.05 mm (2.36 pixels)\n"},
+        {{"export", "--bar-width-reduction", "0.05mm", "--format", "svg", "-o", "x", "71234567890"},
+         0,
+         "x.svg\n",
+         ""},
+        {{"sheet", "--stock", "5160", "--bar-width-reduction", "2px", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '2px' for --bar-width-reduction (expected mm, mil or %: a "
+         "label sheet has no pixels)\n"},
+        {{"sheet", "--stock", "5160", "--point-size", "32", "--bar-width-reduction", "50%", "-o",
+          "x.pdf", "71234567890"},
+         1,
+         "",
+         "stripewell-cli: Cannot narrow the bars by 50 %"},
+        {{"batch", "--bar-width-reduction", "wide", "--csv", "labels.csv", "--out-dir", "out"},
+         64,
+         "",
+         "stripewell-cli: invalid value 'wide' for --bar-width-reduction"},
+    };
+    const testing::TempDir made;
+    const std::string label = Exported(made.path(), "label", {});
+    ASSERT_FALSE(label.empty());
+    Repaint(label, made.path() / "white.png", 255, 255);
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        const testing::TempDir folder;
+        fs::copy_file(label, folder.path() / "label.png");
+        fs::copy_file(made.path() / "white.png", folder.path() / "white.png");
+        std::ofstream(folder.path() / "list.txt") << "71234567890\n036000291452\n";
+        std::ofstream(folder.path() / "labels.csv") << "number,name\n71234567890,Widget\n";
+        std::vector<std::string> args = {"-c", "cd \"$0\" && exec \"$@\"", folder.path().string(),
+                                         STRIPEWELL_CLI};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = RunProcess("/bin/sh", args);
+        EXPECT_EQ(run.exitCode, c.code) << run.err;
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        if (c.code == 64) {
+            EXPECT_EQ(run.out, "");
+            EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
+        }
+    }
+}
+
+// Our own export grades A; the same picture painted in greys, its bars at 40 % reflectance,
+// has the symbol contrast of a B: under --min-grade A it exits 1 and says why, and --plot
+// writes the profile plot either way.
+TEST(CliGradeSheet, GradeExitsByTheMinimumGradeAndPlots) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    const fs::path grey = folder.path() / "grey.png";
+    Repaint(label, grey, 102, 255); // 40 % of 255
+    const fs::path plot = folder.path() / "profile.svg";
+
+    const auto ours = RunProcess(STRIPEWELL_CLI, {"grade", "--min-grade", "A", label});
+    EXPECT_EQ(ours.exitCode, 0) << ours.err;
+    EXPECT_TRUE(ours.out.starts_with("Grade of \"" + label + "\": 4.0/06/670 (A)\n")) << ours.out;
+
+    const auto strict =
+        RunProcess(STRIPEWELL_CLI, {"grade", "--min-grade", "A", "--plot", plot.string(), grey});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_TRUE(strict.out.starts_with("Grade of \"" + grey.string() + "\": 3.0/06/670 (B)\n"))
+        << strict.out;
+    EXPECT_EQ(strict.err, "stripewell-cli: the grade 3.0/06/670 (B) is under --min-grade A\n");
+    std::ifstream svg(plot);
+    std::string start(5, '\0');
+    svg.read(start.data(), 5);
+    EXPECT_EQ(start, "<?xml");
+    fs::remove(plot);
+
+    const auto lenient = RunProcess(STRIPEWELL_CLI, {"grade", "--plot=" + plot.string(), grey});
+    EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
+    EXPECT_EQ(lenient.err, "");
+    EXPECT_TRUE(fs::exists(plot));
+
+    const auto json = RunProcess(STRIPEWELL_CLI, {"grade", "--json", "--min-grade=2.9", grey});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_TRUE(json.out.starts_with("{") && json.out.ends_with("}\n")) << json.out;
+}
+
+// A CSV file of three rows, the second a number too short, on Avery 5160: the PDF holds the
+// first and third bar codes on labels 1 and 3 and leaves label 2 blank; the report says so, and
+// the run exits 1.
+TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "labels.csv";
+    std::ofstream(csv) << "sku,number,sup\r\n"
+                          "a1,71234567890,54495\r\n"
+                          "a2,12345,\r\n"
+                          "a3,036000291452,\r\n";
+    const fs::path pdf = folder.path() / "labels.pdf";
+    const auto run = RunProcess(
+        STRIPEWELL_CLI, {"sheet", "--stock", "5160", "--csv", csv.string(), "-o", pdf.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    const fs::path report = folder.path() / "labels.report.csv";
+    EXPECT_EQ(run.out, pdf.string() + "\n" + report.string() + "\n");
+    EXPECT_TRUE(run.err.ends_with("stripewell-cli: 1 of 3 rows was left blank; see the report \"" +
+                                  report.string() + "\"\n"))
+        << run.err;
+    EXPECT_EQ(testing::FileText(report), "row,number,sheet,label,copies,point_size,error\n"
+                                         "1,71234567890,1,1,1,32,\n"
+                                         "2,12345,1,2,1,,\"Error, UPC-A must be 11 or 12 digits "
+                                         "long\"\n"
+                                         "3,036000291452,1,3,1,32,\n");
+
+    constexpr int Dpi = 600;
+    const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
+    ASSERT_EQ(page.error, "");
+    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5160")->layout;
+    EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 0, Dpi)),
+                                          "UPC-A", "712345678904", "54495"));
+    EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 2, Dpi)),
+                                          "UPC-A", "036000291452", ""));
+    const output::Bitmap blank = testing::Crop(page, testing::LabelPixels(layout, 1, Dpi));
+    long ink = 0;
+    for (int y = 0; y < blank.height; ++y) {
+        for (int x = 0; x < blank.width; ++x) {
+            ink += blank.isBlack(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(ink, 0);
+}
+
+// 2px narrows each bar by two pixels; the batch's option does the same for every row, and a
+// row's bar_width_reduction cell overrides it or fails the row. A rounding is said once.
+TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
+    const testing::TempDir folder;
+    const int plain = FirstBarWidth(testing::ReadPictureFile(Exported(folder.path(), "plain", {})));
+    ASSERT_GT(plain, 10);
+    const int narrowed = FirstBarWidth(testing::ReadPictureFile(
+        Exported(folder.path(), "narrow", {"--bar-width-reduction", "2px"})));
+    EXPECT_EQ(narrowed, plain - 2);
+
+    std::ofstream(folder.path() / "rows.csv") << "number,name,bar_width_reduction\n"
+                                                 "71234567890,all,\n"
+                                                 "71234567890,none,0px\n"
+                                                 "71234567890,more,4px\n"
+                                                 "71234567890,rounded,0.05mm\n"
+                                                 "71234567890,rounded-again,0.05mm\n"
+                                                 "71234567890,half,50%\n"
+                                                 "71234567890,bad,4\n";
+    const fs::path out = folder.path() / "out";
+    const auto run = RunProcess(STRIPEWELL_CLI,
+                                {"batch", "--bar-width-reduction", "2px", "--csv",
+                                 (folder.path() / "rows.csv").string(), "--out-dir", out.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 "
+                       "dpi), the whole number nearest to 0.05 mm (2.36 pixels)\n"
+                       "stripewell-cli: 2 of 7 rows failed; see the report\n");
+    for (const auto& [name, width] : {std::pair{"all.png", plain - 2},
+                                      {"none.png", plain},
+                                      {"more.png", plain - 4},
+                                      {"rounded.png", plain - 2}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FirstBarWidth(testing::ReadPictureFile(out / name)), width);
+    }
+    const std::string report = testing::FileText(out / "report.csv");
+    EXPECT_EQ(Lines(report, 6, 2),
+              "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot narrow the bars by 50 %: that is "
+              "10.00 pixels at 1200 dpi, and a bar module is 20.00 pixels wide; the reduction "
+              "must be under half a module\"\n"
+              "7,,,,\"invalid bar_width_reduction '4' (expected a number and a unit, mm, mil, px "
+              "or % of a bar module, such as 0.03mm or 2px)\"\n")
+        << report;
+    EXPECT_FALSE(fs::exists(out / "half.png"));
+}
+
+// On a label sheet the bars are narrowed exactly: by 0.1 mm, 2.4 pixels at 600 dpi.
+TEST(CliGradeSheet, SheetNarrowsTheBars) {
+    constexpr int Dpi = 600;
+    const testing::TempDir folder;
+    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5161")->layout;
+    std::vector<int> widths;
+    for (const char* reduction : {"0mm", "0.1mm"}) {
+        SCOPED_TRACE(reduction);
+        const fs::path pdf = folder.path() / (std::string(reduction) + ".pdf");
+        const auto run = RunProcess(STRIPEWELL_CLI,
+                                    {"sheet", "--stock", "5161", "--point-size", "24",
+                                     "--bar-width-reduction", reduction, "-o", pdf, "71234567890"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
+        ASSERT_EQ(page.error, "");
+        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
+        widths.push_back(FirstBarWidth(label));
+    }
+    EXPECT_GE(widths[0] - widths[1], 2) << widths[0];
+    EXPECT_LE(widths[0] - widths[1], 3) << widths[0];
+}
+
+} // namespace
+} // namespace stripewell

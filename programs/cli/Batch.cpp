@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
 #include "cli/PictureCommands.h"
+#include "cli/Refusals.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
@@ -51,15 +52,18 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
-// Which column each header field names; an error message when one names none or twice.
+// Which column each header field names, none for one this program does not use (a product
+// sheet has many), listed in ignored; an error message when a column is named twice.
 std::string ReadHeader(const std::vector<std::string>& header,
-                       std::vector<std::optional<Column>>& columns) {
+                       std::vector<std::optional<Column>>& columns,
+                       std::vector<std::string>& ignored) {
     std::set<Column> seen;
     for (const std::string& field : header) {
         const ColumnRow* found = FindByName(BatchColumns(), Trimmed(field), true);
         if (found == nullptr) {
-            return "unknown column '" + Echoed(field) +
-                   "' in the header (known: " + Choices(BatchColumns(), ", ") + ")";
+            ignored.push_back("'" + Echoed(field) + "'");
+            columns.emplace_back();
+            continue;
         }
         if (!seen.insert(found->column).second) {
             return "column '" + std::string(found->name) + "' appears twice in the header";
@@ -67,7 +71,12 @@ std::string ReadHeader(const std::vector<std::string>& header,
         columns.push_back(found->column);
     }
     if (!seen.contains(Column::Number)) {
-        return "the header has no 'number' column";
+        std::string names;
+        for (const std::string& name : ignored) {
+            names += (names.empty() ? " (it has " : ", ") + name;
+        }
+        return "the header has no 'number' column" + names + (names.empty() ? " (" : "; ") +
+               "the columns batch reads: " + Choices(BatchColumns(), ", ") + ")";
     }
     return {};
 }
@@ -99,6 +108,9 @@ std::string ReadRow(const std::vector<std::string>& fields,
     std::string supKind;
     std::string sup;
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!columns[i]) {
+            continue;
+        }
         const std::string value = Trimmed(fields[i]);
         switch (*columns[i]) {
         case Column::Type:
@@ -138,6 +150,9 @@ std::string ReadRow(const std::vector<std::string>& fields,
             }
             break;
         case Column::PointSize:
+            if (!value.empty() && !ParseDecimalInteger(value)) {
+                return BadValue("point_size", value, "a whole number of points");
+            }
             if (!value.empty()) {
                 row.inputs.PointSizeText = value;
             }
@@ -186,6 +201,20 @@ std::string ReadRow(const std::vector<std::string>& fields,
         return "a sup is given but sup_kind is none";
     }
     return {};
+}
+
+// A spreadsheet reads a number column as numbers and drops their leading zeros: a number too
+// short was most likely typed with them.
+std::string LostZerosHint(const MakeInputs& inputs, const MakeResult& result) {
+    const std::size_t digits = result.CleanedNumber.size();
+    // UPC-E's short form has 7 digits, a number for it to compress 11; both start with 0.
+    const std::size_t shortest = inputs.Symbol == SymbolType::UpcE && digits < 7 ? 7 : 11;
+    if (digits == 0 || digits >= shortest || (inputs.Symbol == SymbolType::UpcE && digits == 7)) {
+        return {};
+    }
+    return "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
+           "write the number as " +
+           std::string(shortest - digits, '0') + result.CleanedNumber;
 }
 
 // The names already given in this run, kept as 64-bit hashes so that a long run holds a few
@@ -374,8 +403,20 @@ constexpr std::string_view Program = "stripewell-cli: ";
 
 // How messages name the CSV: its file, or standard input.
 std::string CsvSource(const BatchOptions& options) {
-    return options.csv == "-" ? "the CSV on standard input"
-                              : "the CSV file \"" + SingleLine(options.csv) + "\"";
+    const std::string what = options.numbers ? "numbers" : "CSV";
+    return options.csv == "-" ? "the " + what + " on standard input"
+                              : "the " + what + " file \"" + SingleLine(options.csv) + "\"";
+}
+
+// A line of a list of numbers, "71234567890+54495", as the fields number, sup_kind and sup:
+// the add-on's digits tell its kind.
+std::vector<std::string> NumberFields(const std::vector<std::string>& parts) {
+    if (parts.size() == 1) {
+        return {parts[0], "", ""};
+    }
+    const std::size_t digits = static_cast<std::size_t>(
+        std::ranges::count_if(parts[1], [](char c) { return c >= '0' && c <= '9'; }));
+    return {parts[0], digits <= 2 ? "2" : "5", parts[1]};
 }
 
 std::string Quoted(std::string_view path) {
@@ -404,7 +445,8 @@ std::string RefusedReport(const BatchOptions& options) {
 }
 
 // The header record, after any blank lines; an error message when there is none to read.
-std::string ReadHeaderRecord(CsvReader& reader, std::vector<std::optional<Column>>& columns) {
+std::string ReadHeaderRecord(CsvReader& reader, std::vector<std::optional<Column>>& columns,
+                             std::vector<std::string>& ignored) {
     std::vector<std::string> fields;
     bool blankLines = false;
     for (;;) {
@@ -421,7 +463,7 @@ std::string ReadHeaderRecord(CsvReader& reader, std::vector<std::optional<Column
         }
         blankLines = true;
     }
-    const std::string error = ReadHeader(fields, columns);
+    const std::string error = ReadHeader(fields, columns, ignored);
     return error.empty() ? error : ": " + error;
 }
 
@@ -454,9 +496,14 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         err << Program << refused << '\n';
         return InputError;
     }
-    CsvReader reader(csv);
+    // A list of numbers reads as a CSV file whose fields are separated by "+", without a header.
+    CsvReader reader(csv, options.numbers ? '+' : options.separator);
     std::vector<std::optional<Column>> columns;
-    if (const std::string error = ReadHeaderRecord(reader, columns); !error.empty()) {
+    std::vector<std::string> unused;
+    if (options.numbers) {
+        columns = {Column::Number, Column::SupKind, Column::Sup};
+    } else if (const std::string error = ReadHeaderRecord(reader, columns, unused);
+               !error.empty()) {
         // A signal ends a read of standard input as if the input were over.
         if (const int signal = options.stopSignal != nullptr ? options.stopSignal->load() : 0) {
             err << Program << "interrupted by " << SignalName(signal) << '\n';
@@ -464,6 +511,13 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
         }
         err << Program << CsvSource(options) << error << '\n';
         return InputError;
+    }
+
+    if (!unused.empty() && !options.quiet) {
+        err << Program << "warning: " << CsvSource(options) << ": ignoring the column"
+            << (unused.size() == 1 ? " " : "s ")
+            << ListOf(std::vector<std::string_view>(unused.begin(), unused.end()), " and ")
+            << ", which batch does not use\n";
     }
 
     // Whatever refuses the pictures or the report refuses them before the first row: a run
@@ -552,10 +606,13 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                 firstUnreported = job->row;
                 return;
             }
-            err << job->warnings.str();
-            // Said once for each way it was rounded, not for every row.
-            if (!job->reductionNote.empty() && reductionNotes.insert(job->reductionNote).second) {
-                err << Program << job->reductionNote << '\n';
+            if (!options.quiet) {
+                err << job->warnings.str();
+                // Said once for each way it was rounded, not for every row.
+                if (!job->reductionNote.empty() &&
+                    reductionNotes.insert(job->reductionNote).second) {
+                    err << Program << job->reductionNote << '\n';
+                }
             }
             if (job->stopsTheRun) {
                 stopFor(job->error, true);
@@ -598,28 +655,34 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (read == CsvRead::Record && IsBlank(fields)) {
                 continue;
             }
+            const bool oneAddOn = !options.numbers || fields.size() <= 2;
+            if (read == CsvRead::Record && options.numbers && oneAddOn) {
+                fields = NumberFields(fields);
+            }
             auto job = std::make_unique<Job>();
             job->row = ++rowNumber;
             Row row;
             row.barWidthReduction = options.barWidthReduction;
-            job->error = read == CsvRead::Record ? ReadRow(fields, columns, row) : reader.Problem();
+            job->error = read != CsvRead::Record ? reader.Problem()
+                         : !oneAddOn ? "a line holds a number and at most one + and add-on"
+                                     : ReadRow(fields, columns, row);
             job->inputs = row.inputs;
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
-                if (job->result.Failure == MakeFailure::PointSizeNotNumber) {
-                    job->error = NotAnIntegerMessage(Echoed(row.inputs.PointSizeText));
-                } else if (!job->result.Made) {
-                    job->error = SingleLine(job->result.ErrorMessage);
+                if (!job->result.Made) {
+                    job->error = RefusalText(job->result) + LostZerosHint(row.inputs, job->result);
                 }
             }
             if (job->error.empty() && options.verify) {
                 job->error = VerifyRefusal(row.format);
             }
             if (job->error.empty()) {
+                // Without a name, the picture is named after what it shows.
+                const std::string given = Trimmed(row.name).empty()
+                                              ? TwelveDigits(job->result)
+                                              : SafeFileName(row.name, rowNumber);
                 const std::string name =
-                    fs::path(output::ForceExtension(SafeFileName(row.name, rowNumber), row.format))
-                        .filename()
-                        .string();
+                    fs::path(output::ForceExtension(given, row.format)).filename().string();
                 if (name.size() > nameMax) {
                     job->error = "the name '" + Echoed(row.name) + "' is longer than the " +
                                  std::to_string(nameMax) + " bytes a file name may have";
@@ -756,8 +819,11 @@ int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, 
     options.outDir = arguments.outDir;
     options.report = arguments.report;
     options.verify = arguments.verify;
+    options.separator = arguments.separator;
+    options.numbers = arguments.numbers;
+    options.quiet = arguments.quiet;
     options.readBack = readBack;
-    options.progress = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+    options.progress = !options.quiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1;
     if (!arguments.barWidthReduction.empty()) {
         const auto reduction = output::ParseBarWidthReduction(arguments.barWidthReduction);
         if (!reduction) {

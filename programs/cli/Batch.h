@@ -17,6 +17,9 @@ struct BatchOptions {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
+    char separator = 0;   // ',', ';' or '\t'; 0 takes the one the header row is written with
+    bool numbers = false; // csv is a list of numbers, one a line: 71234567890+54495
+    bool quiet = false;   // no warnings
     // Every row's, unless its bar_width_reduction cell gives its own.
     output::BarWidthReduction barWidthReduction;
     ReadBack readBack = nullptr; // how --verify reads the pictures

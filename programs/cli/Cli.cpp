@@ -1,10 +1,15 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
+#include "cli/Refusals.h"
 #include "config/BuildConfig.h"
 #include "output/ClipboardForms.h"
+#include "output/ModuleWidth.h"
 #include "text/SingleLine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -13,9 +18,16 @@ namespace stripewell::cli {
 
 namespace {
 
-int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
+int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
+    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+        if (options.output == EncodeOutput::Json) {
+            SayJsonFailure(out, "no number on standard input", InputError);
+        }
+        return InputError;
+    }
     const MakeResult result = MakeBarCode(options.inputs);
     const int code = result.Made ? Success : MakeFailureCode(result);
+    SaySize(options.size, options.inputs, result, options.quiet, err);
     if (result.Made && options.output == EncodeOutput::Rtf) {
         out << output::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (result.Made && options.output == EncodeOutput::Html) {
@@ -27,29 +39,79 @@ int Encode(const EncodeOptions& options, std::ostream& out, std::ostream& err) {
             json["data"] = result.Data;
             json["font_family"] = result.FontFamily;
         } else {
-            json["error"] = result.ErrorMessage;
+            json["error"] = RefusalText(result);
+            json["exit"] = code;
         }
         json["cleaned_number"] = result.CleanedNumber;
         if (result.CleanedSupplement) {
             json["cleaned_supplement"] = *result.CleanedSupplement;
         }
         if (result.Made) {
+            const std::string number = TwelveDigits(result);
+            const double module =
+                output::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
             json["point_size"] = result.PointSizeValue;
+            json["number"] = number;
+            json["check_digit"] = number.substr(11);
+            json["module_mm"] = std::round(module * 1000) / 1000;
+            json["magnification"] = std::lround(output::Magnification(module) * 100);
         }
         // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
         out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    } else if (result.Made) {
+    }
+    if (result.Made && options.output == EncodeOutput::Data) {
         out << result.Data << '\n';
-    } else {
-        err << SingleLine(result.ErrorMessage) << '\n';
+    } else if (!result.Made) {
+        err << "stripewell-cli: " << RefusalText(result) << '\n';
     }
     return code;
 }
 
 } // namespace
 
+void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& made, bool quiet,
+             std::ostream& err) {
+    if (quiet || !made.Made) {
+        return;
+    }
+    if (!size.text.empty()) {
+        err << "stripewell-cli: " << size.text << '\n';
+    }
+    const double millimetres = output::ModuleMillimetres(made.PointSizeValue, inputs.Height);
+    if (output::Magnification(millimetres) < output::LeastMagnification) {
+        err << "stripewell-cli: warning: at point size " << made.PointSizeValue
+            << (inputs.Height == BarHeight::A ? " and height A" : "") << " the picture has "
+            << DescribeModule(made.PointSizeValue, inputs.Height)
+            << "; under 80% scanners may not read it: --magnification 100% gives point size "
+            << output::PointSizeForModule(output::NominalModuleMillimetres, inputs.Height) << '\n';
+    }
+}
+
+void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
+    nlohmann::ordered_json json;
+    json["error"] = message;
+    json["exit"] = exit;
+    out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err) {
+    if (inputs.NumberText != StandardStream) {
+        return true;
+    }
+    if (!std::getline(in, inputs.NumberText)) {
+        err << "stripewell-cli: no number on standard input: give it a line, as in 'echo "
+               "71234567890 | stripewell-cli encode -'\n";
+        return false;
+    }
+    if (inputs.NumberText.ends_with('\r')) {
+        inputs.NumberText.pop_back();
+    }
+    return true;
+}
+
 int MakeFailureCode(const MakeResult& result) {
-    return result.Failure == MakeFailure::PointSizeNotNumber ? PointSizeError : InputError;
+    // The options are checked before Make, so a point size that is no number never gets here.
+    return result.Failure == MakeFailure::PointSizeNotNumber ? Usage : InputError;
 }
 
 int UsageFailure(std::string_view message, std::ostream& err, std::string_view command) {
@@ -59,6 +121,16 @@ int UsageFailure(std::string_view message, std::ostream& err, std::string_view c
 }
 
 namespace {
+
+// Whether --json is among the options of a command that has it, where a script that reads JSON
+// expects its failure too.
+bool AsksForJson(Command command, std::span<const std::string> args) {
+    if (command != Command::Encode && command != Command::Verify) {
+        return false;
+    }
+    const auto end = std::ranges::find(args, "--");
+    return std::find(args.begin(), end, "--json") != end;
+}
 
 // Hands the command to its runner; without one, this program cannot run it.
 int RunWith(const CommandRunner runner, std::span<const std::string> args, std::ostream& out,
@@ -115,17 +187,20 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return UsageFailure("unknown command '" + std::string(word) + "'", err);
     }
     // The help and the usage errors come from here, without starting a helper program.
-    if (command->command == Command::Encode) {
-        return RunCommand<EncodeOptions>(Command::Encode, ParseEncodeArgs(args.subspan(1)), Encode,
-                                         out, err);
-    }
     const CheckedArgs checked = CheckCommandArgs(command->command, args.subspan(1));
     if (std::holds_alternative<HelpRequest>(checked)) {
         out << CommandHelpText(command->command);
         return Success;
     }
     if (const auto* usage = std::get_if<UsageError>(&checked)) {
+        if (AsksForJson(command->command, args)) {
+            SayJsonFailure(out, usage->message, Usage);
+        }
         return UsageFailure(usage->message, err, command->name);
+    }
+    if (command->command == Command::Encode) {
+        return RunCommand<EncodeOptions>(Command::Encode, ParseEncodeArgs(args.subspan(1)), Encode,
+                                         out, err);
     }
     return RunWith(RunnerOf(*command, args.subspan(1), runners), args, out, err);
 }

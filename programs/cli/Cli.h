@@ -16,7 +16,6 @@ namespace stripewell::cli {
 enum ExitCode : int {
     Success = 0,
     InputError = 1,
-    PointSizeError = 2,
     Usage = 64,
 };
 
@@ -37,6 +36,19 @@ struct CommandRunners {
 // without its runner fails.
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const CommandRunners& runners = {});
+
+// A failure as a script that asked for JSON reads it: {"error": message, "exit": status}.
+void SayJsonFailure(std::ostream& out, std::string_view message, int exit);
+
+// NUMBER "-": the number is the first line of in, without its line end. False, once the
+// message is said, when in holds no line.
+bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err);
+
+// What standard error says of a made bar code's size, unless quiet: the point size --module or
+// --magnification chose, and a warning when the picture's module is under GS1's least
+// magnification.
+void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& made, bool quiet,
+             std::ostream& err);
 
 // The exit status of a Make that failed.
 int MakeFailureCode(const MakeResult& result);

@@ -4,16 +4,22 @@
 #include "cli/Csv.h"
 #include "cli/Options.h"
 #include "encoding/MakeBarCode.h"
+#include "encoding/PointSize.h"
 #include "encoding/Types.h"
 #include "output/ExportSettings.h"
 #include "output/LabelStock.h"
+#include "output/ModuleWidth.h"
 #include "output/PictureFormat.h"
 #include "output/SamplePage.h"
 #include "output/ScanCheck.h"
+#include "text/SingleLine.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -42,21 +48,26 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "print the data string for the Stripewell UPC bar code fonts",
      "Turns a UPC number into the data string for the Stripewell UPC bar code fonts and prints it "
      "on one line, its leading space included. Every character of NUMBER and of the supplement "
-     "that is not a digit is dropped first, so \"7 12345-67890\" is read as 71234567890.",
+     "that is not a digit is dropped first, so \"7 12345-67890\" is read as 71234567890. A "
+     "NUMBER of - reads the number from the first line of standard input.",
      "stripewell-cli encode 71234567890\n"
      "stripewell-cli encode --sup5 54495 --json 71234567890\n"
      "stripewell-cli encode --rtf --point-size=56 71234567890 > barcode.rtf\n"
-     "stripewell-cli encode --type E --sup2 05 4252614"},
+     "stripewell-cli encode --type E --sup2 05 4252614\n"
+     "echo 71234567890 | stripewell-cli encode -"},
     {Command::Export, "export", Runner::Pictures, "NUMBER",
      "save the bar code as a picture: {formats}",
      "Makes the data string as encode does and saves it, set in its bar code font, as a black and "
      "white picture, then prints the name of the file it wrote. It warns, as verify does, when a "
      "bar module of the picture is under {reliable-pixels} pixels wide. The {vector-formats} "
      "formats hold the glyphs' outlines instead of pixels: they print sharp at any size, need no "
-     "fonts where they are opened, and have the picture's printed size.",
+     "fonts where they are opened, and have the picture's printed size. A NUMBER of - reads the "
+     "number from the first line of standard input, and -o - writes the picture to standard "
+     "output instead of a file, as the file would hold it.",
      "stripewell-cli export --sup5 54495 -o label 71234567890\n"
      "stripewell-cli export --type E --resolution=300 --format gif -o small 4252614\n"
-     "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890"},
+     "stripewell-cli export --sup5 54495 --format=pdf -o label 71234567890\n"
+     "stripewell-cli export --format svg -o - 71234567890 > label.svg"},
     {Command::Verify, "verify", Runner::Scan, "FILE",
      "read the bar codes in a picture as a scanner would",
      "Reads a PNG, BMP, GIF or JPEG picture as a scanner would and prints each UPC or EAN symbol "
@@ -68,8 +79,12 @@ constexpr std::array<CommandRow, 8> Commands = {{
     {Command::Batch, "batch", Runner::Pictures, "",
      "make a picture for each row of a CSV file, and a report",
      "Reads a CSV file whose header row names its columns, in any order; only number is needed, "
-     "and an empty cell takes the column's default. It writes one picture per row into DIR (made "
-     "when missing; a name never leaves DIR, and a name used twice gets -2, -3, ...) and a "
+     "and an empty cell takes the column's default. Its fields may be separated by commas, "
+     "semicolons or tabs, as spreadsheets write them: the header row tells which, or "
+     "--delimiter. Columns it does not know (a product sheet's price, say) are ignored, with "
+     "one warning that names them. It writes one picture per row into DIR (made "
+     "when missing; a picture already there under the same name is replaced; a name never leaves "
+     "DIR, and a name used twice in a run gets -2, -3, ...) and a "
      "report, by default DIR/{report-name}, with the columns {report-columns}: the row's number, "
      "its data string, font family and picture file, or why it failed. A bad row's message goes "
      "to the report and the run goes on; the exit status is 1 when any row failed. With --verify "
@@ -86,7 +101,9 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "and exits non-zero ({sigint-status} after SIGINT, {sigterm-status} after SIGTERM, 1 "
      "otherwise).",
      "stripewell-cli batch --csv labels.csv --out-dir pictures\n"
-     "stripewell-cli batch --csv=- --out-dir=pictures --verify < labels.csv"},
+     "stripewell-cli batch --csv=- --out-dir=pictures --verify < labels.csv\n"
+     "stripewell-cli batch --csv products.csv --delimiter ';' --out-dir pictures\n"
+     "printf '71234567890+54495\\n' | stripewell-cli batch --numbers - --out-dir out"},
     {Command::SetupUser, "setup-user", Runner::Desktop, "",
      "make the folder Tallon in your documents folder, as a first start does",
      "Makes the folder Tallon in your documents folder with the tips file (which also keeps the "
@@ -190,7 +207,10 @@ constexpr std::array<std::string_view, 7> SheetReport = {"row",    "number",    
 // clang-format off
 constexpr std::array<ColumnRow, 11> Columns = {{
     {Column::Type, "type", "{types}: UPC-A or UPC-E", DefaultTypeText},
-    {Column::Number, "number", "the UPC number; the one column a CSV file must have", nullptr},
+    {Column::Number, "number",
+     "the UPC number; the one column a CSV file must have. Give the column the text format in a "
+     "spreadsheet, or it drops the number's leading zeros (a row's error says when it looks so)",
+     nullptr},
     {Column::SupKind, "sup_kind", "{sup-kinds}: the supplemental code's digits",
      [] { return Text(SupKinds.front().name); }},
     {Column::Sup, "sup", "the supplemental code; only with sup_kind 2 or 5", nullptr},
@@ -202,11 +222,14 @@ constexpr std::array<ColumnRow, 11> Columns = {{
     {Column::Format, "format", "{formats}", DefaultFormatText},
     {Column::Name, "name",
      "the picture's file name in DIR; its extension is always set to the format's",
-     [] { return Text("the row's number"); }},
+     [] { return Text("the row's 12-digit UPC-A number, its check digit included"); }},
     {Column::BarWidthReduction, "bar_width_reduction",
      "as --bar-width-reduction, for this row", [] { return Text("--bar-width-reduction's"); }},
 }};
 // clang-format on
+
+std::string Millimetres(double millimetres);
+std::string Percent(double share);
 
 // The names a description may use for the values of the program's own tables.
 struct Placeholder {
@@ -215,7 +238,7 @@ struct Placeholder {
 };
 
 // clang-format off
-const std::array<Placeholder, 20> Placeholders = {{
+const std::array<Placeholder, 24> Placeholders = {{
     {"types", [] { return Choices(SymbolTypeTable); }},
     {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
     {"heights", [] { return Choices(BarHeightTable); }},
@@ -236,6 +259,14 @@ const std::array<Placeholder, 20> Placeholders = {{
     {"report-columns", [] { return ListOf(Report, " and "); }},
     {"sigint-status", [] { return std::to_string(128 + SIGINT); }},
     {"sigterm-status", [] { return std::to_string(128 + SIGTERM); }},
+    {"least-module", [] {
+         return Millimetres(output::NominalModuleMillimetres * output::LeastMagnification);
+     }},
+    {"greatest-module", [] {
+         return Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification);
+     }},
+    {"least-magnification", [] { return Percent(output::LeastMagnification); }},
+    {"greatest-magnification", [] { return Percent(output::GreatestMagnification); }},
     {"sample-sizes", [] {
          std::vector<std::string> sizes;
          for (int row = 0; row < output::SampleRowCount; ++row) {
@@ -281,8 +312,80 @@ std::string Filled(std::string_view text) {
 using Apply = std::string (*)(CommandValues& values, std::string_view name, std::string_view value);
 
 std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
-    return "invalid value '" + std::string(value) + "' for " + std::string(option) + " (expected " +
+    return "invalid value '" + SingleLine(value) + "' for " + std::string(option) + " (expected " +
            std::string(expected) + ")";
+}
+
+std::string SetPointSize(CommandValues& values, std::string_view name, std::string_view value) {
+    if (!ParseDecimalInteger(value)) {
+        return BadValue(name, value, "a whole number of points, such as " + DefaultPointSizeText());
+    }
+    values.inputs.PointSizeText = std::string(value);
+    values.pointSizeGiven = true;
+    return {};
+}
+
+// A number followed by one of the units, as "0.33mm", "13 mil" or "100%"; the number in the
+// unit's millimetres.
+std::optional<double> Measure(std::string_view value,
+                              std::span<const std::pair<std::string_view, double>> units) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end == value.data() || !(number > 0)) {
+        return std::nullopt;
+    }
+    std::string unit(end, value.data() + value.size());
+    std::erase(unit, ' ');
+    std::ranges::transform(unit, unit.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const auto& [name, scale] : units) {
+        if (unit == name) {
+            return number * scale;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string SetModuleWidth(CommandValues& values, std::string_view name, std::string_view value,
+                           std::optional<double> millimetres, const std::string& expected) {
+    // A width that rounds to the limit is within it.
+    constexpr double Slack = 1e-9;
+    if (!millimetres || output::Magnification(*millimetres) < output::LeastMagnification - Slack ||
+        output::Magnification(*millimetres) > output::GreatestMagnification + Slack) {
+        return BadValue(name, value, expected);
+    }
+    values.moduleMillimetres = millimetres;
+    values.moduleAsked = std::string(name) + " " + SingleLine(value);
+    return {};
+}
+
+std::string Millimetres(double millimetres) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", millimetres);
+    return text;
+}
+
+std::string Percent(double share) {
+    return std::to_string(std::lround(share * 100)) + "%";
+}
+
+std::string SetModule(CommandValues& values, std::string_view name, std::string_view value) {
+    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
+        {{"mm", 1.0}, {"mil", 0.0254}}};
+    return SetModuleWidth(
+        values, name, value, Measure(value, Units),
+        "a width from " +
+            Millimetres(output::NominalModuleMillimetres * output::LeastMagnification) + "mm to " +
+            Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification) +
+            "mm, such as 0.33mm or 13mil");
+}
+
+std::string SetMagnification(CommandValues& values, std::string_view name, std::string_view value) {
+    constexpr double PerCent = output::NominalModuleMillimetres / 100;
+    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
+        {{"%", PerCent}, {"", PerCent}}};
+    return SetModuleWidth(values, name, value, Measure(value, Units),
+                          "a share from " + Percent(output::LeastMagnification) + " to " +
+                              Percent(output::GreatestMagnification) + ", such as 100%");
 }
 
 std::string SetType(CommandValues& values, std::string_view name, std::string_view value) {
@@ -342,6 +445,10 @@ std::string SetFormat(CommandValues& values, std::string_view name, std::string_
 // -o: a name with a file part. A forced extension replaces everything from the last dot on, so
 // for export that part must hold more than an extension.
 std::string SetFile(CommandValues& values, std::string_view value, bool extensionForced) {
+    if (extensionForced && value == StandardStream) {
+        values.file = std::string(value);
+        return {};
+    }
     if (value.empty()) {
         return "option -o needs a file name";
     }
@@ -353,6 +460,18 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
         return "option -o needs a file name, not only an extension ('" + std::string(value) + "')";
     }
     values.file = std::string(value);
+    return {};
+}
+
+std::string SetSeparator(CommandValues& values, std::string_view name, std::string_view value) {
+    constexpr std::array<std::pair<std::string_view, char>, 6> Separators = {
+        {{",", ','}, {"comma", ','}, {";", ';'}, {"semicolon", ';'}, {"tab", '\t'}, {"\t", '\t'}}};
+    const auto* found =
+        std::ranges::find(Separators, value, &std::pair<std::string_view, char>::first);
+    if (found == Separators.end()) {
+        return BadValue(name, value, ", or ; or tab");
+    }
+    values.separator = found->second;
     return {};
 }
 
@@ -395,7 +514,7 @@ using N = std::string_view;
 
 // Each command's options in the order its help lists them.
 // clang-format off
-const std::array<OptionRow, 41> Options = {{
+const std::array<OptionRow, 46> Options = {{
     {"--type", "{type-words}", Making,
      "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
      "number to compress", DefaultTypeText, SetType},
@@ -408,11 +527,21 @@ const std::array<OptionRow, 41> Options = {{
      [] { return DefaultHeightText() + ", the standard height"; }, SetHeight},
     {"--no-hr", "", Making, "UPC-A without the human-readable digits under the bars", nullptr,
      [](V& v, N, N) { v.inputs.HumanReadable = false; return std::string(); }},
-    {"--point-size", "TEXT", Making, "point size, a decimal integer", DefaultPointSizeText,
-     [](V& v, N, N value) { v.inputs.PointSizeText = std::string(value); return std::string(); }},
+    {"--point-size", "POINTS", Making, "point size, a whole number", DefaultPointSizeText,
+     SetPointSize},
+    {"--module", "WIDTH", Making,
+     "instead of --point-size, the width of the picture's narrowest bar, such as 0.33mm or "
+     "13mil: the point size that comes nearest is used, and standard error says which. From "
+     "{least-module} to {greatest-module} mm, GS1's range", nullptr, SetModule},
+    {"--magnification", "PERCENT", Making,
+     "the same as a share of GS1's 0.33 mm module, from {least-magnification} to "
+     "{greatest-magnification}: 100% is --module 0.33mm", nullptr, SetMagnification},
     {"--json", "", Bit(Command::Encode),
      "print one JSON object instead of the bare data string: made, data, font_family, "
-     "cleaned_number, cleaned_supplement and point_size, or error", nullptr,
+     "cleaned_number, cleaned_supplement, point_size, number (the 12 digits of the UPC-A number, "
+     "its check digit last), check_digit, module_mm (the exported picture's module) and "
+     "magnification (in %); or made, error, exit and what was read. A usage error gives only "
+     "error and exit (64)", nullptr,
      [](V& v, N, N) { return SetOutput(v, EncodeOutput::Json); }},
     {"--rtf", "", Bit(Command::Encode),
      "print the RTF document that the program's Copy puts on the clipboard: the data string in "
@@ -426,7 +555,8 @@ const std::array<OptionRow, 41> Options = {{
     {"--format", "FORMAT", Bit(Command::Export), "{formats}", DefaultFormatText, SetFormat},
     {"-o", "FILE", Bit(Command::Export),
      "the file to write; its extension is always set to the format's, so "
-     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced", nullptr,
+     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - writes the "
+     "picture to standard output instead, in --format's format", nullptr,
      [](V& v, N, N value) { return SetFile(v, value, true); }, true},
     {"--verify", "", Bit(Command::Export),
      "read the written picture back with two decoders, ZXing-cpp and zbar; exit 1 when they "
@@ -438,9 +568,16 @@ const std::array<OptionRow, 41> Options = {{
      [](V& v, N, N value) { return SetFile(v, value, false); }, true},
     {"--json", "", Bit(Command::Verify),
      "print one JSON object instead: the file, and for each symbol its format, digits, add_on "
-     "and module_pixels", nullptr, [](V& v, N, N) { v.json = true; return std::string(); }},
+     "and module_pixels, and when the file states its resolution module_mm and magnification (in "
+     "%); with error and exit when it finds none. A file it cannot read, or a "
+     "usage error, gives only error and exit", nullptr, [](V& v, N, N) { v.json = true; return std::string(); }},
     {"--csv", "FILE", Bit(Command::Batch), "the CSV file to read; - for standard input", nullptr,
-     [](V& v, N name, N value) { return SetPath(v.csv, name, value); }, true},
+     [](V& v, N name, N value) { return SetPath(v.csv, name, value); }},
+    {"--numbers", "FILE", Bit(Command::Batch),
+     "instead of --csv, a file of numbers, one a line, each with an optional + and add-on "
+     "(71234567890+54495); - for standard input. Each makes a picture as a CSV row with only "
+     "number, sup_kind and sup would", nullptr,
+     [](V& v, N name, N value) { return SetPath(v.numbers, name, value); }},
     {"--out-dir", "DIR", Bit(Command::Batch), "the folder to write the pictures into", nullptr,
      [](V& v, N name, N value) { return SetPath(v.outDir, name, value); }, true},
     {"--report", "FILE", Bit(Command::Batch), "the report to write",
@@ -449,6 +586,12 @@ const std::array<OptionRow, 41> Options = {{
     {"--verify", "", Bit(Command::Batch),
      "read every picture back as export --verify does; a row in {vector-formats-or} then fails",
      nullptr, [](V& v, N, N) { v.verify = true; return std::string(); }},
+    {"--delimiter", "SEP", Bit(Command::Batch),
+     "what separates the CSV fields: , or ; or tab", [] { return Text("the header row's"); },
+     SetSeparator},
+    {"-q,--quiet", "", Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::Verify) |
+     Bit(Command::Batch), "say nothing on standard error but errors: no warnings, notes or "
+     "progress", nullptr, [](V& v, N, N) { v.quiet = true; return std::string(); }},
     {"--bar-width-reduction", "AMOUNT", Bit(Command::Export) | Bit(Command::Batch),
      "draw every bar this much narrower, half off each edge, so that the ink a press spreads "
      "brings it back to its width: a number of mm, mil, px (the picture's pixels) or % of a bar "
@@ -528,7 +671,7 @@ constexpr std::array<ProgramOption, 2> ProgramOptions = {{
 }};
 
 // clang-format off
-const std::array<std::pair<std::string (*)(), std::string_view>, 5> Statuses = {{
+const std::array<std::pair<std::string (*)(), std::string_view>, 4> Statuses = {{
     {[] { return std::to_string(Success); },
      "made (and, for export, batch, sample-page and sheet, written); for verify, a bar code was "
      "found; for grade, the grade is at least --min-grade"},
@@ -537,8 +680,7 @@ const std::array<std::pair<std::string (*)(), std::string_view>, 5> Statuses = {
      "made, read or written; verify found no bar code; a batch row failed, or the batch stopped "
      "early; grade found no symbol or a grade under --min-grade; a sheet row was left blank. The "
      "message goes to standard error"},
-    {[] { return std::to_string(PointSizeError); }, "the point size is not an integer"},
-    {[] { return std::to_string(Usage); }, "bad usage"},
+        {[] { return std::to_string(Usage); }, "bad usage"},
     {[] { return std::to_string(128 + SIGINT) + ", " + std::to_string(128 + SIGTERM); },
      "batch was stopped by SIGINT or SIGTERM"},
 }};
@@ -811,6 +953,9 @@ CommandHelp Describe(const DeclaredCommand& declared) {
     });
     if (optional) {
         help.usage += " [options]";
+    }
+    if (row.command == Command::Batch) {
+        help.usage += " --csv FILE|--numbers FILE"; // one of the two, which CLI11 cannot require
     }
     for (const auto& [option, optionRow] : declared.options) {
         OptionHelp shown;

@@ -19,6 +19,32 @@ void CsvReader::SkipByteOrderMark() {
     m_readAhead.clear();
 }
 
+void CsvReader::SniffSeparator() {
+    // The lines read ahead are read again as records, so a pipe loses nothing.
+    std::size_t commas = 0;
+    std::size_t semicolons = 0;
+    std::size_t tabs = 0;
+    bool quoted = false;
+    bool blank = true;
+    for (int c = m_in.get(); c != EndOfInput && m_readAhead.size() < MaxRecordBytes;
+         c = m_in.get()) {
+        m_readAhead += static_cast<char>(c);
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '\n' && !quoted) {
+            if (!blank) {
+                break;
+            }
+        } else if (!quoted && c != '\r' && c != ' ') {
+            commas += c == ',' ? 1 : 0;
+            semicolons += c == ';' ? 1 : 0;
+            tabs += c == '\t' ? 1 : 0;
+            blank = false;
+        }
+    }
+    m_separator = semicolons > commas && semicolons >= tabs ? ';' : tabs > commas ? '\t' : ',';
+}
+
 int CsvReader::Get() {
     if (m_readAheadUsed < m_readAhead.size()) {
         return static_cast<unsigned char>(m_readAhead[m_readAheadUsed++]);
@@ -38,6 +64,9 @@ CsvRead CsvReader::Next(std::vector<std::string>& fields) {
     m_problem.clear();
     if (!m_started) {
         SkipByteOrderMark();
+        if (m_separator == Sniffed) {
+            SniffSeparator();
+        }
     }
     if (m_over) {
         return CsvRead::End;
@@ -101,7 +130,7 @@ CsvRead CsvReader::Next(std::vector<std::string>& fields) {
             } else {
                 state = State::AfterQuote;
             }
-        } else if (c == ',') {
+        } else if (c == m_separator) {
             endField();
         } else if (c == '\n') {
             ++m_line;

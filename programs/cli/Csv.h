@@ -17,18 +17,26 @@ enum class CsvRead {
     Unreadable, // the input failed
 };
 
-// Reads comma-separated records one at a time, as spreadsheets write them: a field that starts
-// with a double quote may hold commas, line breaks and doubled quotes up to its closing quote
-// (a quote anywhere else is a character like any other); lines end in LF or CRLF; a UTF-8 byte
-// order mark before the first record is skipped. Never goes back in the input, so a pipe reads
-// as a file does, and holds at most one record of bounded size.
+// Reads comma-separated (or semicolon- or tab-separated) records one at a time, as spreadsheets
+// write them: a field that starts with a double quote may hold commas, line breaks and doubled
+// quotes up to its closing quote (a quote anywhere else is a character like any other); lines end
+// in LF or CRLF; a UTF-8 byte order mark before the first record is skipped. Never goes back in the
+// input, so a pipe reads as a file does, and holds at most one record of bounded size.
 class CsvReader {
 public:
     static constexpr std::size_t MaxFields = 512;
     static constexpr std::size_t MaxRecordBytes = 1'000'000;
 
-    explicit CsvReader(std::istream& in)
-        : m_in(in) {}
+    // What separates the fields: ',', ';' or '\t'; Sniffed takes the one of these the first line
+    // that is not blank holds most of, outside quotes (a comma when it holds none).
+    static constexpr char Sniffed = 0;
+
+    explicit CsvReader(std::istream& in, char separator = ',')
+        : m_in(in)
+        , m_separator(separator) {}
+
+    // The separator the fields are read with; Sniffed until the first Next.
+    char Separator() const { return m_separator; }
 
     // The next record's fields. A blank line is a record of one empty field. After Unclosed or
     // Unreadable the input is over; after TooLarge the next record follows.
@@ -43,10 +51,12 @@ public:
 
 private:
     void SkipByteOrderMark();
+    void SniffSeparator();
     int Get();
     int Peek();
 
     std::istream& m_in;
+    char m_separator;
     std::string m_readAhead; // bytes read while looking for a byte order mark that were data
     std::size_t m_readAheadUsed = 0;
     bool m_started = false;

@@ -1,6 +1,7 @@
 #include "cli/DesktopCommands.h"
 
 #include "cli/Cli.h"
+#include "cli/Refusals.h"
 #include "cli/SamplePagePdf.h"
 #include "install/DocumentsFolder.h"
 #include "install/InstallPaths.h"
@@ -65,7 +66,7 @@ std::unique_ptr<QGuiApplication> StartPainting() {
         qInstallMessageHandler(
             [](QtMsgType type, const QMessageLogContext&, const QString& message) {
                 if (type == QtCriticalMsg || type == QtFatalMsg) {
-                    std::cerr << message.toLocal8Bit().constData() << '\n';
+                    std::cerr << "stripewell-cli: " << message.toLocal8Bit().constData() << '\n';
                 }
             });
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -83,8 +84,11 @@ std::unique_ptr<QGuiApplication> StartPainting() {
 int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << SingleLine(result.ErrorMessage) << '\n';
+        err << "stripewell-cli: " << RefusalText(result) << '\n';
         return MakeFailureCode(result);
+    }
+    if (!options.size.text.empty()) {
+        err << "stripewell-cli: " << options.size.text << '\n';
     }
     const std::unique_ptr<QGuiApplication> painting = StartPainting();
     output::SamplePageInputs page;
@@ -96,7 +100,7 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
     page.sampleText = result.Data;
     page.fontFamily = result.FontFamily;
     if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
-        err << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
         return InputError;
     }
     out << options.file << '\n';

@@ -1,5 +1,9 @@
 #include "cli/Options.h"
 
+#include "output/ModuleWidth.h"
+
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -21,6 +25,25 @@ std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take 
     return HelpRequest{};
 }
 
+// --module or --magnification: the point size nearest to the module asked for, at the bar
+// height chosen, whichever order the options came in.
+std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
+    if (!values.moduleMillimetres) {
+        return std::nullopt;
+    }
+    if (values.pointSizeGiven) {
+        return UsageError{"give --point-size or " +
+                          values.moduleAsked.substr(0, values.moduleAsked.find(' ')) +
+                          ", not both"};
+    }
+    const int pointSize =
+        output::PointSizeForModule(*values.moduleMillimetres, values.inputs.Height);
+    values.inputs.PointSizeText = std::to_string(pointSize);
+    note.text = values.moduleAsked + ": point size " + std::to_string(pointSize) + ", " +
+                DescribeModule(pointSize, values.inputs.Height);
+    return std::nullopt;
+}
+
 MakeInputs NumberInputs(CommandValues& values) {
     values.inputs.NumberText = std::move(values.operand);
     return std::move(values.inputs);
@@ -29,45 +52,74 @@ MakeInputs NumberInputs(CommandValues& values) {
 } // namespace
 
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
-    return Taken<EncodeOptions>(ParseCommandArgs(Command::Encode, args), [](CommandValues& v) {
-        return EncodeOptions{NumberInputs(v), v.output};
-    });
+    return Taken<EncodeOptions>(ParseCommandArgs(Command::Encode, args),
+                                [](CommandValues& v) -> ParsedEncode {
+                                    SizeNote size;
+                                    if (auto usage = ChooseSize(v, size)) {
+                                        return *usage;
+                                    }
+                                    return EncodeOptions{NumberInputs(v), v.output, v.quiet, size};
+                                });
 }
 
 ParsedExport ParseExportArgs(std::span<const std::string> args) {
     return Taken<ExportOptions>(
         ParseCommandArgs(Command::Export, args), [](CommandValues& v) -> ParsedExport {
+            SizeNote size;
+            if (auto usage = ChooseSize(v, size)) {
+                return *usage;
+            }
             if (v.verify) {
                 if (std::string refusal = VerifyRefusal(v.format); !refusal.empty()) {
                     return UsageError{std::move(refusal)};
                 }
+                if (v.file == StandardStream) {
+                    return UsageError{"--verify reads the picture back from its file, and -o - "
+                                      "writes it to standard output: name a file with -o"};
+                }
             }
-            return ExportOptions{NumberInputs(v),   v.resolution, v.format,
-                                 std::move(v.file), v.verify,     std::move(v.barWidthReduction)};
+            return ExportOptions{
+                NumberInputs(v), v.resolution, v.format, std::move(v.file),
+                v.verify,        v.quiet,      size,     std::move(v.barWidthReduction)};
         });
 }
 
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
     return Taken<SamplePageOptions>(
-        ParseCommandArgs(Command::SamplePage, args), [](CommandValues& v) {
-            return SamplePageOptions{NumberInputs(v), std::move(v.file)};
+        ParseCommandArgs(Command::SamplePage, args), [](CommandValues& v) -> ParsedSamplePage {
+            SizeNote size;
+            if (auto usage = ChooseSize(v, size)) {
+                return *usage;
+            }
+            return SamplePageOptions{NumberInputs(v), std::move(v.file), size};
         });
 }
 
 ParsedVerify ParseVerifyArgs(std::span<const std::string> args) {
     return Taken<VerifyOptions>(ParseCommandArgs(Command::Verify, args), [](CommandValues& v) {
-        return VerifyOptions{std::move(v.operand), v.json};
+        return VerifyOptions{std::move(v.operand), v.json, v.quiet};
     });
 }
 
 ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
-    return Taken<BatchArguments>(ParseCommandArgs(Command::Batch, args), [](CommandValues& v) {
-        std::string report = v.report
-                                 ? std::move(*v.report)
-                                 : (std::filesystem::path(v.outDir) / DefaultReportName).string();
-        return BatchArguments{std::move(v.csv), std::move(v.outDir), std::move(report), v.verify,
-                              std::move(v.barWidthReduction)};
-    });
+    return Taken<BatchArguments>(
+        ParseCommandArgs(Command::Batch, args), [](CommandValues& v) -> ParsedBatch {
+            if (v.csv.empty() == v.numbers.empty()) {
+                return UsageError{v.csv.empty() ? "missing --csv FILE or --numbers FILE"
+                                                : "give --csv or --numbers, not both"};
+            }
+            const bool numbers = !v.numbers.empty();
+            if (numbers) {
+                v.csv = std::move(v.numbers);
+            }
+            std::string report =
+                v.report ? std::move(*v.report)
+                         : (std::filesystem::path(v.outDir) / DefaultReportName).string();
+            return BatchArguments{std::move(v.csv),  std::move(v.outDir),
+                                  std::move(report), v.verify,
+                                  v.separator,       numbers,
+                                  v.quiet,           std::move(v.barWidthReduction)};
+        });
 }
 
 ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args) {
@@ -109,6 +161,14 @@ CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args)
         return Checked(ParseCommandArgs(command, args));
     }
     return std::monostate{};
+}
+
+std::string DescribeModule(int pointSize, BarHeight height) {
+    const double millimetres = output::ModuleMillimetres(pointSize, height);
+    char text[64];
+    std::snprintf(text, sizeof text, "a %.2f mm module (magnification %ld%%)", millimetres,
+                  std::lround(output::Magnification(millimetres) * 100));
+    return text;
 }
 
 std::string ListOf(std::span<const std::string_view> words, std::string_view last) {

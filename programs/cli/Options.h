@@ -18,28 +18,43 @@ namespace stripewell::cli {
 // What encode prints: the data string alone, a JSON object, or the clipboard's RTF or HTML.
 enum class EncodeOutput { Data, Json, Rtf, Html };
 
+// The point size --module or --magnification chose, as standard error tells it; empty when
+// neither was given.
+struct SizeNote {
+    std::string text;
+};
+
 struct EncodeOptions {
     MakeInputs inputs;
     EncodeOutput output = EncodeOutput::Data;
+    bool quiet = false; // no notes or warnings on standard error
+    SizeNote size;
 };
+
+// The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
+inline constexpr std::string_view StandardStream = "-";
 
 struct ExportOptions {
     MakeInputs inputs;
     output::ExportResolution resolution = output::DefaultExportResolution;
     output::PictureFormat format = output::DefaultPictureFormat;
-    std::string file;
+    std::string file;    // StandardStream for standard output
     bool verify = false; // read the written picture back and fail when it does not scan right
+    bool quiet = false;
+    SizeNote size;
     std::string barWidthReduction; // as given; empty for none
 };
 
 struct SamplePageOptions {
     MakeInputs inputs;
     std::string file; // the PDF to write
+    SizeNote size;
 };
 
 struct VerifyOptions {
     std::string file;
     bool json = false;
+    bool quiet = false;
 };
 
 struct BatchArguments {
@@ -47,6 +62,9 @@ struct BatchArguments {
     std::string outDir; // made when missing
     std::string report; // DIR/report.csv unless given
     bool verify = false;
+    char separator = 0;   // 0: the header row's
+    bool numbers = false; // csv is a list of numbers, one a line, each with an optional +add-on
+    bool quiet = false;
     std::string barWidthReduction; // as given, for every row; empty for none
 };
 
@@ -72,6 +90,12 @@ struct CommandValues {
     std::string csv;
     std::string outDir;
     std::optional<std::string> report;
+    char separator = 0;
+    std::string numbers; // batch --numbers
+    bool quiet = false;
+    bool pointSizeGiven = false;
+    std::optional<double> moduleMillimetres; // --module or --magnification
+    std::string moduleAsked;                 // the option and value that asked for it
     std::string barWidthReduction;
     // grade's and sheet's own options, name and value (empty for a flag), in the order given.
     std::vector<std::pair<std::string, std::string>> given;
@@ -100,6 +124,9 @@ ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
 // Whether the command's arguments would run it, without what they set.
 using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
 CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
+
+// "a 0.42 mm module (magnification 128%)": the exported picture's module at the point size.
+std::string DescribeModule(int pointSize, BarHeight height);
 
 // The words as "a, b or c" ("a, b and c" with last " and ").
 std::string ListOf(std::span<const std::string_view> words, std::string_view last = " or ");

@@ -3,11 +3,14 @@
 #include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
+#include "cli/Refusals.h"
 #include "cli/SheetCommand.h"
 #include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
 #include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
+#include "output/PictureWriters.h"
+#include "output/VectorPicture.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
@@ -20,7 +23,38 @@ namespace stripewell::cli {
 
 namespace {
 
-int Export(const ExportOptions& options, ReadBack readBack, std::ostream& out, std::ostream& err) {
+// The picture's file as it would be written, for standard output.
+output::OutputError EncodeExport(const output::ExportRequest& request,
+                                 std::vector<unsigned char>& bytes) {
+    const int dotsPerInch = output::Resolution(request.graphic.resolution).dotsPerInch;
+    if (output::FormatRow(request.format).vector) {
+        return output::EncodeVectorPicture(output::PlanGraphic(request.graphic), request.format,
+                                           dotsPerInch, bytes);
+    }
+    const output::DrawnGraphic drawn = output::DrawGraphic(request.graphic);
+    if (drawn.error) {
+        return drawn.error;
+    }
+    return output::EncodePicture(drawn.picture, request.format, dotsPerInch, bytes);
+}
+
+int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std::ostream& err,
+                   bool quiet) {
+    std::vector<unsigned char> bytes;
+    if (const output::OutputError error = EncodeExport(request, bytes)) {
+        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+        return InputError;
+    }
+    output::ExportRequest shown = request;
+    shown.file = "standard output";
+    std::ostringstream unheard;
+    CheckWrittenPicture(shown, {}, {}, false, nullptr, quiet ? unheard : err);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return Success;
+}
+
+int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ostream& err) {
     std::optional<output::BarWidthReduction> reduction;
     if (!options.barWidthReduction.empty()) {
         reduction = output::ParseBarWidthReduction(options.barWidthReduction);
@@ -30,11 +64,15 @@ int Export(const ExportOptions& options, ReadBack readBack, std::ostream& out, s
                                 err, "export");
         }
     }
+    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+        return InputError;
+    }
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << SingleLine(result.ErrorMessage) << '\n';
+        err << "stripewell-cli: " << RefusalText(result) << '\n';
         return MakeFailureCode(result);
     }
+    SaySize(options.size, options.inputs, result, options.quiet, err);
     output::ExportRequest request =
         output::MakeExportRequest(result, options.resolution, options.format, options.file);
     if (reduction) {
@@ -45,21 +83,25 @@ int Export(const ExportOptions& options, ReadBack readBack, std::ostream& out, s
             err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
             return InputError;
         }
-        if (!output::FormatRow(request.format).vector) {
+        if (!output::FormatRow(request.format).vector && !options.quiet) {
             if (const std::string note = output::BarWidthReductionNote(request.graphic);
                 !note.empty()) {
                 err << "stripewell-cli: " << note << '\n';
             }
         }
     }
+    if (options.file == StandardStream) {
+        return ExportToOutput(request, out, err, options.quiet);
+    }
     if (const output::OutputError error = output::RunExport(request)) {
-        err << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
         return InputError;
     }
-    const std::string wrong =
-        CheckWrittenPicture(request, options.inputs, result, options.verify, readBack, err);
+    std::ostringstream unheard;
+    const std::string wrong = CheckWrittenPicture(request, options.inputs, result, options.verify,
+                                                  readBack, options.quiet ? unheard : err);
     if (!wrong.empty()) {
-        err << SingleLine(wrong) << '\n';
+        err << "stripewell-cli: " << SingleLine(wrong) << '\n';
         return InputError;
     }
     out << request.file << '\n';

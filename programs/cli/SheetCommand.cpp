@@ -183,8 +183,7 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
     const std::string& pointSize = arguments.request.symbol.PointSizeText;
     const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
     if (!pointSizeValue) {
-        err << Program << NotAnIntegerMessage(Echoed(pointSize)) << '\n';
-        return PointSizeError;
+        return UsageFailure(NotAnIntegerMessage(Echoed(pointSize)), err, "sheet");
     }
     // A reduction that a bar code at the size asked for cannot take is refused before the first
     // row; one that a size made smaller to fit cannot take leaves that row blank.

@@ -3,6 +3,8 @@
 #include "cli/Cli.h"
 #include "cli/GradeCommand.h"
 #include "cli/PictureCommands.h"
+#include "output/ModuleWidth.h"
+#include "output/PictureReaders.h"
 #include "output/ScanCheck.h"
 #include "text/SingleLine.h"
 
@@ -33,12 +35,38 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& file = options.file;
     const output::ScanReport scan = output::ScanPictureFile(file);
     if (scan.error) {
+        if (options.json) {
+            SayJsonFailure(out, scan.error.message(), InputError);
+        }
         err << "stripewell-cli: " << SingleLine(scan.error.message()) << '\n';
         return InputError;
     }
-    WarnNarrowModules(file, scan, err);
+    const std::string notFound = "no bar code found in \"" + SingleLine(file) +
+                                 "\": a picture of a UPC or EAN symbol, as export writes, is what "
+                                 "verify reads";
+    // The module at the printed size, when the file says what size that is.
+    const output::GreyPicture header = output::ReadPicture(file);
+    const double dotsPerInch = header.statesResolution() ? header.dotsPerInchX : 0;
+    const auto millimetres = [&](const output::ScannedSymbol& symbol) {
+        return symbol.modulePixels / dotsPerInch * 25.4;
+    };
+    if (!options.quiet) {
+        WarnNarrowModules(file, scan, err);
+        for (const output::ScannedSymbol& symbol : scan.symbols) {
+            const double share = output::Magnification(millimetres(symbol));
+            if (dotsPerInch > 0 && share < output::LeastMagnification) {
+                char width[32];
+                std::snprintf(width, sizeof width, "%.2f", millimetres(symbol));
+                err << "stripewell-cli: warning: " << SingleLine(file) << ": a bar module is "
+                    << width << " mm wide at the " << std::lround(dotsPerInch)
+                    << " dpi the file states (magnification " << std::lround(share * 100)
+                    << "%); under 80% scanners may not read it\n";
+                break;
+            }
+        }
+    }
     if (const output::OutputError disagreement = output::CompareDecoders(scan);
-        disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
+        !options.quiet && disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
         err << "stripewell-cli: warning: " << SingleLine(file) << ": "
             << SingleLine(disagreement.message()) << '\n';
     }
@@ -52,7 +80,16 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
             one["digits"] = symbol.digits;
             one["add_on"] = symbol.addOn;
             one["module_pixels"] = std::round(symbol.modulePixels * 10) / 10;
+            if (dotsPerInch > 0) {
+                one["module_mm"] = std::round(millimetres(symbol) * 1000) / 1000;
+                one["magnification"] =
+                    std::lround(output::Magnification(millimetres(symbol)) * 100);
+            }
             report["symbols"].push_back(std::move(one));
+        }
+        if (scan.symbols.empty()) {
+            report["error"] = notFound;
+            report["exit"] = static_cast<int>(InputError);
         }
         out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else {
@@ -62,7 +99,7 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     if (scan.symbols.empty()) {
-        err << "No bar code found in \"" << SingleLine(file) << "\"\n";
+        err << "stripewell-cli: " << notFound << '\n';
         return InputError;
     }
     return Success;

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/mount.h>
@@ -153,13 +155,14 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
               "row,data,family,file,error\n"
               "1,\" (BCDEF|67890U /f.e.u.j.v\",UPCA d Ferrule,first.png,\n"
               "2,\" (BCDEF|67890U /a.v\",UPCA d Plain Ferrule,\"a, \"\"quoted\"\" name.gif\",\n"
-              "3,\" 0[UCVSGB]4\",UPCE b Ferrule,3.png,\n"
+              "3,\" 0[UCVSGB]4\",UPCE b Ferrule,042100005264.png,\n"
               "4,\" (BCDEF|67890U\",UPCA d Ferrule,_..bmp,\n"
               "5,\" !DGAAA|29145S\",UPCA d Ferrule,first-2.png,\n"
-              "6,,,,The checksum you entered is not correct\n"
+              "6,,,,the check digit 5 is wrong: 71234567890 needs 4 (or give the number without "
+              "its check digit)\n"
               "7,,,,invalid type 'Q' (expected A or E)\n"
               "8,,,,\"invalid sup_kind '7' (expected none, 2 or 5)\"\n"
-              "9,,,,''4x'' is not a valid integer value\n"
+              "9,,,,invalid point_size '4x' (expected a whole number of points)\n"
               "10,,,,\"invalid resolution '72' (expected 300, 600, 900 or 1200)\"\n"
               "11,,,,\"the row has 2 fields, the header 10\"\n");
 
@@ -171,7 +174,7 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
     } pictures[] = {
         {"first.png", "UPC-A", "712345678904", "54495"},
         {"a, \"quoted\" name.gif", "UPC-A", "712345678904", "05"},
-        {"3.png", "UPC-E", "04252614", ""},
+        {"042100005264.png", "UPC-E", "04252614", ""},
         {"_..bmp", "UPC-A", "712345678904", ""},
         {"first-2.png", "UPC-A", "036000291452", ""},
     };
@@ -201,7 +204,8 @@ TEST(Batch, ManyRowsAreReportedInTheirOrder) {
                (blocked ? "blocked" : "same") + ",300\n";
         std::string line = std::to_string(row) + ",";
         if (bad) {
-            line += ",,,The checksum you entered is not correct";
+            line += ",,,the check digit 5 is wrong: 71234567890 needs 4 (or give the number "
+                    "without its check digit)";
         } else if (blocked) {
             line += "\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot write the picture to \"\"" +
                     (folder.path() / "out" / "blocked.png").string() + "\"\": Is a directory\"";
@@ -250,8 +254,8 @@ TEST(Batch, AllGoodRowsExitZeroAndVerify) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
               "row,data,family,file,error\n"
-              "1,\" (BCDEF|67890U\",UPCA d Ferrule,1.png,\n"
-              "2,\" !DGAAA|29145S\",UPCA d Ferrule,2.png,\n");
+              "1,\" (BCDEF|67890U\",UPCA d Ferrule,712345678904.png,\n"
+              "2,\" !DGAAA|29145S\",UPCA d Ferrule,036000291452.png,\n");
 }
 
 // svg and pdf rows are written like the others; under --verify they cannot be read back, so
@@ -269,16 +273,16 @@ TEST(Batch, VectorRowsAreWrittenButNotVerified) {
     } cases[] = {
         {false,
          "stripewell-cli: 1 of 4 rows failed; see the report\n",
-         "1,\" (BCDEF|67890U\",UPCA d Ferrule,1.svg,\n"
-         "2,\" (BCDEF|67890U\",UPCA d Ferrule,2.pdf,\n"
-         "3,\" !DGAAA|29145S\",UPCA d Ferrule,3.png,\n",
-         {"1.svg", "2.pdf", "3.png"}},
+         "1,\" (BCDEF|67890U\",UPCA d Ferrule,712345678904.svg,\n"
+         "2,\" (BCDEF|67890U\",UPCA d Ferrule,712345678904.pdf,\n"
+         "3,\" !DGAAA|29145S\",UPCA d Ferrule,036000291452.png,\n",
+         {"036000291452.png", "712345678904.pdf", "712345678904.svg"}},
         {true,
          "stripewell-cli: 3 of 4 rows failed; see the report\n",
          "1,\" (BCDEF|67890U\",UPCA d Ferrule,,\"--verify cannot read svg" + refusal +
              "2,\" (BCDEF|67890U\",UPCA d Ferrule,,\"--verify cannot read pdf" + refusal +
-             "3,\" !DGAAA|29145S\",UPCA d Ferrule,3.png,\n",
-         {"3.png"}},
+             "3,\" !DGAAA|29145S\",UPCA d Ferrule,036000291452.png,\n",
+         {"036000291452.png"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.verify ? "--verify" : "no --verify");
@@ -311,15 +315,10 @@ TEST(Batch, AHeaderThatCannotBeReadStopsTheRun) {
         {"", input + " is empty: it needs a header row\n"},
         {"\n\r\n \n\n", input + " has no header row, only blank lines\n"},
         {"\nnumber\n\n", ""},
-        {"name,sup\n", input + ": the header has no 'number' column\n"},
-        {"number,colour\n", input + ": unknown column 'colour' in the header (known: type, number, "
-                                    "sup_kind, sup, height, hr, point_size, resolution, format, "
-                                    "name, bar_width_reduction)\n"},
-        {"number," + std::string(1000, 'c') + "\n",
-         input + ": unknown column '" + std::string(40, 'c') +
-             "...' in the header (known: type, "
-             "number, sup_kind, sup, height, hr, point_size, resolution, format, name, "
-             "bar_width_reduction)\n"},
+        {"name,sup,price\n", input + ": the header has no 'number' column (it has 'price'; the "
+                                     "columns batch reads: type, number, sup_kind, sup, height, "
+                                     "hr, point_size, resolution, format, name, "
+                                     "bar_width_reduction)\n"},
         {"number,Number\n", input + ": column 'number' appears twice in the header\n"},
         {"number,\"name\n", input + ": a quoted field opened on line 1 is never closed\n"},
         {std::string(600, ',') + "number\n",
@@ -345,7 +344,7 @@ TEST(Batch, CommandLine) {
          STRIPEWELL_CLI, out});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, out + "/report.csv\n");
-    EXPECT_TRUE(fs::exists(out + "/1.png"));
+    EXPECT_TRUE(fs::exists(out + "/712345678904.png"));
 
     // The same, every value after "=".
     const std::string other = (folder.path() / "other").string();
@@ -356,7 +355,7 @@ TEST(Batch, CommandLine) {
                     STRIPEWELL_CLI, other});
     EXPECT_EQ(equals.exitCode, 0) << equals.err;
     EXPECT_EQ(equals.out, other + "/r.csv\n");
-    EXPECT_TRUE(fs::exists(other + "/1.png"));
+    EXPECT_TRUE(fs::exists(other + "/712345678904.png"));
 
     const auto usage = testing::RunProcess(STRIPEWELL_CLI, {"batch", "--csv", "x.csv"});
     EXPECT_EQ(usage.exitCode, 64);
@@ -509,9 +508,8 @@ TEST(Batch, TheCsvIsDescribedAsItIs) {
     fs::create_directory(folder.path() / "rows");
     std::ofstream(folder.path() / "ef.csv") << "\xEFnumber\n71234567890\n";
     const std::string out = (folder.path() / "out").string();
-    const std::string known =
-        "' in the header (known: type, number, sup_kind, sup, height, hr, point_size, "
-        "resolution, format, name, bar_width_reduction)\n";
+    const std::string known = "'; the columns batch reads: type, number, sup_kind, sup, height, "
+                              "hr, point_size, resolution, format, name, bar_width_reduction)\n";
     const struct {
         const char* command;
         std::string err;
@@ -522,9 +520,11 @@ TEST(Batch, TheCsvIsDescribedAsItIs) {
          "stripewell-cli: standard input is a folder, not a CSV file\n"},
         {"exec \"$0\" batch --csv \"$1/ef.csv\" --out-dir \"$1/out\"",
          "stripewell-cli: the CSV file \"" + folder.path().string() +
-             "/ef.csv\": unknown column '\xEFnumber" + known},
+             "/ef.csv\": the header has no 'number' column (it has '\xEFnumber" + known},
         {"cat \"$1/ef.csv\" | \"$0\" batch --csv - --out-dir \"$1/out\"",
-         "stripewell-cli: the CSV on standard input: unknown column '\xEFnumber" + known},
+         "stripewell-cli: the CSV on standard input: the header has no 'number' column (it has "
+         "'\xEFnumber" +
+             known},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -572,9 +572,9 @@ TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
                   "6,,,,\"invalid sup_kind '" +
                   shown +
                   "' (expected none, 2 or 5)\"\n"
-                  "7,,,,''" +
+                  "7,,,,invalid point_size '" +
                   shown +
-                  "'' is not a valid integer value\n"
+                  "' (expected a whole number of points)\n"
                   "8,\" (BCDEF|67890U\",UPCA d Ferrule,,the name '" +
                   std::string(40, 'n') +
                   "...' is longer than the 255 bytes a file name may have\n"
@@ -867,6 +867,143 @@ TEST(Batch, AReportThatCannotBeWrittenStopsTheRun) {
     EXPECT_FALSE(fs::exists(options.report));
     EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
     EXPECT_LT(FilesUnder(out).size(), 20u);
+}
+
+} // namespace
+} // namespace stripewell
+
+namespace stripewell {
+namespace {
+
+// A product sheet as a spreadsheet saves it in a European locale: fields separated by
+// semicolons, a decimal comma, a quoted field holding the separator and quotes (LibreOffice's
+// "Text CSV" with options 59,34,76), and columns batch does not use. Every row makes its
+// picture; a row without a name is named after its 12-digit number.
+TEST(BatchSpreadsheet, SemicolonOrTabSeparatedSheetsWithOtherColumnsMakeEveryPicture) {
+    const std::string semicolons = "type;number;name;price;Description\n"
+                                   "A;71234567890;Cheddar;3,50;\"Cheese; aged \"\"extra\"\"\"\n"
+                                   "E;4252614;;1;\n"
+                                   "A;36000291452;;12;Milk\n";
+    std::string tabs = semicolons;
+    std::ranges::replace(tabs, ';', '\t');
+    tabs.replace(tabs.find("Cheese\t"), 7, "Cheese;");
+    const struct {
+        const char* what;
+        std::string csv;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"semicolons", semicolons, {}},
+        {"semicolons, named", semicolons, {"--delimiter", ";"}},
+        {"tabs", tabs, {}},
+        {"tabs, named", tabs, {"--delimiter=tab"}},
+        {"tabs, with CRLF", std::regex_replace(tabs, std::regex("\n"), "\r\n"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const fs::path csv = folder.path() / "sheet.csv";
+        std::ofstream(csv, std::ios::binary) << c.csv;
+        std::vector<std::string> args = {"--csv", csv.string(), "--out-dir",
+                                         (folder.path() / "out").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const BatchRun run = RunArgs(args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "stripewell-cli: warning: the CSV file \"" + csv.string() +
+                               "\": ignoring the columns 'price' and 'Description', which batch "
+                               "does not use\n");
+        const fs::path out = folder.path() / "out";
+        EXPECT_EQ(ReadFile(out / "report.csv"),
+                  "row,data,family,file,error\n"
+                  "1,\" (BCDEF|67890U\",UPCA d Ferrule,Cheddar.png,\n"
+                  "2,\" 0[UCVSGB]4\",UPCE d Ferrule,042100005264.png,\n"
+                  "3,\" $GAAAC|91452S\",UPCA d Ferrule,360002914522.png,\n");
+        const struct {
+            const char* file;
+            const char* kind;
+            const char* digits;
+        } pictures[] = {
+            {"Cheddar.png", "UPC-A", "712345678904"},
+            {"042100005264.png", "UPC-E", "04252614"},
+            {"360002914522.png", "UPC-A", "360002914522"},
+        };
+        for (const auto& p : pictures) {
+            SCOPED_TRACE(p.file);
+            EXPECT_TRUE(testing::BothDecodersRead(testing::ReadPictureFile(out / p.file), p.kind,
+                                                  p.digits, ""));
+        }
+    }
+}
+
+// The separator named on the command line wins over the one the header seems to use, and one
+// it does not know is a usage error.
+TEST(BatchSpreadsheet, TheNamedSeparatorIsTheOneRead) {
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "sheet.csv";
+    std::ofstream(csv, std::ios::binary) << "number;name\n71234567890;a\n";
+    const std::string out = (folder.path() / "out").string();
+    const struct {
+        std::string separator;
+        int code;
+        std::string err;
+    } cases[] = {
+        {",", 1,
+         "stripewell-cli: the CSV file \"" + csv.string() +
+             "\": the header has no 'number' column (it has 'number;name'; the columns batch "
+             "reads: type, number, sup_kind, sup, height, hr, point_size, resolution, format, "
+             "name, bar_width_reduction)\n"},
+        {"semicolon", 0, ""},
+        {"|", 64,
+         "stripewell-cli: invalid value '|' for --delimiter (expected , or ; or tab)\nTry "
+         "'stripewell-cli batch --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.separator);
+        const BatchRun run =
+            RunArgs({"--csv", csv.string(), "--out-dir", out, "--delimiter", c.separator});
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// A spreadsheet that read the numbers as numbers dropped their leading zeros: the row's error
+// says so, and what the number would have been.
+TEST(BatchSpreadsheet, AShortNumberHintsAtLostLeadingZeros) {
+    const testing::TempDir folder;
+    const BatchRun run = RunRows("type,number\n"
+                                 "A,1234567890\n"
+                                 "A,4567\n"
+                                 "E,425261\n"
+                                 "E,1234567890\n"
+                                 "A,712345678904567\n"
+                                 "E,12345678\n",
+                                 folder.path());
+    EXPECT_EQ(run.code, 1);
+    const std::string hint =
+        "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
+        "write the number as ";
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
+              "row,data,family,file,error\n"
+              "1,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 10 digits were "
+              "given" +
+                  hint +
+                  "01234567890\"\n"
+                  "2,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 4 digits "
+                  "were given" +
+                  hint +
+                  "00000004567\"\n"
+                  "3,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
+                  "number to compress, and 6 digits were given" +
+                  hint +
+                  "0425261\"\n"
+                  "4,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
+                  "number to compress, and 10 digits were given" +
+                  hint +
+                  "01234567890\"\n"
+                  "5,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 15 digits "
+                  "were given\"\n"
+                  "6,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
+                  "number to compress, and 8 digits were given" +
+                  hint + "00012345678\"\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,6 +13,22 @@ namespace {
 
 using testing::RunProcess;
 
+// Standard error without the warnings of a module under 80 % magnification, which every small
+// point size gives.
+std::string WithoutMagnificationWarnings(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
+
 TEST(CliBinary, ExitCodesAndStreams) {
     const struct {
         std::vector<std::string> args;
@@ -20,11 +37,43 @@ TEST(CliBinary, ExitCodesAndStreams) {
         const char* err; // a prefix of standard error
     } cases[] = {
         {{"encode", "--sup5", "54495", "71234567890"}, 0, " (BCDEF|67890U /f.e.u.j.v\n", ""},
-        {{"encode", "--type", "E", "4252615"}, 1, "", "The checksum you entered is not correct\n"},
-        {{"encode", "--point-size", "4x", "71234567890"},
-         2,
+        {{"encode", "712345678905"},
+         1,
          "",
-         "''4x'' is not a valid integer value\n"},
+         "stripewell-cli: the check digit 5 is wrong: 71234567890 needs 4 "},
+        {{"encode", "--type", "E", "4252615"},
+         1,
+         "",
+         "stripewell-cli: the check digit 5 is wrong: 425261 needs 4\n"},
+        {{"encode", "--type", "E", "01234567894"},
+         1,
+         "",
+         "stripewell-cli: product code must range from 5 through 9: to compress 01234567894 to "
+         "UPC-E, its 11th digit (the last before the check digit) must be 5 to 9 when its 6th is "
+         "not 0, and it is 4; it can be printed as UPC-A (--type A)\n"},
+        {{"encode", "--type", "E", "11234500005"},
+         1,
+         "",
+         "stripewell-cli: a UPC-E number must start with 0, and 11234500005 starts with 1; it can "
+         "be printed as UPC-A (--type A)\n"},
+        {{"encode", "7123456789"},
+         1,
+         "",
+         "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 10 digits "
+         "were given"},
+        {{"encode", "--point-size", "12.5", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '12.5' for --point-size (expected a whole number of "
+         "points, such as 48)\nTry 'stripewell-cli encode --help'"},
+        {{"export", "--point-size=x", "-o", "label", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value 'x' for --point-size "},
+        {{"sample-page", "--point-size", "", "-o", "s.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '' for --point-size "},
         {{"encode", "--wat", "71234567890"}, 64, "", "stripewell-cli: unknown option '--wat'\n"},
     };
     for (const auto& c : cases) {
@@ -79,6 +128,8 @@ TEST(CliBinary, AMissingHelperProgramIsNamed) {
 TEST(CliBinary, EveryExampleInTheHelpRuns) {
     const testing::TempDir folder;
     std::ofstream(folder.path() / "labels.csv") << "number,sup_kind,sup\n71234567890,5,54495\n";
+    std::ofstream(folder.path() / "products.csv")
+        << "number;name;price\n71234567890;cheddar;3,50\n";
     const std::string bin = std::filesystem::path(STRIPEWELL_CLI).parent_path().string();
     const std::vector<std::string> env = {
         "PATH=" + bin + ":/usr/bin:/bin", "HOME=" + folder.path().string(),
@@ -117,8 +168,8 @@ TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
     const auto failed = RunProcess(STRIPEWELL_CLI, {"export", "-o", unwritable, "71234567890"});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err,
-              "Cannot write the picture to \"" + unwritable + "\": No such file or directory\n");
+    EXPECT_EQ(failed.err, "stripewell-cli: Cannot write the picture to \"" + unwritable +
+                              "\": No such file or directory\n");
 }
 
 // A picture and the sample page go where a link leads, the link staying a link and the file
@@ -133,8 +184,8 @@ TEST(CliBinary, WritesThroughALinkAndNeverIntoAPipe) {
         std::string start;
         const char* refusal;
     } cases[] = {
-        {"export", "label.png", "\x89PNG", "Cannot write the picture to"},
-        {"sample-page", "sample.pdf", "%PDF-", "Cannot write the sample page to"},
+        {"export", "label.png", "\x89PNG", "stripewell-cli: Cannot write the picture to"},
+        {"sample-page", "sample.pdf", "%PDF-", "stripewell-cli: Cannot write the sample page to"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -268,8 +319,9 @@ TEST(CliBinary, ExportWarnsOfModulesTooNarrowToPrint) {
         SCOPED_TRACE(args[5] + " " + args[7]);
         const auto run = RunProcess(STRIPEWELL_CLI, args);
         EXPECT_EQ(run.exitCode, c.code) << run.err;
-        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
-        EXPECT_EQ(run.err.find("warning", c.err.size()), std::string::npos) << run.err;
+        const std::string err = WithoutMagnificationWarnings(run.err);
+        EXPECT_TRUE(err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(err.find("warning", c.err.size()), std::string::npos) << run.err;
         EXPECT_EQ(run.out, c.code == 0 ? file + run.out.substr(file.size()) : "");
     }
 }

@@ -30,6 +30,22 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Standard error without the warnings of a module under 80 % magnification, which every small
+// point size gives.
+std::string WithoutMagnificationWarnings(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
+
 CliRun Cli(std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
@@ -49,19 +65,15 @@ TEST(Cli, EncodePrintsTheDataStringOrTheMessage) {
         {{"encode", "--type", "E", "--sup2", "05", "4252614"}, 0, " 0[UCVSGB] /a.v\n", ""},
         {{"encode", "--", "-04210000526"}, 0, " !ECBAA|00526U\n", ""},
         {{"encode", "--type", "E", "--", "-04210000526"}, 0, " [UCVSGB]4\n", ""},
-        {{"encode", "712345678903"}, 1, "", "The checksum you entered is not correct\n"},
+        {{"encode", "712345678903"},
+         1,
+         "",
+         "stripewell-cli: the check digit 3 is wrong: 71234567890 needs 4 (or give the number "
+         "without its check digit)\n"},
         {{"encode", "--sup5", "5449", "71234567890"},
          1,
          "",
-         "This supplemental code must be 5 digits long\n"},
-        {{"encode", "--point-size", "4x", "71234567890"},
-         2,
-         "",
-         "''4x'' is not a valid integer value\n"},
-        {{"encode", "--point-size", "4\nx", "71234567890"},
-         2,
-         "",
-         "''4 x'' is not a valid integer value\n"},
+         "stripewell-cli: the supplemental code must be 5 digits long, and 4 digits were given\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -72,45 +84,79 @@ TEST(Cli, EncodePrintsTheDataStringOrTheMessage) {
     }
 }
 
+// With --json a script reads the failure as JSON too, its exit status included; the message
+// still goes to standard error. A made bar code gives its full number and its printed module.
 TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
     const struct {
         std::vector<std::string> args;
         int code;
         const char* json;
+        const char* err; // the start of standard error
     } cases[] = {
         {{"encode", "--json", "71234567890"},
          0,
-         R"({"made":true,"data":" (BCDEF|67890U","font_family":"UPCA d Ferrule","cleaned_number":"71234567890","point_size":48})"},
+         R"({"made":true,"data":" (BCDEF|67890U","font_family":"UPCA d Ferrule","cleaned_number":"71234567890","point_size":48,"number":"712345678904","check_digit":"4","module_mm":0.423,"magnification":128})",
+         ""},
         {{"encode", "--json", "--sup5", "54 495", "--height", "A", "--no-hr", "--point-size", "52",
           "71234567890"},
          0,
-         R"({"made":true,"data":" (BCDEF|67890U /f.e.u.j.v","font_family":"UPCA a Plain Ferrule","cleaned_number":"71234567890","cleaned_supplement":"54495","point_size":52})"},
-        {{"encode", "--json", "--type", "E", "--no-hr", "--sup2", "05", "4252614"},
+         R"({"made":true,"data":" (BCDEF|67890U /f.e.u.j.v","font_family":"UPCA a Plain Ferrule","cleaned_number":"71234567890","cleaned_supplement":"54495","point_size":52,"number":"712345678904","check_digit":"4","module_mm":0.229,"magnification":69})",
+         "stripewell-cli: warning: at point size 52 and height A the picture has a 0.23 mm module "
+         "(magnification 69%); under 80% scanners may not read it: --magnification 100% gives "
+         "point size 75\n"},
+        {{"encode", "--json", "--type", "E", "--no-hr", "--sup2", "05", "--magnification=100%",
+          "4252614"},
          0,
-         R"({"made":true,"data":" 0[UCVSGB] /a.v","font_family":"UPCE d Ferrule","cleaned_number":"4252614","cleaned_supplement":"05","point_size":48})"},
+         R"({"made":true,"data":" 0[UCVSGB] /a.v","font_family":"UPCE d Ferrule","cleaned_number":"4252614","cleaned_supplement":"05","point_size":37,"number":"042100005264","check_digit":"4","module_mm":0.326,"magnification":99})",
+         "stripewell-cli: --magnification 100%: point size 37, a 0.33 mm module (magnification "
+         "99%)\n"},
+        {{"encode", "--json", "--quiet", "--module", "13 mil", "--height", "A", "712345678904"},
+         0,
+         R"({"made":true,"data":" (BCDEF|67890U","font_family":"UPCA a Ferrule","cleaned_number":"712345678904","point_size":75,"number":"712345678904","check_digit":"4","module_mm":0.331,"magnification":100})",
+         ""},
         {{"encode", "--json", "--type", "E", "01234512345"},
          1,
-         R"({"made":false,"error":"Error, this UPC-A number cannot be compressed to UPC-E","cleaned_number":"01234512345"})"},
+         R"json({"made":false,"error":"the UPC-A number 01234512345 cannot be compressed to UPC-E: the digits UPC-E leaves out are not all 0; it can be printed as UPC-A (--type A)","exit":1,"cleaned_number":"01234512345"})json",
+         "stripewell-cli: the UPC-A number 01234512345 cannot be compressed"},
         {{"encode", "--json", "--sup2", "123", "71234567890"},
          1,
-         R"({"made":false,"error":"This supplemental code must be 2 digits long","cleaned_number":"71234567890","cleaned_supplement":"123"})"},
-        {{"encode", "--json", "--sup2", "12", "--point-size", "\"x\\", "71234567890"},
-         2,
-         R"({"made":false,"error":"''\"x\\'' is not a valid integer value","cleaned_number":"71234567890","cleaned_supplement":"12"})"},
-        {{"encode", "--json", "--point-size", "\xff", "no digits"},
+         R"({"made":false,"error":"the supplemental code must be 2 digits long, and 3 digits were given","exit":1,"cleaned_number":"71234567890","cleaned_supplement":"123"})",
+         "stripewell-cli: the supplemental code must be 2 digits long"},
+        {{"encode", "--json", "no digits"},
          1,
-         R"({"made":false,"error":"Error, no number to bar code","cleaned_number":""})"},
-        {{"encode", "--json", "--point-size", "\xff\x01", "71234567890"},
-         2,
-         "{\"made\":false,\"error\":\"''\xef\xbf\xbd\\u0001'' is not a valid integer "
-         "value\",\"cleaned_number\":\"71234567890\"}"},
+         R"({"made":false,"error":"no number to bar code: give the UPC number's 11 digits, 12 with its check digit","exit":1,"cleaned_number":""})",
+         "stripewell-cli: no number to bar code"},
+        {{"encode", "--json", "--point-size", "12.5", "71234567890"},
+         64,
+         R"json({"error":"invalid value '12.5' for --point-size (expected a whole number of points, such as 48)","exit":64})json",
+         "stripewell-cli: invalid value '12.5' for --point-size"},
+        {{"encode", "--point-size", "\xff\x01", "--json", "71234567890"},
+         64,
+         "{\"error\":\"invalid value '\xef\xbf\xbd\\u0001' for --point-size (expected a whole "
+         "number of "
+         "points, such as 48)\",\"exit\":64}",
+         "stripewell-cli: invalid value"},
+        {{"encode", "--json", "--module", "0.1mm", "71234567890"},
+         64,
+         R"json({"error":"invalid value '0.1mm' for --module (expected a width from 0.264mm to 0.66mm, such as 0.33mm or 13mil)","exit":64})json",
+         "stripewell-cli: invalid value '0.1mm' for --module"},
+        {{"encode", "--json", "--magnification", "100%", "--point-size", "40", "71234567890"},
+         64,
+         R"json({"error":"give --point-size or --magnification, not both","exit":64})json",
+         "stripewell-cli: give --point-size or --magnification, not both\n"},
+        {{"verify", "--json"},
+         64,
+         R"json({"error":"missing FILE","exit":64})json",
+         "stripewell-cli: missing FILE"},
+        {{"encode", "--", "--json"}, 1, "", "stripewell-cli: no number to bar code"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         const CliRun run = Cli(c.args);
         EXPECT_EQ(run.code, c.code);
-        EXPECT_EQ(run.out, std::string(c.json) + "\n");
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, *c.json == '\0' ? "" : std::string(c.json) + "\n");
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(*c.err == '\0', run.err.empty()) << run.err;
     }
 }
 
@@ -145,7 +191,7 @@ TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
             const CliRun run = Cli(args);
             EXPECT_EQ(run.code, 0);
             EXPECT_EQ(run.out, expected);
-            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(WithoutMagnificationWarnings(run.err), "");
         }
     }
 
@@ -153,7 +199,8 @@ TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
     const CliRun refused = Cli({"encode", "--rtf", "712345678903"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "The checksum you entered is not correct\n");
+    EXPECT_EQ(refused.err, "stripewell-cli: the check digit 3 is wrong: 71234567890 needs 4 (or "
+                           "give the number without its check digit)\n");
 }
 
 std::string FileStart(const std::filesystem::path& file, std::size_t length) {
@@ -200,34 +247,31 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
         {{"export", "-o", dir + "/bad", "712345678903"},
          1,
          "",
-         "The checksum you entered is not correct\n",
-         nullptr},
-        {{"export", "--point-size", "4x", "-o", dir + "/bad", "71234567890"},
-         2,
-         "",
-         "''4x'' is not a valid integer value\n",
+         "stripewell-cli: the check digit 3 is wrong: 71234567890 needs 4 (or give the number "
+         "without its check digit)\n",
          nullptr},
         {{"export", "--point-size", "0", "-o", dir + "/bad", "71234567890"},
          1,
          "",
-         "Cannot draw the bar code at point size 0: the size must be at least 1\n",
+         "stripewell-cli: Cannot draw the bar code at point size 0: the size must be at least 1\n",
          nullptr},
         {{"export", "--point-size", "4000", "-o", dir + "/bad", "71234567890"},
          1,
          "",
-         "Cannot draw the bar code at point size 4000: at 1200 dpi the size must be from 1 to "
-         "203\n",
+         "stripewell-cli: Cannot draw the bar code at point size 4000: at 1200 dpi the size must "
+         "be "
+         "from 1 to 203\n",
          nullptr},
         {{"export", "-o", dir + "/missing/label", "71234567890"},
          1,
          "",
-         "Cannot write the picture to \"" + dir +
+         "stripewell-cli: Cannot write the picture to \"" + dir +
              "/missing/label.png\": No such file or directory\n",
          nullptr},
         {{"export", "--format", "bmp", "-o", dir + "/taken", "71234567890"},
          1,
          "",
-         "Cannot write the picture to \"" + dir + "/taken.bmp\": Is a directory\n",
+         "stripewell-cli: Cannot write the picture to \"" + dir + "/taken.bmp\": Is a directory\n",
          nullptr},
     };
     for (const auto& c : cases) {
@@ -235,7 +279,7 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
         const CliRun run = Cli(c.args);
         EXPECT_EQ(run.code, c.code);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(WithoutMagnificationWarnings(run.err), c.err);
         if (c.magic != nullptr) {
             const std::filesystem::path written = run.out.substr(0, run.out.size() - 1);
             EXPECT_EQ(FileStart(written, std::strlen(c.magic)), c.magic);
@@ -309,7 +353,7 @@ TEST(Cli, EachCommandHasItsOwnHelp) {
          "Usage: stripewell-cli encode [options] [--] NUMBER\n",
          {"\n  --type A|E ", "(default: A)", "\n  --sup2 TEXT ", "\n  --sup5 TEXT ",
           "\n  --height A|B|C|D|E ", "(default: D, the standard height)", "\n  --no-hr ",
-          "\n  --point-size TEXT ", "(default: 48)", "\n  --json ", "\n  --rtf ", "\n  --html ",
+          "\n  --point-size POINTS\n", "(default: 48)", "\n  --json ", "\n  --rtf ", "\n  --html ",
           "\n  -- ", "\n  -h, --help ", "\n  stripewell-cli encode 71234567890\n"},
          {"--resolution", "-o FILE", "--csv", "--verify"}},
         {"export",
@@ -323,10 +367,11 @@ TEST(Cli, EachCommandHasItsOwnHelp) {
          {"PNG, BMP, GIF or JPEG", "\n  --json ", "\n  -- ", "\n  -h, --help "},
          {"--type", "-o FILE", "--verify"}},
         {"batch",
-         "Usage: stripewell-cli batch [options] --csv FILE --out-dir DIR\n",
+         "Usage: stripewell-cli batch [options] --csv FILE|--numbers FILE --out-dir DIR\n",
          {"\n  --csv FILE ", "\n  --out-dir DIR ", "\n  --report FILE ",
           "(default: DIR/report.csv)", "\n  --verify ", "\nCSV columns:\n", "\n  sup_kind ",
-          "\n  point_size ", "\n  name ", "(default: the row's number)", "130 after SIGINT"},
+          "\n  point_size ", "\n  name ", "(default: the row's 12-digit", "\n  --delimiter SEP ",
+          "is replaced", "130 after SIGINT"},
          {"--type", "-o FILE", "\n  -- "}},
         {"setup-user",
          "Usage: stripewell-cli setup-user\n",

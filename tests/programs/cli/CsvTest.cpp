@@ -182,5 +182,40 @@ TEST(Csv, WritesFieldsThatReadBack) {
     EXPECT_EQ(cli::CsvField("plain"), "plain");
 }
 
+// The separator is the one the first line that is not blank holds most of outside quotes; what
+// was read to find it is read again, after a byte order mark and blank lines alike.
+TEST(Csv, SniffsTheSeparatorFromTheFirstLine) {
+    const struct {
+        const char* name;
+        std::string text;
+        char separator;
+        Records records;
+    } cases[] = {
+        {"commas", "a,b;c\n1,2\n", ',', {{"a", "b;c"}, {"1", "2"}}},
+        {"semicolons", "a;b,c;d\n1;2,5;3\n", ';', {{"a", "b,c", "d"}, {"1", "2,5", "3"}}},
+        {"tabs", "a\tb;c\td\n1\t2\n", '\t', {{"a", "b;c", "d"}, {"1", "2"}}},
+        {"quoted separators do not count", "\"a;b;c\";d,e\n", ',', {{"a;b;c;d", "e"}}},
+        {"quoted, semicolons", "\"x,y\";\"z\"\n", ';', {{"x,y", "z"}}},
+        {"byte order mark and blank lines first",
+         "\xEF\xBB\xBF\n \r\na;b\n1;2",
+         ';',
+         {{""}, {" "}, {"a", "b"}, {"1", "2"}}},
+        {"one column", "number\n1\n", ',', {{"number"}, {"1"}}},
+        {"empty", "", ',', {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        cli::CsvReader reader(in, cli::CsvReader::Sniffed);
+        Records records;
+        std::vector<std::string> fields;
+        while (reader.Next(fields) == cli::CsvRead::Record) {
+            records.push_back(fields);
+        }
+        EXPECT_EQ(reader.Separator(), c.separator);
+        EXPECT_EQ(records, c.records);
+    }
+}
+
 } // namespace
 } // namespace stripewell

@@ -156,9 +156,10 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          "",
          "stripewell-cli: the report would replace \"labels.csv\""},
         {{"sheet", "--stock", "5160", "--point-size", "4x", "-o", "x.pdf", "71234567890"},
-         2,
+         64,
          "",
-         "stripewell-cli: ''4x'' is not a valid integer value\n"},
+         "stripewell-cli: invalid value '4x' for --point-size (expected a whole number of points, "
+         "such as 48)\n"},
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",

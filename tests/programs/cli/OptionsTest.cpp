@@ -27,14 +27,14 @@ TEST(Options, DefaultsMatchTheWindowAtFirstStart) {
 
 TEST(Options, EveryOptionInBothForms) {
     const auto parsed = Parse({"--type", "e", "--sup5=5-4495", "--height", "b", "--no-hr",
-                               "--point-size=4x", "--json", "--", "-4252614"});
+                               "--point-size=+40", "--json", "--", "-4252614"});
     const auto& o = std::get<EncodeOptions>(parsed);
     EXPECT_EQ(o.inputs.Symbol, SymbolType::UpcE);
     EXPECT_EQ(o.inputs.Supplement, SupplementKind::FiveDigit);
     EXPECT_EQ(o.inputs.SupplementText, "5-4495");
     EXPECT_EQ(o.inputs.Height, BarHeight::B);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "4x");
+    EXPECT_EQ(o.inputs.PointSizeText, "+40");
     EXPECT_EQ(o.output, EncodeOutput::Json);
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 
@@ -258,7 +258,8 @@ TEST(Options, BatchAndVerifyReadArgumentsAsEveryCommandDoes) {
     EXPECT_EQ(verify.file, "-label.png");
 
     const std::pair<std::vector<std::string>, const char*> batchErrors[] = {
-        {{"--out-dir", "o"}, "missing --csv FILE"},
+        {{"--out-dir", "o"}, "missing --csv FILE or --numbers FILE"},
+        {{"--out-dir", "o", "--csv", "a", "--numbers", "b"}, "give --csv or --numbers, not both"},
         {{"--csv=", "--out-dir", "o"}, "option --csv needs a value"},
         {{"--csv", "x", "--out-dir"}, "option --out-dir needs a value"},
         {{"--csv", "x", "--out-dir", "o", "--verify=1"}, "unknown option '--verify=1'"},

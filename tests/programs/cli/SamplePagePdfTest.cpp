@@ -220,7 +220,8 @@ TEST(SamplePagePdf, RefusedNumberOrUnwritableFileWritesNothing) {
     const auto unwritable =
         RunProcess(STRIPEWELL_CLI, {"sample-page", "-o", missing, "71234567890"});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_TRUE(unwritable.err.starts_with("Cannot write the sample page to \"" + missing + "\": "))
+    EXPECT_TRUE(unwritable.err.starts_with("stripewell-cli: Cannot write the sample page to \"" +
+                                           missing + "\": "))
         << unwritable.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
     const auto noFile = RunProcess(STRIPEWELL_CLI, {"sample-page", "71234567890"});

@@ -38,6 +38,22 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
     return file;
 }
 
+// Standard error without the warnings of a module under 80 % magnification, which every small
+// point size gives.
+std::string WithoutMagnificationWarnings(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
+
 TEST(CliVerify, PrintsWhatAScannerReads) {
     const testing::TempDir folder;
     const std::string ours = (folder.path() / "ours.gif").string();
@@ -75,7 +91,11 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
              "stripewell-cli: warning: " +
              other1 +
              ": The decoders disagree: ZXing-cpp reads UPC-A 036000291452, zbar reads nothing\n"},
-        {{"verify", blank}, 1, "", "No bar code found in \"" + blank + "\"\n"},
+        {{"verify", blank},
+         1,
+         "",
+         "stripewell-cli: no bar code found in \"" + blank +
+             "\": a picture of a UPC or EAN symbol, as export writes, is what verify reads\n"},
         {{"verify", notAPicture},
          1,
          "",
@@ -92,7 +112,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         const auto run = RunProcess(STRIPEWELL_CLI, c.args);
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(WithoutMagnificationWarnings(run.err), c.err);
     }
 }
 
@@ -117,7 +137,7 @@ TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
         EXPECT_EQ(
             run.out,
             R"({"file":")" + file +
-                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0}]})"
+                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0,"module_mm":0.423,"magnification":128}]})"
                 "\n");
         EXPECT_EQ(run.err, "");
     }
@@ -172,11 +192,11 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
                                     "300", "-o", file, "71234567890"});
     EXPECT_EQ(tiny.exitCode, 1);
     EXPECT_EQ(tiny.out, "");
-    EXPECT_EQ(tiny.err,
+    EXPECT_EQ(WithoutMagnificationWarnings(tiny.err),
               "stripewell-cli: warning: " + file +
                   ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
-                  "unreliably\nNeither decoder reads the picture: ZXing-cpp and zbar find "
-                  "no bar code\n");
+                  "unreliably\nstripewell-cli: Neither decoder reads the picture: ZXing-cpp "
+                  "and zbar find no bar code\n");
 }
 
 // The read-back takes a picture only when both decoders read it as asked. Below our bar code,

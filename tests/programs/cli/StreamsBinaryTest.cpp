@@ -1,0 +1,251 @@
+#include "tests/support/Decoders.h"
+#include "tests/support/PictureFile.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace stripewell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProcess;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Standard error without the warnings of a module under 80 % magnification, which every small
+// point size gives.
+std::string WithoutMagnificationWarnings(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
+
+// The command as a shell runs it in a folder of its own, "$0" standing for stripewell-cli.
+testing::ProcessResult Shell(const std::string& command, const fs::path& folder) {
+    return RunProcess("/bin/sh",
+                      {"-c", "cd \"$1\" && " + command, STRIPEWELL_CLI, folder.string()});
+}
+
+// As zint and GNU barcode do: "-o -" writes the picture to standard output, "-" as NUMBER reads
+// the number's line from standard input. Nothing named "-" is ever written.
+TEST(CliStreams, StandardInputAndOutputStandInForFiles) {
+    const struct {
+        const char* command;
+        int code;
+        std::string out; // the start of standard output
+        std::string err; // the start of standard error
+    } cases[] = {
+        {"echo 71234567890 | \"$0\" encode -", 0, " (BCDEF|67890U\n", ""},
+        {"printf '7 12345-67890\\r\\n' | \"$0\" encode --json -", 0, "{\"made\":true", ""},
+        {"\"$0\" encode - < /dev/null", 1, "",
+         "stripewell-cli: no number on standard input: give it a line"},
+        {"\"$0\" export -o - 71234567890", 0, "\x89PNG\r\n", ""},
+        {"echo 71234567890 | \"$0\" export --format gif -o - -", 0, "GIF8", ""},
+        {"\"$0\" export --format=svg -o - 71234567890", 0, "<?xml", ""},
+        {"\"$0\" export --format pdf -o - 71234567890", 0, "%PDF-", ""},
+        {"\"$0\" export --format bmp -o - 712345678905", 1, "",
+         "stripewell-cli: the check digit 5 is wrong"},
+        {"\"$0\" export --verify -o - 71234567890", 64, "",
+         "stripewell-cli: --verify reads the picture back from its file, and -o - writes it to "
+         "standard output: name a file with -o\n"},
+        {"\"$0\" export --point-size 4 --resolution 300 -o - 71234567890 | head -c 4", 0, "\x89PNG",
+         "stripewell-cli: warning: standard output: a bar module is 0.4 pixels wide"},
+        {"\"$0\" export --quiet --point-size 4 --resolution 300 -o - 71234567890 | head -c 4", 0,
+         "\x89PNG", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const testing::TempDir folder;
+        const auto run = Shell(c.command, folder.path());
+        EXPECT_EQ(run.exitCode, c.code);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out.substr(0, 80);
+        const std::string err = WithoutMagnificationWarnings(run.err);
+        EXPECT_TRUE(err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(c.err.empty(), err.empty()) << run.err;
+        EXPECT_EQ(fs::directory_iterator(folder.path()), fs::directory_iterator());
+    }
+
+    // What goes to standard output is the picture a file would hold, and it scans.
+    const testing::TempDir folder;
+    const auto piped =
+        Shell("echo 4252614 | \"$0\" export --type E --sup2 05 -o - - > piped.png", folder.path());
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    const auto written =
+        Shell("\"$0\" export --type E --sup2 05 -o written 4252614", folder.path());
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(ReadBytes(folder.path() / "piped.png"), ReadBytes(folder.path() / "written.png"));
+    EXPECT_TRUE(testing::BothDecodersRead(testing::ReadPictureFile(folder.path() / "piped.png"),
+                                          "UPC-E", "04252614", "05"));
+}
+
+// batch --numbers reads one number a line, with an optional + and add-on, as zint's batch
+// does; each makes a picture named after its number, and a bad line fails its row only.
+TEST(CliStreams, BatchReadsAListOfNumbers) {
+    const testing::TempDir folder;
+    const fs::path out = folder.path() / "out";
+    const auto run = Shell("printf '71234567890+54495\\n\\n036000291452\\r\\n04210000526+05\\n"
+                           "1+2+3\\n71234567890+123\\n' | \"$0\" batch --numbers - --out-dir out",
+                           folder.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "out/report.csv\n");
+    EXPECT_EQ(run.err, "stripewell-cli: 2 of 5 rows failed; see the report\n");
+    EXPECT_EQ(ReadBytes(out / "report.csv"),
+              "row,data,family,file,error\n"
+              "1,\" (BCDEF|67890U /f.e.u.j.v\",UPCA d Ferrule,712345678904.png,\n"
+              "2,\" !DGAAA|29145S\",UPCA d Ferrule,036000291452.png,\n"
+              "3,\" !ECBAA|00526U /a.v\",UPCA d Ferrule,042100005264.png,\n"
+              "4,,,,a line holds a number and at most one + and add-on\n"
+              "5,,,,\"the supplemental code must be 5 digits long, and 3 digits were given\"\n");
+    const struct {
+        const char* file;
+        const char* digits;
+        const char* addOn;
+    } pictures[] = {
+        {"712345678904.png", "712345678904", "54495"},
+        {"036000291452.png", "036000291452", ""},
+        {"042100005264.png", "042100005264", "05"},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.file);
+        EXPECT_TRUE(testing::BothDecodersRead(testing::ReadPictureFile(out / p.file), "UPC-A",
+                                              p.digits, p.addOn));
+    }
+
+    const fs::path list = folder.path() / "numbers.txt";
+    std::ofstream(list) << "71234567890\n";
+    const auto fromFile =
+        Shell("\"$0\" batch --numbers numbers.txt --out-dir again", folder.path());
+    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    EXPECT_TRUE(fs::exists(folder.path() / "again" / "712345678904.png"));
+}
+
+// --quiet keeps standard error for errors: the warnings of export, verify and batch go.
+TEST(CliStreams, QuietSilencesWarningsButNotErrors) {
+    const testing::TempDir folder;
+    const auto narrow = Shell("\"$0\" export -q --point-size 16 --resolution 300 -o narrow "
+                              "71234567890",
+                              folder.path());
+    EXPECT_EQ(narrow.exitCode, 0);
+    EXPECT_EQ(narrow.err, "");
+    const struct {
+        const char* command;
+        int code;
+        const char* err; // the start of standard error without --quiet; with it, nothing
+    } cases[] = {
+        {"\"$0\" verify QUIET narrow.png", 0, "stripewell-cli: warning: narrow.png: a bar module"},
+        {"printf 'number,price\\n71234567890,3\\n' | \"$0\" batch QUIET --csv - --out-dir out", 0,
+         "stripewell-cli: warning: the CSV on standard input: ignoring the column 'price'"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string quiet : {"", "--quiet"}) {
+            SCOPED_TRACE(std::string(c.command) + quiet);
+            std::string command = c.command;
+            command.replace(command.find("QUIET"), 5, quiet);
+            const auto run = Shell(command, folder.path());
+            EXPECT_EQ(run.exitCode, c.code) << run.err;
+            if (quiet.empty()) {
+                EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+            } else {
+                EXPECT_EQ(run.err, "");
+            }
+        }
+    }
+    const auto error = Shell("\"$0\" export --quiet -o x 712345678905", folder.path());
+    EXPECT_EQ(error.exitCode, 1);
+    EXPECT_TRUE(error.err.starts_with("stripewell-cli: the check digit 5 is wrong")) << error.err;
+}
+
+// --module and --magnification choose the point size whose picture has that module, as a
+// decoder measures it on the drawn picture; height A's picture is set at half the point size.
+TEST(CliSize, TheModuleAskedForIsTheOneAScannerMeasures) {
+    const testing::TempDir folder;
+    const struct {
+        std::string size;
+        std::string height;
+        int pointSize;
+        double millimetres;
+        const char* note;
+    } cases[] = {
+        {"--magnification=100%", "D", 37, 0.33,
+         "stripewell-cli: --magnification 100%: point size 37, a 0.33 mm module (magnification "
+         "99%)\n"},
+        {"--module=13mil", "A", 75, 0.33,
+         "stripewell-cli: --module 13mil: point size 75, a 0.33 mm module (magnification 100%)\n"},
+        {"--module=0.5mm", "B", 57, 0.5,
+         "stripewell-cli: --module 0.5mm: point size 57, a 0.50 mm module (magnification 152%)\n"},
+        {"--magnification=80", "E", 30, 0.264,
+         "stripewell-cli: --magnification 80: point size 30, a 0.26 mm module (magnification "
+         "80%)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size + " --height " + c.height);
+        const std::string file = (folder.path() / "sized.png").string();
+        const auto made = RunProcess(
+            STRIPEWELL_CLI, {"export", c.size, "--height", c.height, "-o", file, "71234567890"});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        EXPECT_EQ(made.err, c.note);
+        const auto encoded = RunProcess(STRIPEWELL_CLI, {"encode", "--json", "-q", c.size,
+                                                         "--height", c.height, "71234567890"});
+        EXPECT_NE(encoded.out.find("\"point_size\":" + std::to_string(c.pointSize) + ","),
+                  std::string::npos)
+            << encoded.out;
+        EXPECT_EQ(encoded.err, "");
+        const auto read = RunProcess(STRIPEWELL_CLI, {"verify", "--json", file});
+        ASSERT_EQ(read.exitCode, 0) << read.err;
+        const auto at = read.out.find("\"module_pixels\":");
+        ASSERT_NE(at, std::string::npos) << read.out;
+        const double measured = std::stod(read.out.substr(at + 16)) / 1200 * 25.4;
+        EXPECT_NEAR(measured, c.millimetres, 0.012) << read.out;
+    }
+
+    // Height A at the default 48 points is the 64 % that went unsaid.
+    const auto low = RunProcess(STRIPEWELL_CLI, {"export", "--height", "A", "-o",
+                                                 (folder.path() / "low").string(), "71234567890"});
+    EXPECT_EQ(low.exitCode, 0);
+    EXPECT_EQ(low.err, "stripewell-cli: warning: at point size 48 and height A the picture has a "
+                       "0.21 mm module (magnification 64%); under 80% scanners may not read it: "
+                       "--magnification 100% gives point size 75\n");
+    const std::string lowFile = (folder.path() / "low.png").string();
+    const auto lowRead = RunProcess(STRIPEWELL_CLI, {"verify", "--json", lowFile});
+    EXPECT_EQ(lowRead.exitCode, 0);
+    EXPECT_NE(lowRead.out.find("\"module_pixels\":10.0,\"module_mm\":0.212,\"magnification\":64}"),
+              std::string::npos)
+        << lowRead.out;
+    EXPECT_EQ(lowRead.err, "stripewell-cli: warning: " + lowFile +
+                               ": a bar module is 0.21 mm wide at the 1200 dpi the file states "
+                               "(magnification 64%); under 80% scanners may not read it\n");
+    EXPECT_EQ(RunProcess(STRIPEWELL_CLI, {"verify", "-q", lowFile}).err, "");
+}
+
+// verify --json says a failure in its JSON too.
+TEST(CliStreams, VerifyJsonSaysItsFailures) {
+    const testing::TempDir folder;
+    std::ofstream(folder.path() / "not a picture.png") << "plain text";
+    const auto blank =
+        Shell("\"$0\" export -o blank 71234567890 >/dev/null && \"$0\" verify --json "
+              "\"not a picture.png\"",
+              folder.path());
+    EXPECT_EQ(blank.exitCode, 1);
+    EXPECT_TRUE(blank.out.starts_with("{\"error\":")) << blank.out;
+    EXPECT_TRUE(blank.out.ends_with(",\"exit\":1}\n")) << blank.out;
+    EXPECT_TRUE(blank.err.starts_with("stripewell-cli: ")) << blank.err;
+}
+
+} // namespace
+} // namespace stripewell

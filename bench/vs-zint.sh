@@ -4,6 +4,7 @@
 # --scale=2.5) and prints each median, the ratio and whether it meets its goal. Our runs and
 # zint's alternate, so a load that comes and goes weighs on both alike. zint is only the
 # yardstick: the script installs it from Debian when it is missing.
+# Each process is started by bench/compare-runs.py, without a shell's fork around it.
 # Usage: bench/vs-zint.sh [path/to/stripewell-cli]   (default build/bin/stripewell-cli)
 #        RUNS=n sets the runs per figure (default 21).
 set -euo pipefail
@@ -24,58 +25,32 @@ trap 'rm -rf "$work"' EXIT
 } >"$work/rows.csv"
 tail -n +2 "$work/rows.csv" | awk -F, '{print $1 "+" $3}' >"$work/zint.txt"
 
-batch_ours() { "$cli" batch --csv "$work/rows.csv" --out-dir "$work/ours"; }
-batch_zint() { zint -b UPCA --scale=10 --batch -i "$work/zint.txt" -o "$work/zint/~~~.png"; }
-# Each batch starts from an empty folder, made before its clock starts.
-batch_ours_ready() { rm -rf "$work/ours"; }
-batch_zint_ready() { rm -rf "$work/zint" && mkdir "$work/zint"; }
-export1200_ours() { "$cli" export --sup5 54495 --resolution 1200 -o "$work/one.png" 71234567890; }
-export1200_zint() { zint -b UPCA --scale=10 -o "$work/one-zint.png" -d 71234567890+54495; }
-export300_ours() { "$cli" export --sup5 54495 --resolution 300 -o "$work/small.png" 71234567890; }
-export300_zint() { zint -b UPCA --scale=2.5 -o "$work/small-zint.png" -d 71234567890+54495; }
-svg_ours() { "$cli" export --sup5 54495 --format svg -o "$work/one.svg" 71234567890; }
-svg_zint() { zint -b UPCA --filetype=svg -o "$work/one-zint.svg" -d 71234567890+54495; }
-encode_ours() { "$cli" encode --sup5 54495 71234567890; }
+here=$(dirname "$0")
+# The commands, each a word a line.
+batch_ours=("$cli" batch --csv "$work/rows.csv" --out-dir "$work/ours")
+batch_zint=(zint -b UPCA --scale=10 --batch -i "$work/zint.txt" -o "$work/zint/~~~.png")
+export1200_ours=("$cli" export --sup5 54495 --resolution 1200 -o "$work/one.png" 71234567890)
+export1200_zint=(zint -b UPCA --scale=10 -o "$work/one-zint.png" -d 71234567890+54495)
+export300_ours=("$cli" export --sup5 54495 --resolution 300 -o "$work/small.png" 71234567890)
+export300_zint=(zint -b UPCA --scale=2.5 -o "$work/small-zint.png" -d 71234567890+54495)
+svg_ours=("$cli" export --sup5 54495 --format svg -o "$work/one.svg" 71234567890)
+svg_zint=(zint -b UPCA --filetype=svg -o "$work/one-zint.svg" -d 71234567890+54495)
+encode_ours=("$cli" encode --sup5 54495 71234567890)
 # zint's nearest to printing a data string: its smallest picture, one pixel a module.
-encode_zint() { zint -b UPCA --scale=0.5 -o "$work/tiny.png" -d 71234567890+54495; }
-nothing() { :; }
+encode_zint=(zint -b UPCA --scale=0.5 -o "$work/tiny.png" -d 71234567890+54495)
 
 # Both tools must have made what was asked before any time counts.
-batch_ours_ready && batch_ours >/dev/null
-batch_zint_ready && batch_zint >/dev/null
+"${batch_ours[@]}" >/dev/null
+mkdir -p "$work/zint" && "${batch_zint[@]}" >/dev/null
 [ "$(find "$work/ours" -name '*.png' | wc -l)" -eq 200 ] || { echo "stripewell-cli made no 200 pictures" >&2; exit 1; }
 [ "$(find "$work/zint" -name '*.png' | wc -l)" -eq 200 ] || { echo "zint made no 200 pictures" >&2; exit 1; }
 
-median() { sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'; }
-
-# One run of a command after its preparation: the wall time in milliseconds, from bash's own
-# clock (reading it starts no process), and the user+sys CPU seconds of the process and all it
-# waited for, from the subshell's "times".
-time_one() { # prepare, command
-  "$1"
-  local t0=${EPOCHREALTIME/[.,]/}
-  # "times" with a redirection runs in this subshell itself, not in one of its own.
-  (
-    "$2" >/dev/null 2>&1
-    times >"$work/times"
-  )
-  local t1=${EPOCHREALTIME/[.,]/}
-  echo "$((t1 - t0))" "$(awk 'NR == 2 {
-    split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.3f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$work/times")"
-}
-
-# Runs ours and zint's in turn, $runs times each; sets wall_ours, wall_zint (ms) and cpu_ours,
-# cpu_zint (s), each the median.
-compare() { # prepare ours, ours, prepare zint's, zint's
-  local ours=() zint=()
-  for _ in $(seq "$runs"); do
-    ours+=("$(time_one "$1" "$2")")
-    zint+=("$(time_one "$3" "$4")")
-  done
-  wall_ours=$(printf '%s\n' "${ours[@]}" | awk '{print $1 / 1000}' | median)
-  wall_zint=$(printf '%s\n' "${zint[@]}" | awk '{print $1 / 1000}' | median)
-  cpu_ours=$(printf '%s\n' "${ours[@]}" | awk '{print $2}' | median)
-  cpu_zint=$(printf '%s\n' "${zint[@]}" | awk '{print $2}' | median)
+# Runs ours and zint's in turn, $runs times each, each batch into an emptied folder (zint's must
+# exist); sets wall_ours, wall_zint (ms) and cpu_ours, cpu_zint (s), each the median.
+compare() { # name of our command's array, name of zint's, folder of ours, folder of zint's
+  local -n ours=$1 zint=$2
+  read -r wall_ours wall_zint cpu_ours cpu_zint < <(
+    python3 "$here/compare-runs.py" "$runs" "${3:--}" 0 "${4:--}" 1 -- "${ours[@]}" --- "${zint[@]}")
 }
 
 row() { # name, ours, zint, goal (the highest ratio ours/zint that meets it)
@@ -87,14 +62,14 @@ row() { # name, ours, zint, goal (the highest ratio ours/zint that meets it)
 echo "runs per figure: $runs (median; ours and zint's alternate)    $(nproc) cores    load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "zint $(zint --version 2>&1 | head -1)"
 printf '%-44s %10s %10s %7s   %-7s  %s\n' "work (lower is better)" stripewell zint ratio goal verdict
-compare nothing export1200_ours nothing export1200_zint
+compare export1200_ours export1200_zint
 row "export png 1200 dpi (20 px module), ms" "$wall_ours" "$wall_zint" 1.0
-compare nothing export300_ours nothing export300_zint
+compare export300_ours export300_zint
 row "export png 300 dpi (5 px module), ms" "$wall_ours" "$wall_zint" 1.0
-compare nothing svg_ours nothing svg_zint
+compare svg_ours svg_zint
 row "export svg, ms" "$wall_ours" "$wall_zint" 1.0
-compare nothing encode_ours nothing encode_zint
+compare encode_ours encode_zint
 row "encode (zint: its smallest picture), ms" "$wall_ours" "$wall_zint" 0.8
-compare batch_ours_ready batch_ours batch_zint_ready batch_zint
+compare batch_ours batch_zint "$work/ours" "$work/zint"
 row "batch of 200 UPC-A+5 at 1200 dpi, wall ms" "$wall_ours" "$wall_zint" 0.20
 row "the same batch, CPU s (user+sys, all processes)" "$cpu_ours" "$cpu_zint" 0.40

@@ -30,22 +30,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Line {
     std::size_t begin = 0;
     std::size_t end = 0;  // before the line ending
@@ -125,7 +109,7 @@ Lookup Find(std::string_view text, std::string_view section, std::string_view ke
             if (inside) {
                 break;
             }
-            if (SameName(parsed.name, section)) {
+            if (SameIgnoringCase(parsed.name, section)) {
                 inside = true;
                 found.sectionFound = true;
                 found.lastFilledLine = line;
@@ -140,7 +124,7 @@ Lookup Find(std::string_view text, std::string_view section, std::string_view ke
         }
         if (parsed.kind == LineKind::Key) {
             found.sectionHasKey = true;
-            if (!found.keyLine && !key.empty() && SameName(parsed.name, key)) {
+            if (!found.keyLine && !key.empty() && SameIgnoringCase(parsed.name, key)) {
                 found.keyLine = line;
                 found.valueOffset = parsed.valueOffset;
             }

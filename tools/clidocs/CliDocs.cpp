@@ -1,6 +1,7 @@
 #include "clidocs/CliDocs.h"
 
 #include "cli/CommandLine.h"
+#include "text/Markup.h"
 
 #include <stdexcept>
 #include <vector>
@@ -137,7 +138,7 @@ std::string RoffCommand(const CommandHelp& help) {
 // --- XHTML ---
 
 std::string Code(std::string_view text) {
-    return "<code>" + HtmlText(text) + "</code>";
+    return "<code>" + MarkupText(text) + "</code>";
 }
 
 std::string HtmlDescription(std::string_view description) {
@@ -154,11 +155,11 @@ std::string HtmlDescription(std::string_view description) {
         case Piece::Text:
             html += open ? "\n" : "<p>";
             open = true;
-            html += HtmlText(piece.text);
+            html += MarkupText(piece.text);
             break;
         case Piece::Literal:
             close();
-            html += "<pre>" + HtmlText(piece.text) + "</pre>\n";
+            html += "<pre>" + MarkupText(piece.text) + "</pre>\n";
             break;
         case Piece::Break:
             close();
@@ -171,15 +172,15 @@ std::string HtmlDescription(std::string_view description) {
 
 std::string HtmlRow(const std::string& term, const std::string& text,
                     const std::string& defaultText) {
-    return "<tr><td>" + term + "</td><td>" + HtmlText(text) + "</td><td>" + HtmlText(defaultText) +
-           "</td></tr>\n";
+    return "<tr><td>" + term + "</td><td>" + MarkupText(text) + "</td><td>" +
+           MarkupText(defaultText) + "</td></tr>\n";
 }
 
 std::string HtmlCommand(const CommandHelp& help) {
     const std::string name(help.row->name);
     std::string html =
-        "<h2 id=\"" + name + "\">" + HtmlText(name) + ": " + HtmlText(help.summary) + "</h2>\n";
-    html += "<pre>" + HtmlText(help.usage) + "</pre>\n" + HtmlDescription(help.description);
+        "<h2 id=\"" + name + "\">" + MarkupText(name) + ": " + MarkupText(help.summary) + "</h2>\n";
+    html += "<pre>" + MarkupText(help.usage) + "</pre>\n" + HtmlDescription(help.description);
     html += "<table>\n<tr><th>Option</th><th>Meaning</th><th>Default</th></tr>\n";
     for (const OptionHelp& option : help.options) {
         std::string term;
@@ -201,7 +202,7 @@ std::string HtmlCommand(const CommandHelp& help) {
     html +=
         std::string("<p>") + (help.examples.size() == 1 ? "Example:" : "Examples:") + "</p>\n<pre>";
     for (std::size_t i = 0; i < help.examples.size(); ++i) {
-        html += (i == 0 ? "" : "\n") + HtmlText(help.examples[i]);
+        html += (i == 0 ? "" : "\n") + MarkupText(help.examples[i]);
     }
     return html + "</pre>\n";
 }
@@ -250,13 +251,13 @@ std::map<std::string, std::string> HelpPageParts() {
         for (const std::string& name : option.names) {
             term += (term.empty() ? "" : ", ") + Code(name);
         }
-        options += "<tr><td>" + term + "</td><td>" + HtmlText(option.text) + "</td></tr>\n";
+        options += "<tr><td>" + term + "</td><td>" + MarkupText(option.text) + "</td></tr>\n";
     }
     options += "</table>\n";
 
     std::string statuses = "<table>\n<tr><th>Status</th><th>Meaning</th></tr>\n";
     for (const ExitStatusHelp& status : cli::ExitStatuses()) {
-        statuses += "<tr><td>" + HtmlText(status.status) + "</td><td>" + HtmlText(status.text) +
+        statuses += "<tr><td>" + MarkupText(status.status) + "</td><td>" + MarkupText(status.text) +
                     "</td></tr>\n";
     }
     statuses += "</table>\n";
@@ -321,29 +322,6 @@ std::string RoffText(std::string_view text) {
         wordStart = c == '\n' || c == ' ' || c == '(' || c == '"';
     }
     return roff;
-}
-
-std::string HtmlText(std::string_view text) {
-    std::string html;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            html += "&amp;";
-            break;
-        case '<':
-            html += "&lt;";
-            break;
-        case '>':
-            html += "&gt;";
-            break;
-        case '"':
-            html += "&quot;";
-            break;
-        default:
-            html += c;
-        }
-    }
-    return html;
 }
 
 } // namespace stripewell::clidocs

@@ -22,7 +22,4 @@ std::string FillIn(std::string_view templateText, const std::map<std::string, st
 // Text as roff shows it: dashes and backslashes escaped, no line taken for a request.
 std::string RoffText(std::string_view text);
 
-// Text as XHTML shows it.
-std::string HtmlText(std::string_view text);
-
 } // namespace stripewell::clidocs

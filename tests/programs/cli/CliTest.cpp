@@ -4,6 +4,7 @@
 #include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
 #include "output/ClipboardForms.h"
+#include "tests/programs/cli/CliErrors.h"
 #include "tests/support/TempDir.h"
 
 #include <cstring>
@@ -14,6 +15,8 @@
 
 namespace stripewell::cli {
 namespace {
+
+using stripewell::testing::WithoutMagnificationWarnings;
 
 struct CliRun {
     int code;
@@ -28,22 +31,6 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
-}
-
-// Standard error without the warnings of a module under 80 % magnification, which every small
-// point size gives.
-std::string WithoutMagnificationWarnings(const std::string& err) {
-    std::string kept;
-    std::size_t start = 0;
-    while (start < err.size()) {
-        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
-        const std::string line = err.substr(start, end - start);
-        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
-            kept += line;
-        }
-        start = end;
-    }
-    return kept;
 }
 
 CliRun Cli(std::vector<std::string> args) {

@@ -1,3 +1,4 @@
+#include "tests/programs/cli/CliErrors.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
@@ -14,26 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::RunProcess;
+using testing::WithoutMagnificationWarnings;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Standard error without the warnings of a module under 80 % magnification, which every small
-// point size gives.
-std::string WithoutMagnificationWarnings(const std::string& err) {
-    std::string kept;
-    std::size_t start = 0;
-    while (start < err.size()) {
-        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
-        const std::string line = err.substr(start, end - start);
-        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
-            kept += line;
-        }
-        start = end;
-    }
-    return kept;
 }
 
 // The command as a shell runs it in a folder of its own, "$0" standing for stripewell-cli.

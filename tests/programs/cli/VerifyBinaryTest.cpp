@@ -1,6 +1,7 @@
 #include "cli/Verify.h"
 #include "output/DrawGraphic.h"
 #include "output/PictureWriters.h"
+#include "tests/programs/cli/CliErrors.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -19,6 +20,7 @@ namespace stripewell {
 namespace {
 
 using testing::RunProcess;
+using testing::WithoutMagnificationWarnings;
 
 // A UPC-A picture drawn by ZXing-cpp's writer with modules of the given width in pixels.
 std::string OtherToolsPicture(const std::filesystem::path& folder, const std::string& digits,
@@ -36,22 +38,6 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
     const std::string file = (folder / ("other" + std::to_string(modulePixels) + ".png")).string();
     EXPECT_FALSE(output::WritePicture(picture, output::PictureFormat::Png, 300, file));
     return file;
-}
-
-// Standard error without the warnings of a module under 80 % magnification, which every small
-// point size gives.
-std::string WithoutMagnificationWarnings(const std::string& err) {
-    std::string kept;
-    std::size_t start = 0;
-    while (start < err.size()) {
-        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
-        const std::string line = err.substr(start, end - start);
-        if (line.find("; under 80% scanners may not read it") == std::string::npos) {
-            kept += line;
-        }
-        start = end;
-    }
-    return kept;
 }
 
 TEST(CliVerify, PrintsWhatAScannerReads) {

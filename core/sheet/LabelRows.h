@@ -99,5 +99,4 @@ private:
     std::vector<std::string> m_fields;
 };
 
-
 } // namespace stripewell::sheet

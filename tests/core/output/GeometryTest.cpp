@@ -96,6 +96,22 @@ std::vector<BarRun> Runs(const output::Bitmap& picture, int y) {
 
 // The advance of the leading space in whole pixels: the export leaves it out, but in a document
 // it is part of the quiet zone in front of the symbol.
+// The first and the last row that hold ink; (height, -1) when none does.
+std::pair<int, int> InkRows(const output::Bitmap& picture) {
+    int top = picture.height;
+    int bottom = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.isBlack(x, y)) {
+                top = std::min(top, y);
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
 int SpaceWidth(std::string_view family, int pixelsPerEm) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -142,17 +158,7 @@ TEST(Geometry, RowThroughTheBarsIsTheModulePatternAt20PixelsPerModule) {
         const output::Bitmap& picture = drawn.picture;
 
         // The middle of the ink crosses every bar, the add-on's included.
-        int top = picture.height;
-        int bottom = -1;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                if (picture.isBlack(x, y)) {
-                    top = std::min(top, y);
-                    bottom = y;
-                    break;
-                }
-            }
-        }
+        const auto [top, bottom] = InkRows(picture);
         ASSERT_LT(top, bottom);
         const std::vector<BarRun> row = Runs(picture, (top + bottom) / 2);
 
@@ -218,17 +224,7 @@ TEST(Geometry, ModulePixelsIsTheDrawnModule) {
         ASSERT_FALSE(drawn.error) << drawn.error.message();
         const output::Bitmap& picture = drawn.picture;
         // High in the bars, above the digits that UPC-E prints beside its guards.
-        int top = picture.height;
-        int bottom = -1;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                if (picture.isBlack(x, y)) {
-                    top = std::min(top, y);
-                    bottom = y;
-                    break;
-                }
-            }
-        }
+        const auto [top, bottom] = InkRows(picture);
         ASSERT_LT(top, bottom);
         const int y = top + (bottom - top) / 4;
         int first = picture.width;

@@ -3,6 +3,7 @@
 #include "output/ExportRequest.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/PdfStructure.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -67,31 +68,6 @@ double NumberAfter(const std::string& text, const char* pattern) {
     return ::testing::AssertionSuccess();
 }
 
-// Each object the cross-reference table lists starts at its offset, and startxref finds it.
-::testing::AssertionResult CrossReferencesHit(const std::string& pdf) {
-    const std::size_t start = static_cast<std::size_t>(NumberAfter(pdf, "startxref\\n(\\d+)"));
-    if (pdf.compare(start, 5, "xref\n") != 0) {
-        return ::testing::AssertionFailure() << "startxref " << start << " misses the table";
-    }
-    std::istringstream table(pdf.substr(start + 5));
-    int first = 0;
-    int count = 0;
-    table >> first >> count;
-    std::string offset;
-    std::string generation;
-    std::string use;
-    table >> offset >> generation >> use; // object 0, the head of the free list
-    for (int object = 1; object < count; ++object) {
-        table >> offset >> generation >> use;
-        const std::string header = std::to_string(object) + " 0 obj\n";
-        if (use != "n" || pdf.compare(std::stoul(offset), header.size(), header) != 0) {
-            return ::testing::AssertionFailure()
-                   << "object " << object << " is not at offset " << offset;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // The SVG and PDF files of a bar code, rendered by programs of their own, are the raster
 // picture: the same ink up to its edges, read back by both decoders. Their stated sizes are the
 // picture's printed size, from which pdftoppm makes the picture's pixels.
@@ -148,7 +124,7 @@ TEST(VectorPicture, RendersAsThePictureAtItsPrintedSize) {
                                                 "-o", png.string() + ".png", file.string()});
             } else {
                 EXPECT_TRUE(text.starts_with("%PDF-1.4\n"));
-                EXPECT_TRUE(CrossReferencesHit(text));
+                EXPECT_TRUE(testing::CrossReferencesHit(text));
                 EXPECT_NEAR(NumberAfter(text, "/MediaBox \\[0 0 ([0-9.]+) "),
                             drawn.picture.width * 72.0 / dpi, 1e-4);
                 EXPECT_NEAR(NumberAfter(text, "/MediaBox \\[0 0 [0-9.]+ ([0-9.]+)\\]"),

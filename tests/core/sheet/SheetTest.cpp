@@ -6,6 +6,7 @@
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
 #include "tests/core/sheet/SheetFixtures.h"
+#include "tests/support/PdfStructure.h"
 #include "tests/support/TempDir.h"
 
 #include <cerrno>
@@ -32,31 +33,6 @@ using testing::RecordingReport;
 long NumberAfter(const std::string& text, const char* pattern) {
     std::smatch match;
     return std::regex_search(text, match, std::regex(pattern)) ? std::stol(match[1]) : -1;
-}
-
-// Each object the cross-reference table lists starts at its offset, and startxref finds it.
-::testing::AssertionResult CrossReferencesHit(const std::string& pdf) {
-    const long start = NumberAfter(pdf, "startxref\\n(\\d+)\\n%%EOF\\n$");
-    if (start < 0 || pdf.compare(static_cast<std::size_t>(start), 5, "xref\n") != 0) {
-        return ::testing::AssertionFailure() << "startxref " << start << " misses the table";
-    }
-    std::istringstream table(pdf.substr(static_cast<std::size_t>(start) + 5));
-    int first = 0;
-    int count = 0;
-    table >> first >> count;
-    std::string offset;
-    std::string generation;
-    std::string use;
-    table >> offset >> generation >> use; // object 0, the head of the free list
-    for (int object = 1; object < count; ++object) {
-        table >> offset >> generation >> use;
-        const std::string header = std::to_string(object) + " 0 obj\n";
-        if (use != "n" || pdf.compare(std::stoul(offset), header.size(), header) != 0) {
-            return ::testing::AssertionFailure()
-                   << "object " << object << " is not at offset " << offset;
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 SheetRequest Request(const std::filesystem::path& file, std::string stock = "5160") {
@@ -417,7 +393,7 @@ TEST(LabelSheetPdf, MetadataCountsLabelsAndSheets) {
 
         const std::string pdf = testing::FileText(request.file);
         EXPECT_TRUE(pdf.starts_with("%PDF-1.4\n"));
-        EXPECT_TRUE(CrossReferencesHit(pdf));
+        EXPECT_TRUE(testing::CrossReferencesHit(pdf));
         EXPECT_NE(pdf.find("/Subject " + c.subject), std::string::npos);
         EXPECT_NE(pdf.find("/Title " + c.pdfTitle), std::string::npos);
         EXPECT_EQ(NumberAfter(pdf, "/Type /Pages /Kids \\[[^\\]]*\\] /Count (\\d+)"), c.sheets);

@@ -2,6 +2,7 @@
 
 #include "output/ExportSettings.h"
 #include "output/GlyphOutline.h"
+#include "output/PdfWriter.h"
 #include "output/PictureWriters.h"
 
 #include <cstdio>
@@ -71,8 +72,7 @@ std::string PdfContent(const GraphicPlan& plan, int dotsPerInch, const Outlines&
     return content;
 }
 
-// A PDF of one page, its objects numbered from 1 and listed in the cross-reference table by
-// their byte offsets.
+// A PDF of one page.
 OutputError Pdf(const GraphicPlan& plan, int dotsPerInch, const Outlines& outlines,
                 std::vector<unsigned char>& bytes) {
     std::string stream;
@@ -92,20 +92,12 @@ OutputError Pdf(const GraphicPlan& plan, int dotsPerInch, const Outlines& outlin
         "<< /Length " + std::to_string(stream.size()) + " /Filter /FlateDecode >>\nstream\n" +
             stream + "\nendstream",
     };
-    // The second line's high bytes mark the file as binary for programs that guess.
-    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::string xref =
-        "xref\n0 " + std::to_string(std::size(objects) + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < std::size(objects); ++i) {
-        char entry[21];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-        xref += entry;
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    std::string pdf;
+    PdfWriter writer([&pdf](std::string_view piece) { pdf += piece; });
+    for (const std::string& object : objects) {
+        writer.Object(writer.Reserve(), object);
     }
-    const std::size_t xrefOffset = pdf.size();
-    pdf += xref;
-    pdf += "trailer\n<< /Size " + std::to_string(std::size(objects) + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+    writer.Finish(1);
     bytes.assign(pdf.begin(), pdf.end());
     return {};
 }

@@ -2,7 +2,6 @@
 
 #include "output/GlyphOutline.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace stripewell::sheet {
@@ -14,22 +13,17 @@ constexpr std::size_t FlushAt = 1 << 16;
 } // namespace
 
 PdfFile::PdfFile(const std::string& path, const files::WriteCall& write)
-    : m_file(path, write) {
+    : m_file(path, write)
+    , m_pdf([this](std::string_view bytes) { Put(bytes); }) {
     m_error = m_file.Error();
-    // The second line's high bytes mark the file as binary for programs that guess.
-    Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 int PdfFile::Reserve() {
-    m_offsets.push_back(0);
-    return static_cast<int>(m_offsets.size());
+    return m_pdf.Reserve();
 }
 
 void PdfFile::Object(int number, std::string_view body) {
-    m_offsets[static_cast<std::size_t>(number) - 1] = m_offset + m_buffer.size();
-    Put(std::to_string(number) + " 0 obj\n");
-    Put(body);
-    Put("\nendobj\n");
+    m_pdf.Object(number, body);
 }
 
 void PdfFile::Stream(int number, std::string_view entries, const std::string& data) {
@@ -45,21 +39,11 @@ void PdfFile::Stream(int number, std::string_view entries, const std::string& da
     body += " >>\nstream\n";
     body += compressed ? packed : data;
     body += "\nendstream";
-    Object(number, body);
+    m_pdf.Object(number, body);
 }
 
 std::error_code PdfFile::Finish(int catalog, int info) {
-    const std::uint64_t xref = m_offset + m_buffer.size();
-    Put("xref\n0 " + std::to_string(m_offsets.size() + 1) + "\n0000000000 65535 f \n");
-    for (const std::uint64_t offset : m_offsets) {
-        char entry[21];
-        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
-                      static_cast<unsigned long long>(offset));
-        Put(entry);
-    }
-    Put("trailer\n<< /Size " + std::to_string(m_offsets.size() + 1) + " /Root " +
-        std::to_string(catalog) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
-        std::to_string(xref) + "\n%%EOF\n");
+    m_pdf.Finish(catalog, info);
     Flush();
     if (m_error) {
         return m_error;
@@ -79,7 +63,6 @@ void PdfFile::Flush() {
     if (!m_error) {
         m_error = m_file.Write(m_buffer.data(), m_buffer.size());
     }
-    m_offset += m_buffer.size();
     m_buffer.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/AtomicFile.h"
+#include "output/PdfWriter.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +13,8 @@
 namespace stripewell::sheet {
 
 // A PDF file written object by object as a drawing goes on, so that a long document never sits
-// in memory: only each object's offset is kept, for the cross-reference table at the end. The
-// file is written beside its name and takes it at Finish, as every file we write.
+// in memory (the frame is output::PdfWriter's). The file is written beside its name and takes it
+// at Finish, as every file we write.
 class PdfFile {
 public:
     PdfFile(const std::string& path, const files::WriteCall& write);
@@ -36,10 +37,9 @@ private:
     void Flush();
 
     files::AtomicFile m_file;
-    std::string m_buffer;
-    std::uint64_t m_offset = 0;
-    std::vector<std::uint64_t> m_offsets; // by object number - 1; 0 until written
+    std::string m_buffer; // not yet written to m_file
     std::error_code m_error;
+    output::PdfWriter m_pdf; // last: its header goes through Put as it is made
 };
 
 // A text string as PDF reads it: printable ASCII as a literal, anything else in UTF-16 with its

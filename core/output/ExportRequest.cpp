@@ -25,18 +25,26 @@ ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolut
     return {GraphicInputsFor(made, resolution), format, ForceExtension(file, format)};
 }
 
-OutputError RunExport(const ExportRequest& request, files::Sync sync,
-                      const files::WriteCall& write) {
+OutputError EncodeExport(const ExportRequest& request, std::vector<unsigned char>& bytes) {
+    const int dotsPerInch = Resolution(request.graphic.resolution).dotsPerInch;
     if (FormatRow(request.format).vector) {
-        return WriteVectorPicture(request.graphic, request.format, request.file, write, sync);
+        return EncodeVectorPicture(PlanGraphic(request.graphic), request.format, dotsPerInch,
+                                   bytes);
     }
     const DrawnGraphic drawn = DrawGraphic(request.graphic);
     if (drawn.error) {
         return drawn.error;
     }
-    return WritePicture(drawn.picture, request.format,
-                        Resolution(request.graphic.resolution).dotsPerInch, request.file, write,
-                        sync);
+    return EncodePicture(drawn.picture, request.format, dotsPerInch, bytes);
+}
+
+OutputError RunExport(const ExportRequest& request, files::Sync sync,
+                      const files::WriteCall& write) {
+    std::vector<unsigned char> bytes;
+    if (OutputError error = EncodeExport(request, bytes)) {
+        return error;
+    }
+    return WritePictureFile(bytes, request.file, write, sync);
 }
 
 } // namespace stripewell::output

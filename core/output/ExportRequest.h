@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace stripewell::output {
 
@@ -25,6 +26,10 @@ GraphicInputs GraphicInputsFor(const MakeResult& made, ExportResolution resoluti
 // Throws std::logic_error when Make did not succeed: there is nothing to draw.
 ExportRequest MakeExportRequest(const MakeResult& made, ExportResolution resolution,
                                 PictureFormat format, std::string_view file);
+
+// The bytes of the picture's file: the picture drawn, or for SVG and PDF its glyph outlines set
+// out.
+OutputError EncodeExport(const ExportRequest& request, std::vector<unsigned char>& bytes);
 
 // Draws the picture, or for SVG and PDF sets out its glyph outlines, and writes its file; a
 // failure says why and leaves any old file whole. An empty write call uses ::write.

@@ -9,8 +9,6 @@
 #include "output/Bitmap.h"
 #include "output/DrawGraphic.h"
 #include "output/ExportRequest.h"
-#include "output/PictureWriters.h"
-#include "output/VectorPicture.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
@@ -23,25 +21,10 @@ namespace stripewell::cli {
 
 namespace {
 
-// The picture's file as it would be written, for standard output.
-output::OutputError EncodeExport(const output::ExportRequest& request,
-                                 std::vector<unsigned char>& bytes) {
-    const int dotsPerInch = output::Resolution(request.graphic.resolution).dotsPerInch;
-    if (output::FormatRow(request.format).vector) {
-        return output::EncodeVectorPicture(output::PlanGraphic(request.graphic), request.format,
-                                           dotsPerInch, bytes);
-    }
-    const output::DrawnGraphic drawn = output::DrawGraphic(request.graphic);
-    if (drawn.error) {
-        return drawn.error;
-    }
-    return output::EncodePicture(drawn.picture, request.format, dotsPerInch, bytes);
-}
-
 int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std::ostream& err,
                    bool quiet) {
     std::vector<unsigned char> bytes;
-    if (const output::OutputError error = EncodeExport(request, bytes)) {
+    if (const output::OutputError error = output::EncodeExport(request, bytes)) {
         err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
         return InputError;
     }

@@ -8,6 +8,7 @@
 #include "output/ExportRequest.h"
 #include "output/GlyphOutline.h"
 #include "output/LabelStock.h"
+#include "output/ModuleWidth.h"
 #include "sheet/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr double PointsPerTwip = 1.0 / 20;
 constexpr double PageWidth = output::LetterWidth * PointsPerTwip;
-// A UPC bar module at 100 % magnification.
-constexpr double StandardModuleMm = 0.33;
 constexpr double PageHeight = output::LetterHeight * PointsPerTwip;
 constexpr double PointsPerMillimetre = 72 / 25.4;
 
@@ -601,8 +600,9 @@ private:
         if (m_shrunkTo.insert(fits).second) {
             // Under 80 % of the standard module, scanners start to miss; the lowest bars keep
             // the most width on a short label, since the bar code scales as a whole.
-            const double magnification = fitted->module() / 72 * 25.4 / StandardModuleMm;
-            const bool narrow = magnification < 0.8 && m_request.symbol.Height != BarHeight::A;
+            const double magnification = output::Magnification(fitted->module() / 72 * 25.4);
+            const bool narrow = magnification < output::LeastMagnification &&
+                                m_request.symbol.Height != BarHeight::A;
             m_report.Notice(doesNotFit + ": set at " + std::to_string(fits) + ", bar modules " +
                             Decimal(fitted->module() / 72, 4) + " in wide" +
                             (narrow ? " (" + Decimal(magnification * 100, 0) +

@@ -131,54 +131,55 @@ GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
                                  std::to_string(image.width) + " x " +
                                  std::to_string(image.height) + " pixels");
     }
+    // The pixels in image.format into the buffer; why not, when libpng fails.
+    const auto finish = [&image](const png_color* background, void* buffer) {
+        if (png_image_finish_read(&image, background, buffer, 0, nullptr) != 0) {
+            return std::string();
+        }
+        std::string why = image.message;
+        png_image_free(&image);
+        return why;
+    };
     const png_color white{255, 255, 255};
     GreyPicture picture;
-    // A grey picture of up to 8 bits without transparency, as ours are, is read as it is,
-    // without the RGB copy three times its size (16 bits are linear light to libpng).
+    std::string why;
     if ((image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA | PNG_FORMAT_FLAG_LINEAR)) ==
         0) {
+        // A grey picture of up to 8 bits without transparency, as ours are, is read as it is,
+        // without the RGB copy three times its size (16 bits are linear light to libpng).
         image.format = PNG_FORMAT_GRAY;
         Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
-        if (png_image_finish_read(&image, &white, picture.pixels.data(), 0, nullptr) == 0) {
-            const std::string why = image.message;
-            png_image_free(&image);
-            return Failure(path, why);
-        }
-        ReadPngResolution(bytes, picture);
-        return picture;
-    }
-    if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0) {
+        why = finish(&white, picture.pixels.data());
+    } else if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0) {
         // 16 bits a sample: libpng would turn the values into sRGB on the way to 8 bits, as if
         // they were linear light, and lighten every grey; they are taken as they are instead,
         // premultiplied by their alpha and laid on white.
         image.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
         std::vector<std::uint16_t> rgba(PNG_IMAGE_SIZE(image) / sizeof(std::uint16_t));
-        if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
-            const std::string why = image.message;
-            png_image_free(&image);
-            return Failure(path, why);
+        why = finish(nullptr, rgba.data());
+        if (why.empty()) {
+            Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
+            for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+                const unsigned transparent = 65535U - rgba[4 * i + 3];
+                const auto eight = [&](std::size_t c) {
+                    return (rgba[4 * i + c] + transparent + 128) / 257;
+                };
+                picture.pixels[i] = Luminance(eight(0), eight(1), eight(2));
+            }
         }
-        Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
-        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-            const unsigned transparent = 65535U - rgba[4 * i + 3];
-            const auto eight = [&](std::size_t c) {
-                return (rgba[4 * i + c] + transparent + 128) / 257;
-            };
-            picture.pixels[i] = Luminance(eight(0), eight(1), eight(2));
+    } else {
+        image.format = PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        why = finish(&white, rgb.data());
+        if (why.empty()) {
+            Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
+            for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+                picture.pixels[i] = Luminance(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+            }
         }
-        ReadPngResolution(bytes, picture);
-        return picture;
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, &white, rgb.data(), 0, nullptr) == 0) {
-        const std::string why = image.message;
-        png_image_free(&image);
+    if (!why.empty()) {
         return Failure(path, why);
-    }
-    Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        picture.pixels[i] = Luminance(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     }
     ReadPngResolution(bytes, picture);
     return picture;

@@ -1,5 +1,6 @@
 #include "files/AtomicFile.h"
 
+#include "tests/support/FailingWrite.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 
 namespace stripewell::files {
 namespace {
+
+using testing::FailingWrite;
 
 namespace fs = std::filesystem;
 
@@ -337,20 +340,6 @@ TEST(AtomicFile, KeepsTheOwnerWhenRoot) {
     EXPECT_EQ(status.st_gid, 5678u);
     EXPECT_EQ(status.st_mode & 07777, 04750u);
     EXPECT_TRUE(Holds(file, NewContent));
-}
-
-// The disk fills after the first few bytes, or refuses at once.
-WriteCall FailingWrite(std::size_t acceptedBytes, int error) {
-    auto accepted = std::make_shared<std::size_t>(0);
-    return [=](int descriptor, const void* data, std::size_t size) -> ssize_t {
-        const std::size_t n = std::min(size, acceptedBytes - *accepted);
-        if (n == 0) {
-            errno = error;
-            return -1;
-        }
-        *accepted += n;
-        return ::write(descriptor, data, n);
-    };
 }
 
 // A write that fails part way leaves the old file as it was, wherever its link leads, and no

@@ -2,6 +2,7 @@
 #include "output/PictureWriters.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/FailingWrite.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/TempDir.h"
 
@@ -19,6 +20,8 @@
 
 namespace stripewell {
 namespace {
+
+using testing::FailingWrite;
 
 using output::PictureFormat;
 
@@ -126,20 +129,6 @@ output::Bitmap Checkers(int width, int height, int phase) {
         }
     }
     return picture;
-}
-
-// The disk fills after the first few bytes, or refuses at once.
-files::WriteCall FailingWrite(std::size_t acceptedBytes, int error) {
-    auto accepted = std::make_shared<std::size_t>(0);
-    return [=](int descriptor, const void* data, std::size_t size) -> ssize_t {
-        const std::size_t n = std::min(size, acceptedBytes - *accepted);
-        if (n == 0) {
-            errno = error;
-            return -1;
-        }
-        *accepted += n;
-        return ::write(descriptor, data, n);
-    };
 }
 
 TEST(PictureFiles, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {

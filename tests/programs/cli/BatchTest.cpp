@@ -2,6 +2,7 @@
 
 #include "cli/Csv.h"
 #include "cli/Verify.h"
+#include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
@@ -27,6 +28,7 @@ namespace stripewell {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Lines;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,15 +84,6 @@ std::set<std::string> FilesUnder(const fs::path& folder) {
         }
     }
     return files;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // A file system mounted over a folder for one test and unmounted after it; nothing is mounted

@@ -4,7 +4,7 @@
 #include "cli/Verify.h"
 #include "encoding/MakeBarCode.h"
 #include "output/ClipboardForms.h"
-#include "tests/programs/cli/CliErrors.h"
+#include "tests/programs/cli/CliOutput.h"
 #include "tests/support/TempDir.h"
 
 #include <cstring>
@@ -16,6 +16,7 @@
 namespace stripewell::cli {
 namespace {
 
+using stripewell::testing::Lines;
 using stripewell::testing::WithoutMagnificationWarnings;
 
 struct CliRun {
@@ -23,15 +24,6 @@ struct CliRun {
     std::string out;
     std::string err;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 CliRun Cli(std::vector<std::string> args) {
     std::ostringstream out;

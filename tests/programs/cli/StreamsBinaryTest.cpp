@@ -1,4 +1,4 @@
-#include "tests/programs/cli/CliErrors.h"
+#include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"

@@ -1,7 +1,7 @@
 #include "cli/Verify.h"
 #include "output/DrawGraphic.h"
 #include "output/PictureWriters.h"
-#include "tests/programs/cli/CliErrors.h"
+#include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"

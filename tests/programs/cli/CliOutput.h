@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace stripewell::testing {
 
@@ -19,6 +21,16 @@ inline std::string WithoutMagnificationWarnings(const std::string& err) {
         start = end;
     }
     return kept;
+}
+
+// The text's lines, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace stripewell::testing

@@ -311,14 +311,10 @@ std::string Filled(std::string_view text) {
 // How an option's value goes into what the command is given; the usage error when it cannot.
 using Apply = std::string (*)(CommandValues& values, std::string_view name, std::string_view value);
 
-std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
-    return "invalid value '" + SingleLine(value) + "' for " + std::string(option) + " (expected " +
-           std::string(expected) + ")";
-}
-
 std::string SetPointSize(CommandValues& values, std::string_view name, std::string_view value) {
     if (!ParseDecimalInteger(value)) {
-        return BadValue(name, value, "a whole number of points, such as " + DefaultPointSizeText());
+        return InvalidValue(name, value,
+                            "a whole number of points, such as " + DefaultPointSizeText());
     }
     values.inputs.PointSizeText = std::string(value);
     values.pointSizeGiven = true;
@@ -351,7 +347,7 @@ std::string SetModuleWidth(CommandValues& values, std::string_view name, std::st
     constexpr double Slack = 1e-9;
     if (!millimetres || output::Magnification(*millimetres) < output::LeastMagnification - Slack ||
         output::Magnification(*millimetres) > output::GreatestMagnification + Slack) {
-        return BadValue(name, value, expected);
+        return InvalidValue(name, value, expected);
     }
     values.moduleMillimetres = millimetres;
     values.moduleAsked = std::string(name) + " " + SingleLine(value);
@@ -391,7 +387,7 @@ std::string SetMagnification(CommandValues& values, std::string_view name, std::
 std::string SetType(CommandValues& values, std::string_view name, std::string_view value) {
     const auto* type = FindByName(SymbolTypeTable, value, true);
     if (type == nullptr) {
-        return BadValue(name, value, Choices(SymbolTypeTable));
+        return InvalidValue(name, value, Choices(SymbolTypeTable));
     }
     values.inputs.Symbol = type->type;
     return {};
@@ -400,7 +396,7 @@ std::string SetType(CommandValues& values, std::string_view name, std::string_vi
 std::string SetHeight(CommandValues& values, std::string_view name, std::string_view value) {
     const auto* height = FindByName(BarHeightTable, value, true);
     if (height == nullptr) {
-        return BadValue(name, value, "one of " + Choices(BarHeightTable));
+        return InvalidValue(name, value, "one of " + Choices(BarHeightTable));
     }
     values.inputs.Height = height->height;
     return {};
@@ -427,7 +423,7 @@ std::string SetOutput(CommandValues& values, EncodeOutput output) {
 std::string SetResolution(CommandValues& values, std::string_view name, std::string_view value) {
     const auto resolution = output::ResolutionFromText(value);
     if (!resolution) {
-        return BadValue(name, value, ResolutionChoices());
+        return InvalidValue(name, value, ResolutionChoices());
     }
     values.resolution = *resolution;
     return {};
@@ -436,7 +432,7 @@ std::string SetResolution(CommandValues& values, std::string_view name, std::str
 std::string SetFormat(CommandValues& values, std::string_view name, std::string_view value) {
     const auto format = output::FormatFromCommandWord(value);
     if (!format) {
-        return BadValue(name, value, FormatChoices());
+        return InvalidValue(name, value, FormatChoices());
     }
     values.format = *format;
     return {};
@@ -469,7 +465,7 @@ std::string SetSeparator(CommandValues& values, std::string_view name, std::stri
     const auto* found =
         std::ranges::find(Separators, value, &std::pair<std::string_view, char>::first);
     if (found == Separators.end()) {
-        return BadValue(name, value, ", or ; or tab");
+        return InvalidValue(name, value, ", or ; or tab");
     }
     values.separator = found->second;
     return {};
@@ -859,7 +855,8 @@ std::span<const std::string_view> SheetReportColumns() {
 
 std::string InvalidValue(std::string_view option, std::string_view value,
                          std::string_view expected) {
-    return BadValue(option, value, expected);
+    return "invalid value '" + SingleLine(value) + "' for " + std::string(option) + " (expected " +
+           std::string(expected) + ")";
 }
 
 std::string DefaultSheetReport(std::string_view pdf) {

@@ -97,17 +97,8 @@ int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err)
     return Success;
 }
 
-} // namespace
-
-ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
-    ParsedCommand parsed = ParseCommandArgs(Command::Grade, args);
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        return std::move(*usage);
-    }
-    if (std::holds_alternative<HelpRequest>(parsed)) {
-        return HelpRequest{};
-    }
-    CommandValues& values = std::get<CommandValues>(parsed);
+// grade's arguments from what its options set; the usage error of a value it cannot take.
+ParsedGrade GradeArgumentsOf(CommandValues& values) {
     GradeArguments arguments;
     arguments.file = std::move(values.operand);
     for (const auto& [name, value] : values.given) {
@@ -121,6 +112,12 @@ ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
                           ") must be under --reflectance-max (" + Number(scale.white) + ")"};
     }
     return arguments;
+}
+
+} // namespace
+
+ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
+    return Taken<GradeArguments>(ParseCommandArgs(Command::Grade, args), GradeArgumentsOf);
 }
 
 int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

@@ -13,18 +13,6 @@ namespace stripewell::cli {
 
 namespace {
 
-// The command's own part of what its options set, or its help or usage error.
-template <typename Options, typename Take>
-std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take take) {
-    if (auto* values = std::get_if<CommandValues>(&parsed)) {
-        return take(*values);
-    }
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        return std::move(*usage);
-    }
-    return HelpRequest{};
-}
-
 // --module or --magnification: the point size nearest to the module asked for, at the bar
 // height chosen, whichever order the options came in.
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {

@@ -114,6 +114,18 @@ using ParsedSetupUser = std::variant<SetupUserOptions, HelpRequest, UsageError>;
 // start with "-"), and the first word that does not fit is the usage error.
 ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args);
 
+// The command's own part of what its options set, or its help or usage error.
+template <typename Options, typename Take>
+std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take take) {
+    if (auto* values = std::get_if<CommandValues>(&parsed)) {
+        return take(*values);
+    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    return HelpRequest{};
+}
+
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 ParsedExport ParseExportArgs(std::span<const std::string> args);
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);

@@ -220,17 +220,8 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
     return WriteSheets(arguments, rows, out, err);
 }
 
-} // namespace
-
-ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
-    ParsedCommand parsed = ParseCommandArgs(Command::Sheet, args);
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        return std::move(*usage);
-    }
-    if (std::holds_alternative<HelpRequest>(parsed)) {
-        return HelpRequest{};
-    }
-    CommandValues& values = std::get<CommandValues>(parsed);
+// sheet's arguments from what its options set; the usage error of a request it cannot take.
+ParsedSheet SheetArgumentsOf(CommandValues& values) {
     SheetArguments arguments;
     int sources = 0;
     for (const auto& [name, value] : values.given) {
@@ -273,12 +264,7 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
     if (arguments.report.empty()) {
         arguments.report = DefaultSheetReport(request.file);
     }
-    // A point size that is no number has a status of its own, given when the run starts.
-    sheet::SheetRequest checked = request;
-    if (!ParseDecimalInteger(checked.symbol.PointSizeText)) {
-        checked.symbol.PointSizeText = "1";
-    }
-    if (std::string problem = sheet::CheckSheetRequest(checked); !problem.empty()) {
+    if (std::string problem = sheet::CheckSheetRequest(request); !problem.empty()) {
         return UsageError{std::move(problem)};
     }
     if (SameFile(arguments.report, request.file)) {
@@ -295,6 +281,12 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
                           "\", which it is made from"};
     }
     return arguments;
+}
+
+} // namespace
+
+ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
+    return Taken<SheetArguments>(ParseCommandArgs(Command::Sheet, args), SheetArgumentsOf);
 }
 
 int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,

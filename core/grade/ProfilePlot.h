@@ -1,8 +1,8 @@
 #pragma once
 
+#include "files/AtomicFile.h"
 #include "grade/GradePicture.h"
 #include "output/OutputError.h"
-#include "files/AtomicFile.h"
 
 #include <string>
 

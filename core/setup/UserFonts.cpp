@@ -83,7 +83,8 @@ std::error_code CopyFonts(const std::filesystem::path& fontFolder,
         if (ReadBytes(copy) == bytes) {
             continue;
         }
-        if (const std::error_code written = files::WriteFileAtomically(copy.string(), *bytes, write)) {
+        if (const std::error_code written =
+                files::WriteFileAtomically(copy.string(), *bytes, write)) {
             return written;
         }
         created.push_back(copy);

@@ -572,7 +572,9 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     bool inputOver = false;
     EarlyStop stop;
     std::set<std::string> reductionNotes;
-    const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned workerCount = options.workers != 0
+                                     ? options.workers
+                                     : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::deque<std::unique_ptr<Job>> inFlight;
     {
         PictureWorkers workers(workerCount, options.verify, options.readBack, options.pictureWrite);

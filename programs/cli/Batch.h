@@ -24,6 +24,7 @@ struct BatchOptions {
     output::BarWidthReduction barWidthReduction;
     ReadBack readBack = nullptr; // how --verify reads the pictures
     bool progress = false;       // a progress bar on err
+    unsigned workers = 0;        // the threads that make the pictures; 0: one a core, at most 8
     // The run stops before its next row once this holds a signal's number, as a handler of
     // SIGINT and SIGTERM sets it; never stops when null.
     const std::atomic<int>* stopSignal = nullptr;

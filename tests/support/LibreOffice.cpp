@@ -90,10 +90,14 @@ OfficeRun ConvertWithLibreOffice(const std::filesystem::path& home, const std::s
     for (const std::filesystem::path& file : files) {
         args.push_back(file.string());
     }
-    std::vector<std::string> environment = PrivateEnvironment(home, extraEnv);
-    std::vector<char*> argv = Pointers(args);
+    return RunInOwnGroup(args, PrivateEnvironment(home, extraEnv), home / "libreoffice.log", limit);
+}
+
+OfficeRun RunInOwnGroup(const std::vector<std::string>& args, std::vector<std::string> environment,
+                        const std::filesystem::path& log, std::chrono::seconds limit) {
+    std::vector<std::string> argStrings = args;
+    std::vector<char*> argv = Pointers(argStrings);
     std::vector<char*> envp = Pointers(environment);
-    const std::filesystem::path log = home / "libreoffice.log";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -109,8 +113,7 @@ OfficeRun ConvertWithLibreOffice(const std::filesystem::path& home, const std::s
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
-        throw std::runtime_error("cannot start " + Soffice.string() + ": " +
-                                 std::strerror(spawned));
+        throw std::runtime_error("cannot start " + args.front() + ": " + std::strerror(spawned));
     }
 
     OfficeRun run;

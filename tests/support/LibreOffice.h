@@ -23,6 +23,12 @@ struct OfficeRun {
 // private to the caller, so no tester's own settings or fonts take part, and two calls on one
 // home wait for each other rather than share a profile at once. extraEnv entries ("NAME=value")
 // are added to the environment.
+// Runs args (the program first) in a process group of its own, its standard output and error
+// into log, with exactly environment. When the limit is up, the whole group is killed; every
+// process the program started that is still in the group goes when it ends, too.
+OfficeRun RunInOwnGroup(const std::vector<std::string>& args, std::vector<std::string> environment,
+                        const std::filesystem::path& log, std::chrono::seconds limit);
+
 OfficeRun ConvertWithLibreOffice(const std::filesystem::path& home, const std::string& format,
                                  const std::filesystem::path& outDir,
                                  const std::vector<std::filesystem::path>& files,

@@ -4,6 +4,7 @@
 #include "cli/Verify.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Decoders.h"
+#include "tests/support/HeldFifo.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -675,8 +676,9 @@ TEST(Batch, ASignalStopsTheRunAndLeavesTheReport) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const testing::TempDir folder;
+        // A list that never ends, so the signal surely comes while the run goes on.
         const fs::path csv = folder.path() / "rows.csv";
-        std::ofstream(csv) << ManyRows(5000);
+        const testing::HeldFifo rows(csv, ManyRows(1000));
         const fs::path out = folder.path() / "out";
         // Once a few pictures are there, the run is well under way.
         const auto started = [&] {
@@ -695,7 +697,7 @@ TEST(Batch, ASignalStopsTheRunAndLeavesTheReport) {
         const long stoppedAt =
             StoppedAt(out / "report.csv", std::string("interrupted by ") + c.name, out);
         EXPECT_GT(stoppedAt, 0);
-        EXPECT_LT(stoppedAt, 5000);
+        EXPECT_LE(stoppedAt, 1001);
         EXPECT_EQ(run.out, (out / "report.csv").string() + "\n");
         EXPECT_EQ(run.err, std::string("stripewell-cli: interrupted by ") + c.name +
                                "\nstripewell-cli: stopped at row " + std::to_string(stoppedAt) +
@@ -850,6 +852,9 @@ TEST(Batch, AReportThatCannotBeWrittenStopsTheRun) {
     const testing::TempDir folder;
     cli::BatchOptions options = RowOptions(folder.path());
     options.reportWrite = FailingFrom(4, ENOSPC); // the header, rows 1 and 2, then not row 3
+    // Rows are read ahead of the report by at most four for each worker; however fast the
+    // workers are, none beyond those is made.
+    options.workers = 2;
     const BatchRun run = RunRows(ManyRows(200), options);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
@@ -859,7 +864,7 @@ TEST(Batch, AReportThatCannotBeWrittenStopsTheRun) {
     const fs::path out = folder.path() / "out";
     EXPECT_FALSE(fs::exists(options.report));
     EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
-    EXPECT_LT(FilesUnder(out).size(), 20u);
+    EXPECT_LE(FilesUnder(out).size(), 3u + 4u * options.workers);
 }
 
 } // namespace

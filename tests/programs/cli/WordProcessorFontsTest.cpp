@@ -141,25 +141,28 @@ std::vector<std::string> ProcessesNaming(const std::filesystem::path& folder) {
     return found;
 }
 
-// A conversion that takes too long is ended with every process LibreOffice started, so a hung
-// word processor fails its test instead of outliving it.
-TEST(WordProcessorFonts, ALibreOfficeRunOutOfTimeLeavesNoProcessBehind) {
-    if (!std::filesystem::exists(testing::Soffice)) {
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
+// A conversion that takes too long is ended with every process it started, so a hung word
+// processor fails its test instead of outliving it. The word processor's stand-in never ends on
+// its own: it starts a helper of its own in the background, then waits for ever.
+TEST(WordProcessorFonts, ARunOutOfTimeLeavesNoProcessBehind) {
     const testing::TempDir scratch;
-    const std::filesystem::path rtf = scratch.path() / "paste.rtf";
-    std::ofstream(rtf) << R"({\rtf1\ansi text})";
-    const auto started = std::chrono::steady_clock::now();
-    const testing::OfficeRun run = testing::ConvertWithLibreOffice(
-        scratch.path() / "home", "pdf", scratch.path(), {rtf}, std::chrono::seconds(3));
+    const std::filesystem::path waiter = scratch.path() / "waits-for-ever.sh";
+    const std::filesystem::path started = scratch.path() / "helper-started";
+    std::ofstream(waiter) << "while :; do sleep 1000; done\n";
+    const std::filesystem::path office = scratch.path() / "office.sh";
+    std::ofstream(office) << "/bin/sh " << waiter << " &\n"
+                          << "echo started > " << started << "\n"
+                          << "exec /bin/sh " << waiter << "\n";
+    const testing::OfficeRun run =
+        testing::RunInOwnGroup({"/bin/sh", office.string()}, {"PATH=/usr/bin:/bin"},
+                               scratch.path() / "office.log", std::chrono::seconds(5));
     EXPECT_TRUE(run.timedOut);
     EXPECT_FALSE(run);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_NE(run.output.find("(killed after 3 s)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(killed after 5 s)"), std::string::npos) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(started)) << "the stand-in never started its helper";
     // A killed process may take a moment to be gone from /proc.
     std::vector<std::string> left;
-    for (int i = 0; i < 100 && !(left = ProcessesNaming(scratch.path() / "home")).empty(); ++i) {
+    for (int i = 0; i < 600 && !(left = ProcessesNaming(waiter)).empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(left, std::vector<std::string>{});

@@ -104,7 +104,7 @@ InkInsideTheLabels(const GreyPage& page, const output::LabelSheetLayout& layout,
             whiteFrom = whiteFrom < 0 ? x : whiteFrom;
             continue;
         }
-        if (first >= 0 && x - whiteFrom > widestGap) {
+        if (first >= 0 && whiteFrom >= 0 && x - whiteFrom > widestGap) {
             widestGap = x - whiteFrom;
             gapStart = whiteFrom;
         }

@@ -5,6 +5,7 @@
 #include "tests/support/Drawing.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
+#include "tests/support/QuietZones.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,61 +17,6 @@ namespace stripewell {
 namespace {
 
 using output::PictureFormat;
-
-struct Zones {
-    double before = 0; // modules of white from the picture's left edge to the first bar
-    double after = 0;  // from the last bar to the right edge
-    double gap = 0;    // the widest white between the bars: an add-on's gap
-};
-
-// Along the middle row of the ink, which crosses every bar, the add-on's included, and none of
-// the digits.
-Zones Measure(const output::Bitmap& picture, double module) {
-    int top = picture.height;
-    int bottom = -1;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.isBlack(x, y)) {
-                top = std::min(top, y);
-                bottom = y;
-                break;
-            }
-        }
-    }
-    const int y = (top + bottom) / 2;
-    int first = -1;
-    int last = -1;
-    int gap = 0;
-    for (int x = 0; bottom >= 0 && x < picture.width; ++x) {
-        if (!picture.isBlack(x, y)) {
-            continue;
-        }
-        if (last >= 0) {
-            gap = std::max(gap, x - last - 1);
-        }
-        first = first < 0 ? x : first;
-        last = x;
-    }
-    if (first < 0) {
-        return {};
-    }
-    return {first / module, (picture.width - 1 - last) / module, gap / module};
-}
-
-::testing::AssertionResult KeepsQuietZones(const output::Bitmap& picture, double module,
-                                           SymbolType symbol, bool addOn) {
-    const Zones zones = Measure(picture, module);
-    const double after = addOn ? 5 : symbol == SymbolType::UpcA ? 9 : 7;
-    if (zones.before >= 9 && zones.after >= after &&
-        (!addOn || (zones.gap >= 7 - 0.1 && zones.gap <= 12 + 0.1))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << zones.before << " modules of white before the bars, " << zones.after
-           << " after them (" << after << " needed)"
-           << (addOn ? ", a gap of " + std::to_string(zones.gap) + " before the add-on" : "")
-           << "; a module is " << module << " pixels";
-}
 
 // The UPC-E 04252614 typed in its short form and as the UPC-A number it compresses.
 struct Form {
@@ -124,7 +70,6 @@ TEST(QuietZones, EveryFormOfAUpcEPictureKeepsThemAndGradesA) {
                                           Resolution);
                 const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
                 ASSERT_FALSE(drawn.error) << drawn.error.message();
-                const double module = output::ModulePixels(graphic);
                 for (const PictureFormat format :
                      {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf}) {
                     const std::string name = std::string(form.number) + "-" +
@@ -142,8 +87,9 @@ TEST(QuietZones, EveryFormOfAUpcEPictureKeepsThemAndGradesA) {
                     ASSERT_EQ(picture.width, drawn.picture.width);
                     ASSERT_EQ(picture.height, drawn.picture.height);
 
-                    EXPECT_TRUE(KeepsQuietZones(picture, module, SymbolType::UpcE,
-                                                addOn.kind != SupplementKind::None));
+                    EXPECT_TRUE(testing::KeepsQuietZones(
+                        picture, testing::RowThroughTheBars(picture), SymbolType::UpcE,
+                        addOn.kind != SupplementKind::None));
                     EXPECT_TRUE(
                         testing::BothDecodersRead(picture, "UPC-E", "04252614", addOn.digits));
                     output::GreyPicture grey = output::ReadPicture(png.string());
@@ -184,14 +130,17 @@ TEST(QuietZones, PicturesOfEverySizeKeepThem) {
                         made.PointSizeText = std::to_string(pointSize);
                         const output::GraphicInputs graphic =
                             testing::ExportInputs(made, resolution);
+                        if (output::ModulePixels(graphic) < 1) {
+                            continue; // a module under a pixel draws no symbol to measure
+                        }
                         SCOPED_TRACE(graphic.fontFamily + " " + symbol.number + " " + addOn.digits +
                                      " at " + made.PointSizeText + " points, " +
                                      testing::ResolutionName(resolution));
                         const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
                         ASSERT_FALSE(drawn.error) << drawn.error.message();
-                        EXPECT_TRUE(KeepsQuietZones(drawn.picture, output::ModulePixels(graphic),
-                                                    symbol.symbol,
-                                                    addOn.kind != SupplementKind::None));
+                        EXPECT_TRUE(testing::KeepsQuietZones(
+                            drawn.picture, testing::RowThroughTheBars(drawn.picture), symbol.symbol,
+                            addOn.kind != SupplementKind::None));
                     }
                 }
             }

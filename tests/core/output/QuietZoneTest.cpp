@@ -57,7 +57,7 @@ std::filesystem::path Rendered(const std::filesystem::path& file, PictureFormat 
 
 // Both forms, at every height, with and without add-ons, as PNG, SVG and PDF: the white on the
 // picture itself, both decoders, and our grade, A on every line.
-TEST(QuietZones, EveryFormOfAUpcEPictureKeepsThemAndGradesA) {
+TEST(PictureQuietZones, EveryFormOfAUpcEPictureKeepsThemAndGradesA) {
     constexpr auto Resolution = output::ExportResolution::Dpi600;
     constexpr int DotsPerInch = 600;
     const testing::TempDir folder;
@@ -108,7 +108,7 @@ TEST(QuietZones, EveryFormOfAUpcEPictureKeepsThemAndGradesA) {
 
 // Every resolution and a range of point sizes, where a module is rarely a whole number of
 // pixels: the white counts at least the modules GS1 asks for, in whole pixels.
-TEST(QuietZones, PicturesOfEverySizeKeepThem) {
+TEST(PictureQuietZones, PicturesOfEverySizeKeepThem) {
     const struct {
         SymbolType symbol;
         const char* number;

@@ -94,7 +94,7 @@ double ModulePixels(const GraphicInputs& inputs);
 // W + 3 W1 + 3 side by top + H + bottom - g pixels, the text cell's top-left corner at
 // (side + W1, top - g), after the characters up to 0x20 at its start are removed. Where that
 // leaves less white before the first bar or after the last than GS1's quiet zones, the picture
-// is widened on that side by whole pixels until it does not. Pixels are
+// is widened on that side by the whole pixels that make it hold them and a pixel more. Pixels are
 // black or white only: the text is not smoothed. A bar width reduction narrows each bar by whole
 // pixels, the odd pixel off its right edge.
 DrawnGraphic DrawGraphic(const GraphicInputs& inputs);

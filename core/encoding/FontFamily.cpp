@@ -10,4 +10,13 @@ std::string_view SelectFontFamily(SymbolType symbol, BarHeight height, bool huma
     return humanReadable ? row.upcAHumanReadable : row.upcAPlain;
 }
 
+SymbolType SymbolOfFamily(std::string_view family) {
+    for (const FontFamilyRow& row : FontFamilyTable) {
+        if (family == row.upcE) {
+            return SymbolType::UpcE;
+        }
+    }
+    return SymbolType::UpcA;
+}
+
 } // namespace stripewell

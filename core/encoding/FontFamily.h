@@ -26,4 +26,7 @@ inline constexpr std::array<FontFamilyRow, 5> FontFamilyTable = {{
 // The human-readable flag is not consulted for UPC-E: every UPC-E family prints its digits.
 std::string_view SelectFontFamily(SymbolType symbol, BarHeight height, bool humanReadable);
 
+// The symbol a family of the table draws; UPC-A for a name the table does not hold.
+SymbolType SymbolOfFamily(std::string_view family);
+
 } // namespace stripewell

@@ -1,5 +1,8 @@
 #include "output/DrawGraphic.h"
 
+#include "encoding/CharacterMap.h"
+#include "encoding/FontFamily.h"
+#include "encoding/QuietZones.h"
 #include "fonts/BarModule.h"
 #include "output/FontFaces.h"
 #include "output/GlyphBars.h"
@@ -11,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
@@ -226,7 +230,30 @@ struct GlyphRun {
     std::vector<FT_UInt> glyphs;
     std::vector<long long> penUnits;
     long long units = 0; // the advance of the whole text
+    // The glyph of the first bar and that bar's left edge in it, the glyph of the last bar and
+    // that bar's right edge in it; none when no glyph has a bar.
+    std::optional<std::pair<std::size_t, long>> firstBar;
+    std::optional<std::pair<std::size_t, long>> lastBar;
+    bool addOn = false; // an add-on ends the text
 };
+
+// The left edge of a glyph's leftmost bar, or the right edge of its rightmost, in font units.
+std::optional<long> BarEdge(FT_Face face, FT_UInt glyph, bool left) {
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+        return std::nullopt;
+    }
+    std::optional<long> edge;
+    for (int c = 0; c < face->glyph->outline.n_contours; ++c) {
+        const BarSpan bar = BarOf(face->glyph->outline, c);
+        if (bar.isBar()) {
+            edge = !edge  ? (left ? bar.left : bar.right)
+                   : left ? std::min(*edge, bar.left)
+                          : std::max(*edge, bar.right);
+        }
+    }
+    return edge;
+}
 
 GlyphRun RunOf(FT_Face face, const std::string& text) {
     GlyphRun run;
@@ -238,7 +265,26 @@ GlyphRun RunOf(FT_Face face, const std::string& text) {
         run.penUnits.push_back(run.units);
         run.units += advance;
     }
+    for (std::size_t i = 0; i < run.glyphs.size() && !run.firstBar; ++i) {
+        if (const std::optional<long> edge = BarEdge(face, run.glyphs[i], true)) {
+            run.firstBar.emplace(i, *edge);
+        }
+    }
+    for (std::size_t i = run.glyphs.size(); i > 0 && run.firstBar && !run.lastBar; --i) {
+        if (const std::optional<long> edge = BarEdge(face, run.glyphs[i - 1], false)) {
+            run.lastBar.emplace(i - 1, *edge);
+        }
+    }
+    run.addOn = text.find(charmap::AddOnStart) != std::string::npos;
     return run;
+}
+
+// The whole pixels to add to white so that it holds needed pixels and one more: a picture of
+// pixels counts white up to half a pixel short of a bar's edge, and a renderer that smooths the
+// edge takes a little more.
+int PixelsToAdd(double white, double needed) {
+    constexpr double Rounding = 1e-9;
+    return static_cast<int>(std::max(0.0, std::ceil(needed + 1 - white - Rounding)));
 }
 
 // The picture's measures at a point size, with the face set to its font size.
@@ -272,7 +318,27 @@ std::optional<Measures> MeasureAt(FT_Face face, const GlyphRun& run, const Graph
 
     layout.margins = ExportMargins(inputs.resolution, inputs.height);
     layout.trim = inputs.height == BarHeight::A ? static_cast<int>(textHeight / 4) : 0;
-    const long long width = textWidth + 3 * firstWidth + 3LL * layout.margins.side;
+    // The margins and the first character's width are white enough for most data strings, not
+    // for all: a UPC-E compressed from a UPC-A number has no number-system digit before its
+    // guard, and its leading space is not drawn. The picture is widened where GS1's quiet zones
+    // would be short.
+    if (run.firstBar && run.lastBar) {
+        const QuietZoneRow& zones = QuietZonesOf(SymbolOfFamily(inputs.fontFamily));
+        const double module = fonts::Module * measures.pixelsPerUnit;
+        const auto edge = [&](const std::pair<std::size_t, long>& bar) {
+            return static_cast<double>(
+                       std::llround(run.penUnits[bar.first] * measures.pixelsPerUnit * 64)) /
+                       64 +
+                   bar.second * measures.pixelsPerUnit;
+        };
+        const double before = layout.margins.side + firstWidth + edge(*run.firstBar);
+        const double after =
+            textWidth + 2 * firstWidth + 2.0 * layout.margins.side - edge(*run.lastBar);
+        layout.widenedLeft = PixelsToAdd(before, zones.before * module);
+        layout.widenedRight = PixelsToAdd(after, (run.addOn ? AfterAddOn : zones.after) * module);
+    }
+    const long long width = textWidth + 3 * firstWidth + 3LL * layout.margins.side +
+                            layout.widenedLeft + layout.widenedRight;
     const long long height = layout.margins.top + textHeight + layout.margins.bottom - layout.trim;
     if (width > MaxSide || height > MaxSide || width * height > MaxPixels) {
         return std::nullopt;
@@ -281,7 +347,7 @@ std::optional<Measures> MeasureAt(FT_Face face, const GlyphRun& run, const Graph
     layout.firstWidth = static_cast<int>(firstWidth);
     layout.textHeight = static_cast<int>(textHeight);
     layout.ascent = static_cast<int>(ascent);
-    layout.cellX = layout.margins.side + layout.firstWidth;
+    layout.cellX = layout.margins.side + layout.firstWidth + layout.widenedLeft;
     layout.cellY = layout.margins.top - layout.trim;
     measures.width = static_cast<int>(width);
     measures.height = static_cast<int>(height);

@@ -48,6 +48,8 @@ struct GraphicLayout {
     int ascent = 0;
     int trim = 0; // g, the rows cut off the top for height A
     Margins margins;
+    int widenedLeft = 0; // white added before the text and after it, for the quiet zones
+    int widenedRight = 0;
     int cellX = 0; // the text cell's top-left corner
     int cellY = 0;
 };
@@ -90,7 +92,9 @@ double ModulePixels(const GraphicInputs& inputs);
 
 // Draws the data string in its family on a white picture of
 // W + 3 W1 + 3 side by top + H + bottom - g pixels, the text cell's top-left corner at
-// (side + W1, top - g), after the characters up to 0x20 at its start are removed. Pixels are
+// (side + W1, top - g), after the characters up to 0x20 at its start are removed. Where that
+// leaves less white before the first bar or after the last than GS1's quiet zones, the picture
+// is widened on that side by the whole pixels that make it hold them and a pixel more. Pixels are
 // black or white only: the text is not smoothed. A bar width reduction narrows each bar by whole
 // pixels, the odd pixel off its right edge.
 DrawnGraphic DrawGraphic(const GraphicInputs& inputs);

@@ -2,6 +2,7 @@
 
 #include "encoding/CharacterMap.h"
 #include "encoding/FontFamily.h"
+#include "encoding/QuietZones.h"
 
 #include <algorithm>
 #include <array>
@@ -62,6 +63,18 @@ constexpr int UpcAGuardZone = 9;
 constexpr int UpcESpace = 8;
 constexpr int UpcEGuardZone = 1;
 constexpr int UpcEOuterDigitCell = 6;
+static_assert(UpcAGuardZone == QuietZonesOf(SymbolType::UpcA).before &&
+                  UpcAGuardZone == QuietZonesOf(SymbolType::UpcA).after,
+              "the UPC-A guards carry its quiet zones");
+static_assert(UpcESpace + UpcEGuardZone == QuietZonesOf(SymbolType::UpcE).before &&
+                  UpcEGuardZone + UpcEOuterDigitCell == QuietZonesOf(SymbolType::UpcE).after,
+              "the UPC-E guards, with the space before and the check digit after, carry its "
+              "quiet zones");
+static_assert(UpcASpace + UpcAGuardZone >= AddOnGapLeast &&
+                  UpcASpace + UpcAGuardZone <= AddOnGapMost &&
+                  UpcESpace + UpcEGuardZone >= AddOnGapLeast &&
+                  UpcESpace + UpcEGuardZone <= AddOnGapMost,
+              "an add-on follows its symbol within GS1's gap");
 
 // Vertical positions in font units. The baseline is the foot of the human-readable digits.
 constexpr int DigitHeight = 8 * X;

@@ -138,6 +138,9 @@ TEST(MakeBarCode, PointSizeIsConvertedAfterEveryInputCheck) {
     EXPECT_EQ(r.ErrorMessage, "Error, UPC-A must be 11 or 12 digits long");
 }
 
+// The height and the HR flag choose the family and nothing else; the family names back the
+// symbol it draws, which the pictures' quiet zones follow (a name none of ours is taken for
+// UPC-A, whose quiet zones are the wider).
 TEST(MakeBarCode, HeightAndHumanReadableChooseOnlyTheFamily) {
     struct FamilyCase {
         SymbolType symbol;
@@ -161,8 +164,10 @@ TEST(MakeBarCode, HeightAndHumanReadableChooseOnlyTheFamily) {
         const MakeResult r = MakeBarCode(in);
         ASSERT_TRUE(r.Made) << r.ErrorMessage;
         EXPECT_EQ(r.FontFamily, c.family);
+        EXPECT_EQ(SymbolOfFamily(r.FontFamily), c.symbol) << "the symbol the family draws";
         EXPECT_EQ(r.Data, c.symbol == A ? " (BCDEF|67890U /f.e.u.j.v" : " 0[UCVSGB] /f.e.u.j.v");
     }
+    EXPECT_EQ(SymbolOfFamily("UPCE"), A);
 }
 
 } // namespace

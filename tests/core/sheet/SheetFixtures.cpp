@@ -35,6 +35,23 @@ std::string Expanded(const std::string& six) {
     return "0" + six.substr(0, 5) + "0000" + last;
 }
 
+// Whether the UPC-A number that six symbol digits expand to compresses back to them: a form
+// whose zeros an earlier form of the expansion table takes does not.
+bool CompressesBack(const std::string& six) {
+    switch (six[5]) {
+    case '0':
+    case '1':
+    case '2':
+        return true;
+    case '3':
+        return six[2] >= '3';
+    case '4':
+        return six[3] != '0';
+    default:
+        return six[4] != '0';
+    }
+}
+
 } // namespace
 
 std::vector<Upc> UpcANumbers(int count, int seed) {
@@ -57,6 +74,20 @@ std::vector<Upc> UpcENumbers(int count, int seed) {
         six += static_cast<char>('0' + (i * 7 + seed) % 10);
         const char check = UpcACheckDigit(Expanded(six));
         numbers.push_back({six + check, "0" + six + check});
+    }
+    return numbers;
+}
+
+std::vector<Upc> UpcEAsUpcANumbers(int count, int seed) {
+    std::vector<Upc> numbers;
+    for (int tried = count; static_cast<int>(numbers.size()) < count; tried *= 2) {
+        numbers.clear();
+        for (const Upc& upc : UpcENumbers(tried, seed)) {
+            const std::string six = upc.number.substr(0, 6);
+            if (CompressesBack(six) && static_cast<int>(numbers.size()) < count) {
+                numbers.push_back({Expanded(six), upc.read});
+            }
+        }
     }
     return numbers;
 }

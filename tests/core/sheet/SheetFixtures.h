@@ -20,6 +20,8 @@ struct Upc {
 // Distinct valid numbers: UPC-A from 11 digits, or UPC-E in number system 0.
 std::vector<Upc> UpcANumbers(int count, int seed = 1);
 std::vector<Upc> UpcENumbers(int count, int seed = 1);
+// UPC-E symbols typed as the 11-digit UPC-A numbers they are compressed from.
+std::vector<Upc> UpcEAsUpcANumbers(int count, int seed = 1);
 
 // The list's rows, one after another; after stopAfter rows (when not 0) the list cannot be read.
 class ListRows final : public sheet::LabelRows {

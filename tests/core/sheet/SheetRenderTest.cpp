@@ -104,7 +104,7 @@ InkInsideTheLabels(const GreyPage& page, const output::LabelSheetLayout& layout,
             whiteFrom = whiteFrom < 0 ? x : whiteFrom;
             continue;
         }
-        if (first >= 0 && x - whiteFrom > widestGap) {
+        if (first >= 0 && whiteFrom >= 0 && x - whiteFrom > widestGap) {
             widestGap = x - whiteFrom;
             gapStart = whiteFrom;
         }
@@ -150,6 +150,7 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
         bool text;
         int dotsPerInch;
         const char* pointSize = "48";
+        bool typedAsUpcA = false; // a UPC-E typed as the UPC-A number it compresses
     } cases[] = {
         {"5167", SymbolType::UpcA, SupplementKind::None, BarHeight::A, true, false, 300},
         {"6570", SymbolType::UpcE, SupplementKind::TwoDigit, BarHeight::C, true, true, 300},
@@ -165,6 +166,14 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
         {"6570", SymbolType::UpcE, SupplementKind::None, BarHeight::A, true, false, 300, "192"},
         {"6570", SymbolType::UpcE, SupplementKind::FiveDigit, BarHeight::A, false, false, 300,
          "96"},
+        // UPC-E typed as UPC-A numbers: no number-system digit before the guard.
+        {"6570", SymbolType::UpcE, SupplementKind::TwoDigit, BarHeight::C, true, true, 300, "48",
+         true},
+        {"5162", SymbolType::UpcE, SupplementKind::None, BarHeight::D, true, true, 300, "48", true},
+        {"6570", SymbolType::UpcE, SupplementKind::None, BarHeight::A, true, false, 300, "192",
+         true},
+        {"6570", SymbolType::UpcE, SupplementKind::FiveDigit, BarHeight::E, true, false, 600, "48",
+         true},
         // The smallest bar codes, at a finer printer's resolution.
         {"5167", SymbolType::UpcA, SupplementKind::None, BarHeight::C, true, false, 600},
         {"6570", SymbolType::UpcA, SupplementKind::FiveDigit, BarHeight::B, true, true, 600},
@@ -175,9 +184,10 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
         SCOPED_TRACE(name);
         const output::LabelSheetLayout& layout = LayoutOf(c.stock);
         const int perSheet = layout.columns * layout.rows;
-        const std::vector<testing::Upc> numbers = c.type == SymbolType::UpcA
-                                                      ? testing::UpcANumbers(perSheet, perSheet)
-                                                      : testing::UpcENumbers(perSheet, perSheet);
+        const std::vector<testing::Upc> numbers =
+            c.type == SymbolType::UpcA ? testing::UpcANumbers(perSheet, perSheet)
+            : c.typedAsUpcA            ? testing::UpcEAsUpcANumbers(perSheet, perSheet)
+                                       : testing::UpcENumbers(perSheet, perSheet);
         std::vector<std::string> texts;
         for (int i = 0; i < perSheet; ++i) {
             texts.push_back("Item " + std::to_string(i + 1) + " of " + c.stock);

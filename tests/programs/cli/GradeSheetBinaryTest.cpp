@@ -272,6 +272,31 @@ TEST(CliGradeSheet, GradeExitsByTheMinimumGradeAndPlots) {
     EXPECT_TRUE(json.out.starts_with("{") && json.out.ends_with("}\n")) << json.out;
 }
 
+// A UPC-E typed as the UPC-A number it compresses is the same symbol as its short form, and
+// its picture grades A as the short form's does, its quiet zones included.
+TEST(CliGradeSheet, AUpcETypedEitherWayGradesA) {
+    const testing::TempDir folder;
+    for (const char* number : {"4252614", "04210000526", "042100005264"}) {
+        for (const char* pointSize : {"48", "96"}) {
+            const std::string name = std::string(number) + "-" + pointSize;
+            SCOPED_TRACE(name);
+            const fs::path picture = folder.path() / (name + ".png");
+            const auto exported =
+                RunProcess(STRIPEWELL_CLI, {"export", "--type", "E", "--point-size", pointSize,
+                                            "-o", picture.string(), number});
+            ASSERT_EQ(exported.exitCode, 0) << exported.err;
+            const auto graded =
+                RunProcess(STRIPEWELL_CLI, {"grade", "--min-grade", "A", picture.string()});
+            EXPECT_EQ(graded.exitCode, 0) << graded.err;
+            EXPECT_TRUE(
+                graded.out.starts_with("Grade of \"" + picture.string() + "\": 4.0/06/670 (A)\n"))
+                << graded.out;
+            EXPECT_NE(graded.out.find("\nUPC-E 04252614: 4.0/06/670 (A)\n"), std::string::npos)
+                << graded.out;
+        }
+    }
+}
+
 // A CSV file of three rows, the second a number too short, on Avery 5160: the PDF holds the
 // first and third bar codes on labels 1 and 3 and leaves label 2 blank; the report says so, and
 // the run exits 1.

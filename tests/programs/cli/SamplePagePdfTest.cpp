@@ -4,6 +4,7 @@
 #include "platform/PrinterCanvas.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Process.h"
+#include "tests/support/QuietZones.h"
 #include "tests/support/TempDir.h"
 
 #include <QBuffer>
@@ -88,6 +89,26 @@ std::vector<InkRun> InkRuns(const QImage& page, int from) {
     return ::testing::AssertionSuccess();
 }
 
+// Each sample row keeps GS1's quiet zones between its caption and the page's right edge: the
+// bar code is set from the column barCodeLeft on, and its leading space and guard are its white.
+::testing::AssertionResult FiveRowsKeepQuietZones(const QImage& page, int barCodeLeft,
+                                                  SymbolType symbol, bool addOn) {
+    const std::vector<InkRun> runs = InkRuns(page, 0);
+    for (std::size_t row = 0; row < runs.size(); ++row) {
+        const output::Bitmap band = Band(page, runs[row].top, runs[row].bottom - runs[row].top);
+        // The bars are upright: the row through them is found right of the caption.
+        const output::Bitmap bars =
+            Band(page.copy(barCodeLeft, 0, page.width() - barCodeLeft, page.height()),
+                 runs[row].top, runs[row].bottom - runs[row].top);
+        const ::testing::AssertionResult kept = testing::KeepsQuietZones(
+            band, testing::RowThroughTheBars(bars), symbol, addOn, 1, barCodeLeft);
+        if (!kept) {
+            return ::testing::AssertionFailure() << "sample row " << row << ": " << kept.message();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A pixel line below the block that describes the bar code and above the first sample row:
 // halfway between the lines 22 and 23.
 int BelowTheDescription(int dotsPerInch) {
@@ -162,7 +183,8 @@ QImage PrintedPage(const output::SamplePageInputs& inputs, int dotsPerInch, int 
 }
 
 // The taller the bars, the closer the rows come: at every height, on printers of 300 and 600
-// dots per inch, no row touches the next, all five stay on the page and each scans alone.
+// dots per inch, no row touches the next, all five stay on the page, each scans alone and keeps
+// its quiet zones, whichever form a UPC-E was typed in.
 TEST(SamplePagePdf, RowsStayApartAndScanAtEveryHeight) {
     ASSERT_EQ(platform::LoadBarCodeFonts(), 15);
     const struct {
@@ -176,6 +198,9 @@ TEST(SamplePagePdf, RowsStayApartAndScanAtEveryHeight) {
         {SymbolType::UpcA, SupplementKind::FiveDigit, "71234567890", "54495", "UPC-A",
          "712345678904"},
         {SymbolType::UpcE, SupplementKind::TwoDigit, "4252614", "05", "UPC-E", "04252614"},
+        // Typed as the UPC-A number it compresses: no number-system digit before the guard.
+        {SymbolType::UpcE, SupplementKind::None, "04210000526", "", "UPC-E", "04252614"},
+        {SymbolType::UpcE, SupplementKind::FiveDigit, "04210000526", "54495", "UPC-E", "04252614"},
     };
     const testing::TempDir folder;
     for (const int dotsPerInch : {300, 600}) {
@@ -205,6 +230,8 @@ TEST(SamplePagePdf, RowsStayApartAndScanAtEveryHeight) {
                 ASSERT_EQ(page.size(), QSize(85 * dotsPerInch / 10, 11 * dotsPerInch - from));
                 EXPECT_TRUE(FiveRowsApartThatScan(page, 0, symbol.kind, symbol.digits,
                                                   symbol.supplementText));
+                EXPECT_TRUE(FiveRowsKeepQuietZones(page, 15 * dotsPerInch / 10, symbol.type,
+                                                   symbol.supplement != SupplementKind::None));
             }
         }
     }

@@ -146,6 +146,11 @@ bool DecodePng(PngRead& read, GreyPicture& picture) {
     png_structp png = read.png;
     png_infop info = read.info;
     png_set_read_fn(png, &read, ReadPngBytes);
+    // Of the chunks beside the pixels only the transparency and the resolution matter; the others
+    // (text, colour profiles) are passed over unread, however long they claim to be.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT,
+                                reinterpret_cast<png_const_bytep>("pHYs"), 1);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -239,11 +244,8 @@ void CountJpegScans(j_common_ptr common) {
 }
 
 // Every block of every component is in a scan that codes its DC coefficient with Huffman codes
-// of at least a bit. (Arithmetic coding has no such floor.)
+// of at least a bit.
 bool TooShortForItsBlocks(const jpeg_decompress_struct& jpeg, std::size_t bytes) {
-    if (jpeg.arith_code) {
-        return false;
-    }
     std::uint64_t blocks = 0;
     for (int c = 0; c < jpeg.num_components; ++c) {
         blocks +=
@@ -270,6 +272,12 @@ bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
     jpeg.out_color_space = JCS_GRAYSCALE;
     if (!SizeFits(jpeg.image_width, jpeg.image_height)) {
         read.why = "the picture is too large";
+        return false;
+    }
+    // Arithmetic coding has no such floor: a few bytes may hold a picture of any size. No one
+    // writes pictures for printing with it.
+    if (jpeg.arith_code) {
+        read.why = "arithmetic-coded JPEG pictures are not read";
         return false;
     }
     if (TooShortForItsBlocks(jpeg, bytes.size())) {
@@ -333,9 +341,9 @@ constexpr long long MostGifPixelsAByte = (4096 * 8 + 11) / 12;
 
 // The first image's pixels that lie on the screen, painted over white. Only that much is decoded,
 // a row at a time: a frame may claim far more pixels than its screen shows, and an animation's
-// later frames never reach a scanner. Of the screen, only the part around the image is kept, its
-// own width and height on each side, room for any quiet zone a symbol in it needs: the rest is
-// background, and a screen of any size may hold a tiny image.
+// later frames never reach a scanner. Of the screen, only the part around the image is kept, half
+// its own width and height on each side, more than the quiet zones of any symbol in it: the rest
+// is background, and a screen of any size may hold a tiny image.
 GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
     if (DGifGetImageDesc(&gif) != GIF_OK) {
         return Failure(path, GifWhy(gif.Error));
@@ -378,11 +386,13 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
                                  std::to_string(frame.Width) + " x " +
                                  std::to_string(frame.Height) + " pixels");
     }
-    const int left = std::max(0, frame.Left - shownColumns);
-    const int top = std::max(0, frame.Top - shownRows);
+    const int marginX = (shownColumns + 1) / 2;
+    const int marginY = (shownRows + 1) / 2;
+    const int left = std::max(0, frame.Left - marginX);
+    const int top = std::max(0, frame.Top - marginY);
     GreyPicture picture;
-    Allocate(picture, std::min(gif.SWidth, frame.Left + 2 * shownColumns) - left,
-             std::min(gif.SHeight, frame.Top + 2 * shownRows) - top);
+    Allocate(picture, std::min(gif.SWidth, frame.Left + shownColumns + marginX) - left,
+             std::min(gif.SHeight, frame.Top + shownRows + marginY) - top);
     const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif.SColorMap;
     if (map == nullptr) {
         return picture;

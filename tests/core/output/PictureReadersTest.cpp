@@ -240,8 +240,9 @@ std::string PngFile(int width, int height, int depth, int colourType, bool inter
     return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
 }
 
-// A progressive grey JPEG whose scans hold no data at all: ten bytes each.
-std::string EmptyScansJpeg(int width, int height, int scans) {
+// A progressive grey JPEG whose scans hold no data at all: ten bytes each. Its frame is SOF2
+// (Huffman codes) or SOF10 (arithmetic coding).
+std::string EmptyScansJpeg(int width, int height, int scans, unsigned char frame = 0xC2) {
     const auto segment = [](unsigned char marker, const std::string& data) {
         const auto length = static_cast<unsigned>(data.size() + 2);
         return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
@@ -251,9 +252,9 @@ std::string EmptyScansJpeg(int width, int height, int scans) {
     std::string jpeg = "\xFF\xD8";
     jpeg += segment(0xDB, '\0' + std::string(64, '\1'));
     jpeg +=
-        segment(0xC2, std::string{8, static_cast<char>(height >> 8),
-                                  static_cast<char>(height & 0xFF), static_cast<char>(width >> 8),
-                                  static_cast<char>(width & 0xFF), 1, 1, 0x11, 0});
+        segment(frame, std::string{8, static_cast<char>(height >> 8),
+                                   static_cast<char>(height & 0xFF), static_cast<char>(width >> 8),
+                                   static_cast<char>(width & 0xFF), 1, 1, 0x11, 0});
     jpeg += segment(0xC4, std::string(1, '\0') + '\1' + std::string(15, '\0') + '\0');
     for (int i = 0; i < scans; ++i) {
         jpeg += segment(0xDA, std::string{1, 1, 0, 0, 0, 0});
@@ -633,6 +634,12 @@ TEST(PictureReaders, TakeNoMoreMemoryThanThePictureAndAFewRows) {
          0,
          {},
          "the file is too short for a picture of 14142 x 14142 pixels"},
+        {"an arithmetic-coded JPEG of 14142 x 14142 pixels in 300 bytes",
+         EmptyScansJpeg(14142, 14142, 20, 0xCA),
+         0,
+         0,
+         {},
+         "arithmetic-coded JPEG pictures are not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -314,4 +314,66 @@ std::error_code SyncFileSystem(const std::string& folder) {
     return error;
 }
 
+namespace {
+
+// Where a write to a path lands: the file's device and inode when it is there, else its folder's
+// and its name. Nothing lands where the folder is not: the writer makes none.
+struct Landing {
+    bool exists = false;
+    bool folderExists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+};
+
+Landing LandingOf(std::string path) {
+    Landing landing;
+    if (FollowLinks(path)) {
+        return landing; // a loop of links, which the writer refuses
+    }
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        landing.exists = true;
+    } else if (stat(FolderOf(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        landing.folderExists = true;
+        landing.name = fs::path(path).filename().string();
+    }
+    landing.device = status.st_dev;
+    landing.inode = status.st_ino;
+    return landing;
+}
+
+} // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const Landing first = LandingOf(a);
+    const Landing second = LandingOf(b);
+    const bool sameNode = first.device == second.device && first.inode == second.inode;
+    if (first.exists && second.exists) {
+        return sameNode;
+    }
+    return first.folderExists && second.folderExists && sameNode && first.name == second.name;
+}
+
+bool NamesStandardOutput(const std::string& path) {
+    if (path == "-") {
+        return true;
+    }
+    std::string at = path;
+    for (int followed = 0; followed <= MostLinksFollowed; ++followed) {
+        const std::string normal = fs::path(at).lexically_normal().string();
+        if (normal == "/dev/stdout" || normal == "/dev/fd/1" || normal == "/proc/self/fd/1") {
+            return true;
+        }
+        struct stat status {};
+        std::string leadsTo;
+        if (lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode) || ReadLink(at, leadsTo)) {
+            return false;
+        }
+        at = fs::path(leadsTo).is_absolute() ? leadsTo
+                                             : (fs::path(at).parent_path() / leadsTo).string();
+    }
+    return false;
+}
+
 } // namespace stripewell::files

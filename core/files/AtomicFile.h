@@ -72,6 +72,19 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view by
 // Forces everything written to the file system that holds folder to the disk.
 std::error_code SyncFileSystem(const std::string& folder);
 
+// Whether two paths name one file, or would once it is written: each is followed through its
+// symbolic links as AtomicFile follows them, a link that leads nowhere to where the file would be
+// made, and the file at the end is known by its device and inode (so that hard links, and a
+// folder reached two ways, are seen through) or, while it is not there, by its folder's and its
+// own name. The guard of every run that writes: an output never replaces an input or another
+// output of the same run.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Whether path names this process's standard output: "-", /dev/stdout, /dev/fd/1 or
+// /proc/self/fd/1, or a link to one of them. A file written there would take the place of the
+// pipe or terminal in /proc instead of going to it.
+bool NamesStandardOutput(const std::string& path);
+
 } // namespace stripewell::files
 
 template <> struct std::is_error_code_enum<stripewell::files::SpecialFile> : std::true_type {};

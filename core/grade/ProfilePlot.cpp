@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 namespace stripewell::grade {
 
@@ -262,11 +263,27 @@ std::string ProfilePlotSvg(const GradeReport& report, std::size_t index) {
     return svg;
 }
 
+namespace {
+
+const char* const NothingToPlot = "There is no graded scan line to plot";
+
+} // namespace
+
+output::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
+                                     std::size_t symbol) {
+    const std::string svg = ProfilePlotSvg(report, symbol);
+    if (svg.empty()) {
+        return output::OutputError(NothingToPlot);
+    }
+    out << svg;
+    return {};
+}
+
 output::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
                                      std::size_t symbol, const files::WriteCall& write) {
     const std::string svg = ProfilePlotSvg(report, symbol);
     if (svg.empty()) {
-        return output::OutputError("There is no graded scan line to plot");
+        return output::OutputError(NothingToPlot);
     }
     // Every file for the user goes through the one atomic writer.
     if (const std::error_code error = files::WriteFileAtomically(path, svg, write)) {

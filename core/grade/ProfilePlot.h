@@ -4,6 +4,7 @@
 #include "grade/GradePicture.h"
 #include "output/OutputError.h"
 
+#include <iosfwd>
 #include <string>
 
 namespace stripewell::grade {
@@ -18,5 +19,9 @@ std::string ProfilePlotSvg(const GradeReport& report, std::size_t symbol = 0);
 // write leaves it as it was.
 output::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
                                      std::size_t symbol = 0, const files::WriteCall& write = {});
+
+// The same onto a stream, such as standard output.
+output::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
+                                     std::size_t symbol = 0);
 
 } // namespace stripewell::grade

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -83,131 +84,205 @@ std::uint8_t Luminance(unsigned red, unsigned green, unsigned blue) {
     return static_cast<std::uint8_t>((299 * red + 587 * green + 114 * blue + 500) / 1000);
 }
 
-// --- PNG, through libpng's simplified reader, which takes every colour type and bit depth. It
-// gives RGB on white, and the luminance is worked out as for the other formats (libpng's own
-// greyscale would mix the colours in linear light).
+// --- PNG, through libpng, a row at a time: the memory taken is the picture's and a few rows',
+// whatever the bit depth. libpng expands palettes, greys under 8 bits and transparency; the
+// samples are then taken as they are, laid on white by their alpha, and 16 of their bits become
+// 8 by rounding (libpng's own conversions would treat them as linear light and lighten every
+// grey), for the luminance to be worked out as for the other formats.
 
-std::uint32_t Big(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-           static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+// Everything that outlives a jump out of libpng belongs to the caller, as for libjpeg below.
+struct PngRead {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::jmp_buf jump{};
+    const Bytes* bytes = nullptr;
+    std::size_t at = 0;
+    std::vector<png_byte> row;
+    std::array<char, 200> message{}; // libpng's, copied as it fails: no allocation in between
+    std::string why;                 // ours, set before returning
+    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+[[noreturn]] void PngFailed(png_structp png, png_const_charp message) {
+    auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
+    std::snprintf(read->message.data(), read->message.size(), "%s", message);
+    std::longjmp(read->jump, 1);
 }
 
-// The pHYs chunk, which must come before the first IDAT; only a unit of metres states a
-// resolution (unit 0 gives the pixels' aspect ratio alone). The simplified reader skips it.
-void ReadPngResolution(const Bytes& bytes, GreyPicture& picture) {
-    std::size_t at = 8; // past the signature
-    while (at + 8 <= bytes.size()) {
-        const std::uint32_t length = Big(bytes, at);
-        const std::string_view type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
-        if (type == "IDAT" || type == "IEND" || length > bytes.size() - at - 8) {
-            return;
-        }
-        if (type == "pHYs" && length == 9 && bytes[at + 16] == 1) {
-            picture.dotsPerInchX = Big(bytes, at + 8) * MetresPerInch;
-            picture.dotsPerInchY = Big(bytes, at + 12) * MetresPerInch;
-            return;
-        }
-        at += 12 + static_cast<std::size_t>(length);
+void PngWarning(png_structp, png_const_charp) {}
+
+void ReadPngBytes(png_structp png, png_bytep into, std::size_t length) {
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (length > read->bytes->size() - read->at) {
+        png_error(png, "the file ends before its picture does");
     }
+    std::memcpy(into, read->bytes->data() + read->at, length);
+    read->at += length;
 }
 
-GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        return Failure(path, image.message);
+// A pixel of channels samples of one or two bytes (big-endian) as its grey on white.
+std::uint8_t PngGrey(const png_byte* pixel, int channels, bool twoBytes) {
+    const auto sample = [&](int i) -> std::uint64_t {
+        return twoBytes ? static_cast<unsigned>(pixel[2 * i] << 8 | pixel[2 * i + 1]) : pixel[i];
+    };
+    const std::uint64_t full = twoBytes ? 65535 : 255;
+    const bool alpha = channels == 2 || channels == 4;
+    const std::uint64_t opacity = alpha ? sample(channels - 1) : full;
+    // value x alpha + white x (1 - alpha), in full x full units, to 8 bits.
+    const std::uint64_t divisor = full * (full / 255);
+    const auto eight = [&](int i) {
+        return static_cast<unsigned>((sample(i) * opacity + full * (full - opacity) + divisor / 2) /
+                                     divisor);
+    };
+    return channels <= 2 ? static_cast<std::uint8_t>(eight(0))
+                         : Luminance(eight(0), eight(1), eight(2));
+}
+
+bool DecodePng(PngRead& read, GreyPicture& picture) {
+    if (setjmp(read.jump) != 0) {
+        read.why = read.message.data();
+        return false;
     }
-    if (!SizeFits(image.width, image.height)) {
-        png_image_free(&image);
-        return Failure(path, "the picture is too large");
+    png_structp png = read.png;
+    png_infop info = read.info;
+    png_set_read_fn(png, &read, ReadPngBytes);
+    // Of the chunks beside the pixels only the transparency and the resolution matter; the others
+    // (text, colour profiles) are passed over unread, however long they claim to be.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT,
+                                reinterpret_cast<png_const_bytep>("pHYs"), 1);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (!SizeFits(width, height)) {
+        read.why = "the picture is too large";
+        return false;
     }
     // Deflate packs at most 1032 bytes into one, and each row holds at least its filter byte and
     // one bit a pixel: a file too short for that cannot hold the picture, so no memory is taken
     // for it.
-    const std::uint64_t leastRowBytes = 1 + (std::uint64_t{image.width} + 7) / 8;
-    if (leastRowBytes * image.height > 1032 * std::uint64_t{bytes.size()}) {
-        png_image_free(&image);
-        return Failure(path, "the file is too short for a picture of " +
-                                 std::to_string(image.width) + " x " +
-                                 std::to_string(image.height) + " pixels");
+    const std::uint64_t leastRowBytes = 1 + (std::uint64_t{width} + 7) / 8;
+    if (leastRowBytes * height > 1032 * std::uint64_t{read.bytes->size()}) {
+        read.why = "the file is too short for a picture of " + std::to_string(width) + " x " +
+                   std::to_string(height) + " pixels";
+        return false;
     }
-    // The pixels in image.format into the buffer; why not, when libpng fails.
-    const auto finish = [&image](const png_color* background, void* buffer) {
-        if (png_image_finish_read(&image, background, buffer, 0, nullptr) != 0) {
-            return std::string();
+    png_set_expand(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const bool twoBytes = png_get_bit_depth(png, info) == 16;
+    const std::size_t pixelBytes = static_cast<std::size_t>(channels) * (twoBytes ? 2 : 1);
+    read.row.resize(png_get_rowbytes(png, info));
+    Allocate(picture, static_cast<int>(width), static_cast<int>(height));
+    const bool interlaced = passes > 1;
+    // Each pass hands every row over; of an interlaced one, only its own rows and columns are
+    // written into the row, at their places.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, read.row.data(), nullptr);
+            if (interlaced && !PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+                continue;
+            }
+            const png_uint_32 first = interlaced ? PNG_PASS_START_COL(pass) : 0;
+            const png_uint_32 step = interlaced ? 1u << PNG_PASS_COL_SHIFT(pass) : 1;
+            std::uint8_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * width;
+            for (png_uint_32 x = first; x < width; x += step) {
+                out[x] = PngGrey(read.row.data() + x * pixelBytes, channels, twoBytes);
+            }
         }
-        std::string why = image.message;
-        png_image_free(&image);
-        return why;
-    };
-    const png_color white{255, 255, 255};
+    }
+    // Only a unit of metres states a resolution; unit 0 gives the pixels' aspect ratio alone.
+    png_uint_32 perMetreX = 0;
+    png_uint_32 perMetreY = 0;
+    int unit = PNG_RESOLUTION_UNKNOWN;
+    if (png_get_pHYs(png, info, &perMetreX, &perMetreY, &unit) != 0 &&
+        unit == PNG_RESOLUTION_METER) {
+        picture.dotsPerInchX = perMetreX * MetresPerInch;
+        picture.dotsPerInchY = perMetreY * MetresPerInch;
+    }
+    return true;
+}
+
+GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
+    PngRead read;
+    read.bytes = &bytes;
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, PngFailed, PngWarning);
+    if (read.png == nullptr || (read.info = png_create_info_struct(read.png)) == nullptr) {
+        return Failure(path, "not enough memory");
+    }
     GreyPicture picture;
-    std::string why;
-    if ((image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA | PNG_FORMAT_FLAG_LINEAR)) ==
-        0) {
-        // A grey picture of up to 8 bits without transparency, as ours are, is read as it is,
-        // without the RGB copy three times its size (16 bits are linear light to libpng).
-        image.format = PNG_FORMAT_GRAY;
-        Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
-        why = finish(&white, picture.pixels.data());
-    } else if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0) {
-        // 16 bits a sample: libpng would turn the values into sRGB on the way to 8 bits, as if
-        // they were linear light, and lighten every grey; they are taken as they are instead,
-        // premultiplied by their alpha and laid on white.
-        image.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
-        std::vector<std::uint16_t> rgba(PNG_IMAGE_SIZE(image) / sizeof(std::uint16_t));
-        why = finish(nullptr, rgba.data());
-        if (why.empty()) {
-            Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
-            for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-                const unsigned transparent = 65535U - rgba[4 * i + 3];
-                const auto eight = [&](std::size_t c) {
-                    return (rgba[4 * i + c] + transparent + 128) / 257;
-                };
-                picture.pixels[i] = Luminance(eight(0), eight(1), eight(2));
-            }
-        }
-    } else {
-        image.format = PNG_FORMAT_RGB;
-        std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-        why = finish(&white, rgb.data());
-        if (why.empty()) {
-            Allocate(picture, static_cast<int>(image.width), static_cast<int>(image.height));
-            for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-                picture.pixels[i] = Luminance(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-            }
-        }
+    if (!DecodePng(read, picture)) {
+        return Failure(path, read.why);
     }
-    if (!why.empty()) {
-        return Failure(path, why);
-    }
-    ReadPngResolution(bytes, picture);
     return picture;
 }
 
 // --- JPEG, through libjpeg, which gives any colour JPEG as greyscale.
+
+// Every scan of a progressive JPEG goes over the whole picture again, and a scan without data
+// takes ten bytes: a few kilobytes could keep libjpeg busy for minutes. Encoders write about ten.
+constexpr int MostJpegScans = 100;
 
 // Everything that outlives a jump out of libjpeg belongs to the caller: a jump leaves the values
 // of the jumping function's own locals undefined.
 struct JpegRead {
     jpeg_decompress_struct jpeg{};
     JpegFailure failure{};
+    jpeg_progress_mgr progress{};
+    bool tooManyScans = false;
     std::string why;
 };
+
+// Called between the rows and scans that libjpeg decodes.
+void CountJpegScans(j_common_ptr common) {
+    auto* jpeg = reinterpret_cast<j_decompress_ptr>(common);
+    if (jpeg->input_scan_number > MostJpegScans) {
+        static_cast<JpegRead*>(jpeg->client_data)->tooManyScans = true;
+        JpegFailure::Failed(common);
+    }
+}
+
+// Every block of every component is in a scan that codes its DC coefficient with Huffman codes
+// of at least a bit.
+bool TooShortForItsBlocks(const jpeg_decompress_struct& jpeg, std::size_t bytes) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < jpeg.num_components; ++c) {
+        blocks +=
+            std::uint64_t{jpeg.comp_info[c].width_in_blocks} * jpeg.comp_info[c].height_in_blocks;
+    }
+    return blocks > 8 * std::uint64_t{bytes};
+}
 
 bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
     jpeg_decompress_struct& jpeg = read.jpeg;
     jpeg.err = read.failure.Install();
     if (setjmp(read.failure.jump) != 0) {
-        read.why = read.failure.Message(reinterpret_cast<j_common_ptr>(&jpeg));
+        read.why = read.tooManyScans
+                       ? "it has more than " + std::to_string(MostJpegScans) + " scans"
+                       : read.failure.Message(reinterpret_cast<j_common_ptr>(&jpeg));
         return false;
     }
     jpeg_create_decompress(&jpeg);
+    jpeg.client_data = &read;
+    read.progress.progress_monitor = CountJpegScans;
+    jpeg.progress = &read.progress;
     jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&jpeg, TRUE);
     jpeg.out_color_space = JCS_GRAYSCALE;
     if (!SizeFits(jpeg.image_width, jpeg.image_height)) {
         read.why = "the picture is too large";
+        return false;
+    }
+    // Arithmetic coding has no such floor: a few bytes may hold a picture of any size. No one
+    // writes pictures for printing with it.
+    if (jpeg.arith_code) {
+        read.why = "arithmetic-coded JPEG pictures are not read";
+        return false;
+    }
+    if (TooShortForItsBlocks(jpeg, bytes.size())) {
+        read.why = "the file is too short for a picture of " + std::to_string(jpeg.image_width) +
+                   " x " + std::to_string(jpeg.image_height) + " pixels";
         return false;
     }
     jpeg_start_decompress(&jpeg);
@@ -232,7 +307,10 @@ GreyPicture ReadJpeg(const Bytes& bytes, const std::string& path) {
     GreyPicture picture;
     const bool decoded = DecodeJpeg(bytes, read, picture);
     jpeg_destroy_decompress(&read.jpeg);
-    return decoded ? picture : Failure(path, read.why);
+    if (!decoded) {
+        return Failure(path, read.why);
+    }
+    return picture; // moved, not copied as a conditional expression would
 }
 
 // --- GIF, through giflib: the first image, on a white screen.
@@ -257,9 +335,15 @@ std::string GifWhy(int code) {
     return text != nullptr ? text : "the GIF data is damaged";
 }
 
+// The most pixels one byte of LZW data can give: a code of 12 bits (or fewer, while the table is
+// small enough for a shorter string) stands for a string of at most 4096 of them.
+constexpr long long MostGifPixelsAByte = (4096 * 8 + 11) / 12;
+
 // The first image's pixels that lie on the screen, painted over white. Only that much is decoded,
 // a row at a time: a frame may claim far more pixels than its screen shows, and an animation's
-// later frames never reach a scanner.
+// later frames never reach a scanner. Of the screen, only the part around the image is kept, half
+// its own width and height on each side, more than the quiet zones of any symbol in it: the rest
+// is background, and a screen of any size may hold a tiny image.
 GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
     if (DGifGetImageDesc(&gif) != GIF_OK) {
         return Failure(path, GifWhy(gif.Error));
@@ -271,19 +355,10 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
     if (!SizeFits(frame.Width, frame.Height)) {
         return Failure(path, "the picture is too large");
     }
-    GreyPicture picture;
-    Allocate(picture, gif.SWidth, gif.SHeight);
-    const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif.SColorMap;
     const int shownRows = std::clamp(gif.SHeight - frame.Top, 0, frame.Height);
     const int shownColumns = std::clamp(gif.SWidth - frame.Left, 0, frame.Width);
-    if (map == nullptr || shownRows == 0 || shownColumns == 0) {
-        return picture;
-    }
-    std::array<int, 256> greys;
-    greys.fill(-1); // an index past the colour table leaves the screen as it is
-    for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
-        greys[static_cast<std::size_t>(i)] =
-            Luminance(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+    if (shownRows == 0 || shownColumns == 0) {
+        return Failure(path, "its first image lies outside its screen");
     }
     // An interlaced image holds every eighth row from the first, then from the fifth, then every
     // fourth from the third, then the odd rows.
@@ -295,6 +370,39 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
     constexpr Pass straight[] = {{0, 1}};
     const std::span<const Pass> passes =
         frame.Interlace ? std::span<const Pass>(interlaced) : std::span<const Pass>(straight);
+    // The rows decoded until the last one shown: data too short for them cannot hold the
+    // picture, so no memory is taken for it.
+    long long decodedRows = 0;
+    for (int rowsLeft = shownRows; const Pass& pass : passes) {
+        for (int y = pass.first; y < frame.Height && rowsLeft > 0; y += pass.step) {
+            ++decodedRows;
+            rowsLeft -= y < shownRows ? 1 : 0;
+        }
+    }
+    const auto* source = static_cast<const GifSource*>(gif.UserData);
+    const long long dataLeft = static_cast<long long>(source->bytes->size() - source->at);
+    if (decodedRows * frame.Width > MostGifPixelsAByte * dataLeft) {
+        return Failure(path, "the file is too short for a picture of " +
+                                 std::to_string(frame.Width) + " x " +
+                                 std::to_string(frame.Height) + " pixels");
+    }
+    const int marginX = (shownColumns + 1) / 2;
+    const int marginY = (shownRows + 1) / 2;
+    const int left = std::max(0, frame.Left - marginX);
+    const int top = std::max(0, frame.Top - marginY);
+    GreyPicture picture;
+    Allocate(picture, std::min(gif.SWidth, frame.Left + shownColumns + marginX) - left,
+             std::min(gif.SHeight, frame.Top + shownRows + marginY) - top);
+    const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif.SColorMap;
+    if (map == nullptr) {
+        return picture;
+    }
+    std::array<int, 256> greys;
+    greys.fill(-1); // an index past the colour table leaves the screen as it is
+    for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
+        greys[static_cast<std::size_t>(i)] =
+            Luminance(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+    }
     std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
     int rowsLeft = shownRows;
     for (const Pass& pass : passes) {
@@ -307,8 +415,8 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
             }
             --rowsLeft;
             std::uint8_t* out = picture.pixels.data() +
-                                static_cast<std::size_t>(frame.Top + y) * picture.width +
-                                frame.Left;
+                                static_cast<std::size_t>(frame.Top + y - top) * picture.width +
+                                (frame.Left - left);
             for (int x = 0; x < shownColumns; ++x) {
                 const int grey = greys[line[static_cast<std::size_t>(x)]];
                 if (grey >= 0) {

@@ -140,7 +140,7 @@ void MainWindow::ConnectHandlers() {
     };
     for (const auto& [radio, handler] : radios) {
         m_handlers.insert(radio, handler);
-        connect(radio, &QRadioButton::toggled, this, [this, handler](bool selected) {
+        connect(radio, &QRadioButton::toggled, this, [this, handler = handler](bool selected) {
             if (selected) {
                 Guarded(handler);
             }
@@ -153,7 +153,7 @@ void MainWindow::ConnectHandlers() {
     };
     for (const auto& [box, handler] : boxes) {
         m_handlers.insert(box, handler);
-        connect(box, &QCheckBox::toggled, this, [this, handler] { Guarded(handler); });
+        connect(box, &QCheckBox::toggled, this, [this, handler = handler] { Guarded(handler); });
     }
     connect(c.pointSize, &QComboBox::editTextChanged, this,
             [this] { Guarded(&MainWindow::ChangePointSize); });
@@ -169,7 +169,8 @@ void MainWindow::ConnectHandlers() {
         {c.controlsListButton, &MainWindow::OpenControlsList},
     };
     for (const auto& [button, handler] : buttons) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Guarded(handler); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler = handler] { Guarded(handler); });
     }
     c.pointSize->installEventFilter(this);
     c.numberBox->installEventFilter(this);

@@ -437,7 +437,7 @@ std::string RefusedReport(const BatchOptions& options) {
     if (fs::is_directory(options.report, ignored)) {
         return "the report " + Quoted(options.report) + " is a folder";
     }
-    if (options.csv != "-" && fs::equivalent(options.report, options.csv, ignored)) {
+    if (options.csv != "-" && files::SameFile(options.report, options.csv)) {
         return "the report " + Quoted(options.report) +
                " is the CSV file being read: name another --report";
     }
@@ -690,6 +690,15 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                                  std::to_string(nameMax) + " bytes a file name may have";
                 } else {
                     job->file = used.Claim(name);
+                    // A name that leads to the report or the CSV file takes the next one.
+                    const auto replaces = [&](const std::string& file) {
+                        const std::string picture = (fs::path(options.outDir) / file).string();
+                        return files::SameFile(picture, options.report) ||
+                               (options.csv != "-" && files::SameFile(picture, options.csv));
+                    };
+                    while (replaces(job->file)) {
+                        job->file = used.Claim(name);
+                    }
                     job->request =
                         output::MakeExportRequest(job->result, row.resolution, row.format,
                                                   (fs::path(options.outDir) / job->file).string());

@@ -599,7 +599,8 @@ const std::array<OptionRow, 46> Options = {{
      "and add-on its lines with their values and grades", nullptr, KeepFlag},
     {"--plot", "FILE", Bit(Command::Grade),
      "also write the first symbol's scan reflectance profile, its middle line with the "
-     "threshold, Rmax, Rmin and the edges, and the line's grades, as an SVG file", nullptr,
+     "threshold, Rmax, Rmin and the edges, and the line's grades, as an SVG file; - (or "
+     "/dev/stdout) writes it to standard output, and the report to standard error", nullptr,
      KeepValue},
     {"--aperture", "MM", Bit(Command::Grade),
      "the aperture's diameter in millimetres, over 0 and at most 2",

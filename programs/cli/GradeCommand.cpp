@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "encoding/PointSize.h"
+#include "files/AtomicFile.h"
 #include "grade/GradeReport.h"
 #include "grade/Grades.h"
 #include "grade/ProfilePlot.h"
@@ -77,13 +78,18 @@ int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err)
         err << "stripewell-cli: " << SingleLine(report.error.message()) << '\n';
         return InputError;
     }
+    // A plot on standard output has it to itself; the report goes to standard error then.
+    const bool plotOut = !arguments.plot.empty() && files::NamesStandardOutput(arguments.plot);
+    std::ostream& reportOut = plotOut ? err : out;
     if (arguments.json) {
-        out << grade::GradeReportJson(report) << '\n';
+        reportOut << grade::GradeReportJson(report) << '\n';
     } else {
-        out << grade::GradeReportText(report);
+        reportOut << grade::GradeReportText(report);
     }
     if (!arguments.plot.empty()) {
-        if (const output::OutputError error = grade::WriteProfilePlot(report, arguments.plot)) {
+        if (const output::OutputError error =
+                plotOut ? grade::WriteProfilePlot(report, out)
+                        : grade::WriteProfilePlot(report, arguments.plot)) {
             err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
             return InputError;
         }
@@ -110,6 +116,11 @@ ParsedGrade GradeArgumentsOf(CommandValues& values) {
     if (!(scale.black < scale.white)) {
         return UsageError{"--reflectance-min (" + Number(scale.black) +
                           ") must be under --reflectance-max (" + Number(scale.white) + ")"};
+    }
+    if (!arguments.plot.empty() && !files::NamesStandardOutput(arguments.plot) &&
+        files::SameFile(arguments.plot, arguments.file)) {
+        return UsageError{"the plot would replace \"" + SingleLine(arguments.file) +
+                          "\", the picture it grades: name another --plot"};
     }
     return arguments;
 }

@@ -32,17 +32,6 @@ bool IsListWord(std::string_view stock) {
            (stock[2] | 0x20) == 's' && (stock[3] | 0x20) == 't';
 }
 
-// Whether two names are the same file, or would be once written.
-bool SameFile(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::equivalent(a, b, ignored)) {
-        return true;
-    }
-    return fs::weakly_canonical(fs::absolute(a), ignored) ==
-           fs::weakly_canonical(fs::absolute(b), ignored);
-}
-
 std::string Take(SheetArguments& arguments, std::string_view name, const std::string& value,
                  int& sources) {
     sheet::SheetRequest& request = arguments.request;
@@ -267,16 +256,16 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
     if (std::string problem = sheet::CheckSheetRequest(request); !problem.empty()) {
         return UsageError{std::move(problem)};
     }
-    if (SameFile(arguments.report, request.file)) {
+    if (files::SameFile(arguments.report, request.file)) {
         return UsageError{"the report and the PDF file cannot be the same file"};
     }
     if (arguments.source != SheetSource::Number && arguments.input != "-" &&
-        SameFile(arguments.report, arguments.input)) {
+        files::SameFile(arguments.report, arguments.input)) {
         return UsageError{"the report would replace \"" + SingleLine(arguments.input) +
                           "\", which it is made from: name another --report"};
     }
     if (arguments.source != SheetSource::Number && arguments.input != "-" &&
-        SameFile(request.file, arguments.input)) {
+        files::SameFile(request.file, arguments.input)) {
         return UsageError{"the PDF file would replace \"" + SingleLine(arguments.input) +
                           "\", which it is made from"};
     }

@@ -488,5 +488,95 @@ TEST(AtomicFile, NamesUpToTheLongestAFolderTakes) {
     }
 }
 
+// Two names of one file, however they reach it, are the same file, and so are a name and the
+// link that would make it; a copy, a namesake in another folder and a link to another name are
+// not. The folder holds in.png and a sub-folder other/; x.pdf is not written yet.
+TEST(AtomicFile, SameFileSeesThroughLinksToWhereTheWriterWrites) {
+    const testing::TempDir folder;
+    const fs::path& at = folder.path();
+    std::ofstream(at / "in.png") << "picture";
+    std::ofstream(at / "copy.png") << "picture";
+    fs::create_directory(at / "other");
+    fs::create_symlink(at / "in.png", at / "link.png");
+    fs::create_symlink("link.png", at / "chain.png");
+    fs::create_hard_link(at / "in.png", at / "hard.png");
+    fs::create_symlink("../in.png", at / "other" / "relative.png");
+    fs::create_symlink("x.pdf", at / "dangling.pdf");
+    fs::create_symlink(at / "dangling.pdf", at / "chain.pdf");
+    fs::create_symlink("../x.pdf", at / "other" / "relative.pdf");
+    fs::create_symlink(at, at / "alias");
+    fs::create_symlink("y.pdf", at / "elsewhere.pdf");
+    fs::create_symlink("loop-b", at / "loop-a");
+    fs::create_symlink("loop-a", at / "loop-b");
+    const std::string in = (at / "in.png").string();
+    const std::string x = (at / "x.pdf").string();
+    const struct {
+        std::string a;
+        std::string b;
+        bool same;
+    } cases[] = {
+        {in, in, true},
+        {in, (at / "link.png").string(), true},
+        {in, (at / "chain.png").string(), true},
+        {in, (at / "hard.png").string(), true},
+        {in, (at / "other" / "relative.png").string(), true},
+        {in, (at / "other" / ".." / "in.png").string(), true},
+        {in, (at / "alias" / "in.png").string(), true},
+        {x, (at / "dangling.pdf").string(), true},
+        {x, (at / "chain.pdf").string(), true},
+        {x, (at / "other" / "relative.pdf").string(), true},
+        {x, (at / "alias" / "x.pdf").string(), true},
+        {x, (at / "alias" / "dangling.pdf").string(), true},
+        {in, (at / "copy.png").string(), false},
+        {in, x, false},
+        {x, (at / "other" / "x.pdf").string(), false},
+        {x, (at / "elsewhere.pdf").string(), false},
+        {x, (at / "loop-a").string(), false},
+        {x, (at / "missing" / "x.pdf").string(), false},
+        // A folder that is not there holds nothing to replace: the writer makes no folder.
+        {x, (at / "missing" / ".." / "x.pdf").string(), false},
+        {(at / "missing" / "x.pdf").string(), (at / "missing" / "x.pdf").string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a + " and " + c.b);
+        EXPECT_EQ(SameFile(c.a, c.b), c.same);
+        EXPECT_EQ(SameFile(c.b, c.a), c.same);
+    }
+    // A relative name is taken from the working folder, as the writer takes it.
+    const fs::path working = fs::current_path();
+    fs::current_path(at / "other");
+    EXPECT_TRUE(SameFile("relative.pdf", x));
+    EXPECT_TRUE(SameFile("../dangling.pdf", "relative.pdf"));
+    EXPECT_FALSE(SameFile("x.pdf", x));
+    fs::current_path(working);
+}
+
+// The names of standard output, as such and through a link, are standard output; a file that
+// only looks like one is not.
+TEST(AtomicFile, NamesOfStandardOutputAreKnown) {
+    const testing::TempDir folder;
+    fs::create_symlink("/dev/stdout", folder.path() / "out.svg");
+    fs::create_symlink("/dev/stderr", folder.path() / "err.svg");
+    const std::pair<std::string, bool> cases[] = {
+        {"-", true},
+        {"/dev/stdout", true},
+        {"/dev/fd/1", true},
+        {"/proc/self/fd/1", true},
+        {"/dev//./stdout", true},
+        {(folder.path() / "out.svg").string(), true},
+        {"./-", false},
+        {"/dev/stderr", false},
+        {"/dev/fd/2", false},
+        {"/dev/fd/10", false},
+        {"stdout", false},
+        {(folder.path() / "err.svg").string(), false},
+        {"", false},
+    };
+    for (const auto& [path, standardOutput] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(NamesStandardOutput(path), standardOutput);
+    }
+}
+
 } // namespace
 } // namespace stripewell::files

@@ -1,14 +1,19 @@
 #include "output/PictureReaders.h"
 
 #include "output/PictureWriters.h"
+#include "tests/support/AllocationLimit.h"
 #include "tests/support/TempDir.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QString>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -174,6 +179,87 @@ std::vector<std::uint8_t> GifScreen(int screenWidth, int screenHeight, const Gif
         }
     }
     return screen;
+}
+
+std::string BigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG built chunk by chunk, for files the toolkit does not write: 16 bits a sample,
+// interlaced, transparent. sample(x, y, i) is the pixel's i-th sample, up to 65535 (or 255).
+std::string PngFile(int width, int height, int depth, int colourType, bool interlaced,
+                    const std::function<unsigned(int, int, int)>& sample) {
+    const int channels = colourType == 0 ? 1 : colourType == 4 ? 2 : colourType == 2 ? 3 : 4;
+    std::string raw;
+    const auto addRow = [&](int y, int first, int step) {
+        raw += '\0'; // no filter
+        for (int x = first; x < width; x += step) {
+            for (int i = 0; i < channels; ++i) {
+                const unsigned value = sample(x, y, i);
+                if (depth == 16) {
+                    raw += static_cast<char>(value >> 8);
+                }
+                raw += static_cast<char>(value & 0xFF);
+            }
+        }
+    };
+    // Adam7: the first column and row of each pass, and its steps across and down.
+    constexpr std::array<std::array<int, 4>, 7> adam7 = {{{0, 0, 8, 8},
+                                                          {4, 0, 8, 8},
+                                                          {0, 4, 4, 8},
+                                                          {2, 0, 4, 4},
+                                                          {0, 2, 2, 4},
+                                                          {1, 0, 2, 2},
+                                                          {0, 1, 1, 2}}};
+    if (interlaced) {
+        for (const auto& [x0, y0, dx, dy] : adam7) {
+            for (int y = y0; x0 < width && y < height; y += dy) {
+                addRow(y, x0, dx);
+            }
+        }
+    } else {
+        for (int y = 0; y < height; ++y) {
+            addRow(y, 0, 1);
+        }
+    }
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(raw.data()), raw.size(), Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        return BigEndian(static_cast<std::uint32_t>(data.size())) + body +
+               BigEndian(static_cast<std::uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+    };
+    const std::string header = BigEndian(width) + BigEndian(height) + static_cast<char>(depth) +
+                               static_cast<char>(colourType) + std::string(2, '\0') +
+                               static_cast<char>(interlaced ? 1 : 0);
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// A progressive grey JPEG whose scans hold no data at all: ten bytes each. Its frame is SOF2
+// (Huffman codes) or SOF10 (arithmetic coding).
+std::string EmptyScansJpeg(int width, int height, int scans, unsigned char frame = 0xC2) {
+    const auto segment = [](unsigned char marker, const std::string& data) {
+        const auto length = static_cast<unsigned>(data.size() + 2);
+        return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                           static_cast<char>(length & 0xFF)} +
+               data;
+    };
+    std::string jpeg = "\xFF\xD8";
+    jpeg += segment(0xDB, '\0' + std::string(64, '\1'));
+    jpeg +=
+        segment(frame, std::string{8, static_cast<char>(height >> 8),
+                                   static_cast<char>(height & 0xFF), static_cast<char>(width >> 8),
+                                   static_cast<char>(width & 0xFF), 1, 1, 0x11, 0});
+    jpeg += segment(0xC4, std::string(1, '\0') + '\1' + std::string(15, '\0') + '\0');
+    for (int i = 0; i < scans; ++i) {
+        jpeg += segment(0xDA, std::string{1, 1, 0, 0, 0, 0});
+    }
+    return jpeg + "\xFF\xD9";
 }
 
 // Files of every kind the reader takes, made by the toolkit's own writers, read as the toolkit
@@ -351,8 +437,6 @@ TEST(PictureReaders, ReadOnlyTheFirstGifFrameWithinItsScreen) {
     const GifFrame small{.width = 10, .height = 10};
     const GifFrame empty{.width = 14000, .height = 14000, .storedPixels = 0};
     const GifFrame corner{.left = 4, .top = 3, .width = 20, .height = 20, .interlaced = true};
-    const GifFrame interlacedOversized{
-        .width = 300, .height = 300, .interlaced = true, .storedPixels = 0};
     const struct {
         const char* name;
         int screenWidth;
@@ -375,10 +459,6 @@ TEST(PictureReaders, ReadOnlyTheFirstGifFrameWithinItsScreen) {
          10,
          1,
          {{.width = 300, .height = 300, .interlaced = true, .storedPixels = 300}}},
-        {"a frame wholly outside the screen",
-         10,
-         10,
-         {{.left = 10, .width = 4, .height = 4, .storedPixels = 0}, interlacedOversized}},
     };
     const testing::TempDir folder;
     for (const auto& c : cases) {
@@ -476,6 +556,8 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
         // Refused from the frame's header: the file holds none of its 400 million pixels.
         {"huge-frame.gif", GifFile(10, 10, {{.width = 20000, .height = 20000, .storedPixels = 0}}),
          "the picture is too large"},
+        {"outside.gif", GifFile(10, 10, {{.left = 10, .width = 4, .height = 4}}),
+         "its first image lies outside its screen"},
         {"frame-without-data.gif",
          GifFile(10, 10, {{.width = 10, .height = 10, .storedPixels = 0}}), nullptr},
     };
@@ -494,6 +576,141 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
     const GreyPicture missing = ReadPicture("/nonexistent/label.png");
     EXPECT_EQ(missing.error.message(),
               "Cannot read the picture \"/nonexistent/label.png\": No such file or directory");
+}
+
+// Small files that claim large pictures: what is read takes the picture's memory and a few rows,
+// whatever the samples' size (16 bits are not held as such) and whatever the screen a GIF image
+// is on; a file too short for the picture it claims takes nothing.
+TEST(PictureReaders, TakeNoMoreMemoryThanThePictureAndAFewRows) {
+    const auto constant = [](std::vector<unsigned> samples) {
+        return [samples](int, int, int i) { return samples[static_cast<std::size_t>(i)]; };
+    };
+    // A pattern that tells every pixel of an interlaced picture from its neighbours.
+    const auto pattern = [](int x, int y, int i) {
+        return i == 1 ? 65535u : static_cast<unsigned>((x * 7 + y * 3) % 256) * 257u;
+    };
+    const auto all = [](int width, int height, std::uint8_t grey) {
+        return std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), grey);
+    };
+    std::vector<std::uint8_t> patterned(1000 * 700);
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 0; x < 1000; ++x) {
+            patterned[static_cast<std::size_t>(y * 1000 + x)] =
+                static_cast<std::uint8_t>((x * 7 + y * 3) % 256);
+        }
+    }
+    std::vector<std::uint8_t> dot = all(3, 3, 255);
+    dot[4] = 0;
+    const struct {
+        const char* name;
+        std::string bytes;
+        int width;
+        int height;
+        std::vector<std::uint8_t> pixels; // empty when the file is refused
+        std::string reason;
+    } cases[] = {
+        {"16-bit grey", PngFile(1200, 1000, 16, 0, false, constant({0x8000})), 1200, 1000,
+         all(1200, 1000, 128), ""},
+        {"16-bit grey, interlaced", PngFile(1000, 700, 16, 4, true, pattern), 1000, 700, patterned,
+         ""},
+        {"16-bit grey, half transparent", PngFile(1000, 900, 16, 4, false, constant({0, 0x8000})),
+         1000, 900, all(1000, 900, 127), ""},
+        {"16-bit red with alpha", PngFile(1000, 1000, 16, 6, false, constant({65535, 0, 0, 65535})),
+         1000, 1000, all(1000, 1000, 76), ""},
+        {"8-bit black, a quarter opaque", PngFile(1200, 1000, 8, 4, true, constant({0, 64})), 1200,
+         1000, all(1200, 1000, 191), ""},
+        {"a GIF dot on a screen of 14142 x 14142",
+         GifFile(14142, 14142, {{.left = 7000, .top = 7000, .width = 1, .height = 1}}), 3, 3, dot,
+         ""},
+        {"a GIF image of 14142 x 14142 without its data",
+         GifFile(14142, 14142, {{.width = 14142, .height = 14142, .storedPixels = 0}}),
+         0,
+         0,
+         {},
+         "the file is too short for a picture of 14142 x 14142 pixels"},
+        {"a JPEG of 14142 x 14142 pixels in 20 kB",
+         EmptyScansJpeg(14142, 14142, 2000),
+         0,
+         0,
+         {},
+         "the file is too short for a picture of 14142 x 14142 pixels"},
+        {"an arithmetic-coded JPEG of 14142 x 14142 pixels in 300 bytes",
+         EmptyScansJpeg(14142, 14142, 20, 0xCA),
+         0,
+         0,
+         {},
+         "arithmetic-coded JPEG pictures are not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> bytes(c.bytes.begin(), c.bytes.end());
+        // The picture, and for a row at a time 8 bytes a pixel four times over.
+        const std::size_t picture = c.pixels.size();
+        const testing::AllocationLimit limit(picture + 32 * static_cast<std::size_t>(c.width) +
+                                             (1u << 20));
+        const GreyPicture read = ReadPictureBytes(bytes, "hostile");
+        const std::size_t peak = limit.Peak();
+        if (c.pixels.empty()) {
+            EXPECT_EQ(read.error.message(), "Cannot read the picture \"hostile\": " + c.reason);
+            EXPECT_LT(peak, 1u << 20);
+            continue;
+        }
+        EXPECT_FALSE(read.error) << read.error.message() << " (peak " << peak << " bytes)";
+        EXPECT_EQ(read.width, c.width);
+        EXPECT_EQ(read.height, c.height);
+        EXPECT_TRUE(read.pixels == c.pixels);
+    }
+}
+
+// A progressive JPEG is read over once for each scan: encoders write about ten, and one with
+// more than a hundred is refused before they are decoded, however few bytes they take.
+TEST(PictureReaders, ReadAProgressiveJpegOfAtMostAHundredScans) {
+    QImage image(64, 48, QImage::Format_Grayscale8);
+    image.fill(230);
+    QPainter(&image).fillRect(8, 0, 16, 48, Qt::black);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(image));
+    const std::string jpeg = buffer.data().toStdString();
+    // Every scan starts with FF DA: the coded data stuffs a zero after each of its FF bytes.
+    const std::size_t firstScan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(firstScan, std::string::npos);
+    int scans = 0;
+    for (std::size_t at = firstScan; at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 1)) {
+        ++scans;
+    }
+    ASSERT_GT(scans, 1);
+    // The first scan, the DC coefficients', sets them whenever it is read: more copies of it
+    // right after it leave the picture as it was.
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[at]); };
+    std::size_t scanEnd = firstScan + 2 + (byte(firstScan + 2) << 8 | byte(firstScan + 3));
+    while (byte(scanEnd) != 0xFF || byte(scanEnd + 1) == 0 ||
+           (byte(scanEnd + 1) >= 0xD0 && byte(scanEnd + 1) <= 0xD7)) {
+        ++scanEnd;
+    }
+    const std::string dcScan = jpeg.substr(firstScan, scanEnd - firstScan);
+    const auto withScans = [&](int total) {
+        std::string more = jpeg;
+        for (int i = scans; i < total; ++i) {
+            more.insert(scanEnd, dcScan);
+        }
+        return std::vector<unsigned char>(more.begin(), more.end());
+    };
+    const GreyPicture original = ReadPictureBytes(withScans(scans), "original");
+    ASSERT_FALSE(original.error) << original.error.message();
+    for (const int total : {100, 101, 2000}) {
+        SCOPED_TRACE(total);
+        const GreyPicture read = ReadPictureBytes(withScans(total), "scans");
+        if (total <= 100) {
+            ASSERT_FALSE(read.error) << read.error.message();
+            EXPECT_EQ(read.pixels, original.pixels);
+        } else {
+            EXPECT_EQ(read.error.message(),
+                      "Cannot read the picture \"scans\": it has more than 100 scans");
+        }
+    }
 }
 
 } // namespace

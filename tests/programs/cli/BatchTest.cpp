@@ -3,6 +3,7 @@
 #include "cli/Csv.h"
 #include "cli/Verify.h"
 #include "tests/programs/cli/CliOutput.h"
+#include "tests/programs/cli/LinkShapes.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/HeldFifo.h"
 #include "tests/support/PictureFile.h"
@@ -470,6 +471,68 @@ TEST(Batch, ARowNeverTakesTheReportsName) {
     EXPECT_EQ(ReadFile(folder.path() / "out" / "label.png"),
               "row,data,family,file,error\n1,\" (BCDEF|67890U\",UPCA d Ferrule,label-2.png,\n");
     EXPECT_TRUE(fs::exists(folder.path() / "out" / "label-2.png"));
+}
+
+// A picture never lands on the report or on the CSV file, whatever name leads there: it takes
+// the next free name, and each file holds what it should. The report leads first to a picture
+// not yet made, then to one an earlier run made; the CSV file is reached from the output folder
+// by the names of the rows' pictures.
+TEST(Batch, APictureNeverLandsOnTheReportOrTheCsv) {
+    const std::string reported =
+        "row,data,family,file,error\n1,\" (BCDEF|67890U\",UPCA d Ferrule,712345678904-2.png,\n";
+    // Each shape in a folder of its own, as the others' reports would change what it leads to.
+    for (const bool madeBefore : {false, true}) {
+        for (std::size_t i = 0;; ++i) {
+            const testing::TempDir folder;
+            const std::string csv = (folder.path() / "rows.csv").string();
+            std::ofstream(csv) << "number\n71234567890\n";
+            const std::string out = (folder.path() / "out").string();
+            const fs::path picture = folder.path() / "out" / "712345678904.png";
+            fs::create_directory(out);
+            if (madeBefore) {
+                const BatchRun first = RunArgs({"--csv", csv, "--out-dir", out, "--report",
+                                                (folder.path() / "first.csv").string()});
+                ASSERT_EQ(first.code, 0) << first.err;
+            }
+            const std::string before = ReadFile(picture);
+            const auto shapes = testing::LinkShapes(folder.path(), "out/712345678904.png");
+            if (i == shapes.size()) {
+                break;
+            }
+            const auto& [shape, path] = shapes[i];
+            SCOPED_TRACE(shape + (madeBefore ? ", the picture made before" : ""));
+            const BatchRun run = RunArgs({"--csv", csv, "--out-dir", out, "--report", path});
+            EXPECT_EQ(run.code, 0) << run.err;
+            EXPECT_EQ(ReadFile(path), reported);
+            EXPECT_TRUE(
+                ReadFile(folder.path() / "out" / "712345678904-2.png").starts_with("\x89PNG"));
+            if (shape == "a hard link") {
+                EXPECT_TRUE(ReadFile(picture) == before) << "the picture was replaced";
+            }
+        }
+    }
+
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "rows.csv";
+    const std::string rows = "number,name\n71234567890,link\n71234567890,chain\n"
+                             "71234567890,hard\n71234567890,relative\n";
+    std::ofstream(csv) << rows;
+    const fs::path out = folder.path() / "out";
+    fs::create_directory(out);
+    fs::create_symlink(csv, out / "link.png");
+    fs::create_symlink("link.png", out / "chain.png");
+    fs::create_hard_link(csv, out / "hard.png");
+    fs::create_symlink("../rows.csv", out / "relative.png");
+    const BatchRun run = RunArgs({"--csv", csv.string(), "--out-dir", out.string(), "--report",
+                                  (folder.path() / "report.csv").string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadFile(csv), rows);
+    for (const char* name : {"link", "chain", "hard", "relative"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ReadFile(out / (std::string(name) + "-2.png")).starts_with("\x89PNG"));
+        EXPECT_EQ(ReadFile(out / (std::string(name) + ".png")), rows);
+    }
+    EXPECT_TRUE(fs::is_symlink(out / "link.png"));
 }
 
 // A quote that opens a field and is never closed would take the rest of the file as one

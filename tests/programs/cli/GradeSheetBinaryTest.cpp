@@ -1,5 +1,6 @@
 #include "sheet/LabelStocks.h"
 #include "tests/core/sheet/SheetFixtures.h"
+#include "tests/programs/cli/LinkShapes.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
 #include "tests/support/Process.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -293,6 +295,137 @@ TEST(CliGradeSheet, AUpcETypedEitherWayGradesA) {
                 << graded.out;
             EXPECT_NE(graded.out.find("\nUPC-E 04252614: 4.0/06/670 (A)\n"), std::string::npos)
                 << graded.out;
+        }
+    }
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The command line run in folder, as "cd folder && stripewell-cli args...".
+testing::ProcessResult RunIn(const fs::path& folder, const std::vector<std::string>& args) {
+    std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"", folder.string(),
+                                      STRIPEWELL_CLI};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return RunProcess("/bin/sh", shell);
+}
+
+// The plot never replaces the picture it grades, whatever name leads from one to the other: the
+// run is refused (64) and the picture stays as it was. A link that leads elsewhere is written
+// through.
+TEST(CliGradeSheet, GradeNeverPlotsOverItsPicture) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    ASSERT_FALSE(label.empty());
+    const std::string picture = Contents(label);
+    for (const auto& [shape, path] : testing::LinkShapes(folder.path(), "label.png")) {
+        SCOPED_TRACE(shape);
+        const std::pair<std::string, std::string> plotAndPicture[] = {{path, label}, {label, path}};
+        for (const auto& [plot, graded] : plotAndPicture) {
+            const auto run = RunProcess(STRIPEWELL_CLI, {"grade", "--plot", plot, graded});
+            EXPECT_EQ(run.exitCode, 64);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "stripewell-cli: the plot would replace \"" + graded +
+                                   "\", the picture it grades: name another --plot\nTry "
+                                   "'stripewell-cli grade --help' for more information.\n");
+            EXPECT_TRUE(Contents(label) == picture) << "the picture was replaced";
+        }
+    }
+    fs::create_symlink("profile.svg", folder.path() / "plot.svg");
+    const auto through = RunIn(folder.path(), {"grade", "--plot", "plot.svg", "label.png"});
+    EXPECT_EQ(through.exitCode, 0) << through.err;
+    EXPECT_TRUE(Contents(folder.path() / "profile.svg").starts_with("<?xml"));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "plot.svg"));
+    EXPECT_TRUE(Contents(label) == picture) << "the picture was replaced";
+}
+
+// The plot sent to standard output by any of its names, a pipe here as in a script, has it to
+// itself: the report goes to standard error, and no file is made.
+TEST(CliGradeSheet, GradePlotsToStandardOutputByAnyOfItsNames) {
+    const testing::TempDir folder;
+    ASSERT_FALSE(Exported(folder.path(), "label", {}).empty());
+    for (const std::string name : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        for (const bool json : {false, true}) {
+            SCOPED_TRACE(name + (json ? " with --json" : ""));
+            std::vector<std::string> args = {"grade", "--plot", name, "label.png"};
+            if (json) {
+                args.insert(args.begin() + 1, "--json");
+            }
+            const auto run = RunIn(folder.path(), args);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(run.out.starts_with("<?xml") && run.out.ends_with("</svg>\n")) << run.out;
+            EXPECT_TRUE(
+                run.err.starts_with(json ? "{" : "Grade of \"label.png\": 4.0/06/670 (A)\n"))
+                << run.err;
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
+        }
+    }
+}
+
+// No file of a sheet run replaces another, whatever name leads from one to the other: the report
+// never lands on the PDF, nor either of them on the CSV file or list they are made from. The run
+// is refused (64) and every file stays as it was. The PDF is first not there yet, so that links
+// to it lead nowhere, then there from an earlier run.
+TEST(CliGradeSheet, SheetNeverWritesOneOfItsFilesOverAnother) {
+    const std::string pdfOverPdf =
+        "stripewell-cli: the report and the PDF file cannot be the same "
+        "file\nTry 'stripewell-cli sheet --help' for more information.\n";
+    for (const bool pdfThere : {false, true}) {
+        SCOPED_TRACE(pdfThere ? "x.pdf there" : "x.pdf not there yet");
+        const testing::TempDir folder;
+        const fs::path pdf = folder.path() / "x.pdf";
+        if (pdfThere) {
+            const auto first = RunIn(folder.path(), {"sheet", "--stock", "5160", "-o", "x.pdf",
+                                                     "--report", "first.csv", "71234567890"});
+            ASSERT_EQ(first.exitCode, 0) << first.err;
+        }
+        const std::string before = Contents(pdf);
+        for (const auto& [shape, path] : testing::LinkShapes(folder.path(), "x.pdf")) {
+            SCOPED_TRACE(shape);
+            const std::pair<std::string, std::string> pdfAndReport[] = {{"x.pdf", path},
+                                                                        {path, "x.pdf"}};
+            for (const auto& [out, report] : pdfAndReport) {
+                const auto run = RunIn(folder.path(), {"sheet", "--stock", "5160", "-o", out,
+                                                       "--report", report, "71234567890"});
+                EXPECT_EQ(run.exitCode, 64);
+                EXPECT_EQ(run.err, pdfOverPdf);
+                EXPECT_EQ(fs::exists(pdf), pdfThere);
+                EXPECT_TRUE(Contents(pdf) == before) << "the PDF was replaced";
+            }
+        }
+    }
+    const testing::TempDir folder;
+    const std::string csv = "number\n71234567890\n";
+    const std::string list = "71234567890\n";
+    std::ofstream(folder.path() / "labels.csv") << csv;
+    std::ofstream(folder.path() / "list.txt") << list;
+    const struct {
+        const char* source;
+        const char* file;
+        const std::string& content;
+    } inputs[] = {{"--csv", "labels.csv", csv}, {"--numbers", "list.txt", list}};
+    for (const auto& input : inputs) {
+        for (const auto& [shape, path] : testing::LinkShapes(folder.path(), input.file)) {
+            SCOPED_TRACE(std::string(input.file) + ", " + shape);
+            const std::string given = "\"" + std::string(input.file) + "\"";
+            const auto report = RunIn(folder.path(), {"sheet", "--stock", "5160", input.source,
+                                                      input.file, "-o", "x.pdf", "--report", path});
+            EXPECT_EQ(report.exitCode, 64);
+            EXPECT_TRUE(report.err.starts_with("stripewell-cli: the report would replace " + given +
+                                               ", which it is made from: name another "
+                                               "--report\n"))
+                << report.err;
+            const auto out = RunIn(folder.path(), {"sheet", "--stock", "5160", input.source,
+                                                   input.file, "-o", path, "--report", "r.csv"});
+            EXPECT_EQ(out.exitCode, 64);
+            EXPECT_TRUE(out.err.starts_with("stripewell-cli: the PDF file would replace " + given +
+                                            ", which it is made from\n"))
+                << out.err;
+            EXPECT_EQ(Contents(folder.path() / input.file), input.content);
+            EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
+            EXPECT_FALSE(fs::exists(folder.path() / "r.csv"));
         }
     }
 }

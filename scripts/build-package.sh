@@ -12,7 +12,7 @@ out=build-package
 version=$(dpkg-parsechangelog -S Version)
 source_copy=$out/stripewell-$version
 
-rm -rf "$out"
+rm -rf --one-file-system "$out"
 mkdir -p "$source_copy"
 if git rev-parse --show-toplevel >/dev/null 2>&1 &&
     [ "$(git rev-parse --show-toplevel)" = "$(pwd -P)" ]; then

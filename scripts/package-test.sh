@@ -39,13 +39,15 @@ build_log=$(mktemp)
 logged "$build_log" ./scripts/build-package.sh
 mv "$build_log" "$out/build.log"
 version=$(dpkg-parsechangelog -S Version)
-program_deb=$out/stripewell_${version}_$(dpkg --print-architecture).deb
+architecture=$(dpkg --print-architecture)
+program_deb=$out/stripewell_${version}_$architecture.deb
 fonts_deb=$out/fonts-stripewell_${version}_all.deb
 number=71234567890
 scanned="UPC-A ${number}4"
 
 echo "== lintian"
-lintian --fail-on error,warning --display-info --show-overrides "$out/stripewell_${version}_$(dpkg --print-architecture).changes" ||
+changes=$out/stripewell_${version}_$architecture.changes
+lintian --fail-on error,warning --display-info --show-overrides "$changes" ||
   fail "lintian reports an error or a warning"
 
 # The files of ours under a root, as paths below it: what a removal must take away again.

@@ -79,7 +79,8 @@ diff -u "$scratch/before" "$scratch/after-remove" || fail "dpkg -r left the file
 logged "$scratch/dpkg.out" "${dpkg_root[@]}" -P stripewell fonts-stripewell
 ours "$root" >"$scratch/after-purge"
 diff -u "$scratch/before" "$scratch/after-purge" || fail "dpkg -P left the files above behind"
-left=$(cd "$root/var/lib/dpkg" && { find . -name '*stripewell*'; grep -l '^Package: .*stripewell' status || true; })
+left=$(cd "$root/var/lib/dpkg" &&
+  { find . -name '*stripewell*'; grep -l '^Package: .*stripewell' status || true; })
 [ -z "$left" ] || fail "dpkg still knows our packages: $left"
 rm -rf "$scratch"
 echo "installed, exported, verified, removed and purged: nothing left"
@@ -123,4 +124,5 @@ left=$(in_chroot find / -xdev \( -path /tmp -o -path /proc \) -prune -o \
 [ -z "$left" ] || fail "the purge left: $left"
 umount_proc
 rm -rf --one-file-system "$chroot_dir"
-echo "installed with apt, fonts listed, exported, verified, sample page printed, purged: nothing left"
+echo "installed with apt, fonts listed, exported, verified, sample page printed, purged:" \
+  "nothing left"

@@ -8,7 +8,8 @@
 # 3. Unless --offline: in a minimal Debian 12 made by debootstrap (the network to a Debian
 #    mirror, STRIPEWELL_DEBIAN_MIRROR, as install-deps.sh needs it), apt installs them with
 #    nothing but what they depend on; fontconfig lists the fonts, the installed programs export,
-#    verify and print a sample page, and a purge leaves nothing of ours.
+#    verify, print a sample page and a sheet of labels with text, and a purge leaves nothing of
+#    ours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 offline=false
@@ -116,6 +117,10 @@ verified=$(in_chroot stripewell-cli verify /tmp/label.png)
 [ "$verified" = "$scanned" ] || fail "verify read \"$verified\", not \"$scanned\""
 in_chroot stripewell-cli sample-page -o /tmp/sample.pdf "$number" >/dev/null
 [ -s "$chroot_dir/tmp/sample.pdf" ] || fail "sample-page wrote no PDF"
+# A label's text is set in Liberation Sans unless --font says otherwise.
+printf 'number,name\n%s,Tea\n' "$number" >"$chroot_dir/tmp/labels.csv"
+in_chroot stripewell-cli sheet --stock 5160 --point-size 20 --csv /tmp/labels.csv --text name \
+  -o /tmp/labels.pdf >/dev/null
 logged "$out/apt.log" in_chroot apt-get purge -y -q stripewell fonts-stripewell
 families=$(in_chroot fc-list : family | grep -c Ferrule || true)
 [ "$families" -eq 0 ] || fail "fontconfig still lists $families of our font families"
@@ -124,5 +129,5 @@ left=$(in_chroot find / -xdev \( -path /tmp -o -path /proc \) -prune -o \
 [ -z "$left" ] || fail "the purge left: $left"
 umount_proc
 rm -rf --one-file-system "$chroot_dir"
-echo "installed with apt, fonts listed, exported, verified, sample page printed, purged:" \
-  "nothing left"
+echo "installed with apt, fonts listed, exported, verified, sample page and label sheet" \
+  "printed, purged: nothing left"

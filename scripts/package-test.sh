@@ -7,9 +7,9 @@
 #    dpkg -r, then dpkg -P, leave the root as it was before.
 # 3. Unless --offline: in a minimal Debian 12 made by debootstrap (the network to a Debian
 #    mirror, STRIPEWELL_DEBIAN_MIRROR, as install-deps.sh needs it), apt installs them with
-#    nothing but what they depend on; fontconfig lists the fonts, the installed programs export,
-#    verify, print a sample page and a sheet of labels with text, and a purge leaves nothing of
-#    ours.
+#    nothing but what they depend on; fontconfig lists the fonts, the desktop program starts far
+#    enough to tell its version, the command line exports, verifies, prints a sample page and a
+#    sheet of labels with text, and a purge leaves nothing of ours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 offline=false
@@ -112,6 +112,9 @@ logged "$out/apt.log" in_chroot apt-get install -y -q --no-install-recommends \
   "/tmp/$(basename "$program_deb")" "/tmp/$(basename "$fonts_deb")"
 families=$(in_chroot fc-list : family | grep -c Ferrule || true)
 [ "$families" -eq 15 ] || fail "fontconfig lists $families of our 15 font families"
+desktop_version=$(in_chroot stripewell --version)
+[ "$desktop_version" = "stripewell $version" ] ||
+  fail "the installed desktop program says \"$desktop_version\", not \"stripewell $version\""
 in_chroot stripewell-cli export -o /tmp/label "$number" >/dev/null
 verified=$(in_chroot stripewell-cli verify /tmp/label.png)
 [ "$verified" = "$scanned" ] || fail "verify read \"$verified\", not \"$scanned\""

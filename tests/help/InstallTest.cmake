@@ -21,7 +21,8 @@ foreach(required IN ITEMS
         share/stripewell/stripewelltips.ini
         share/stripewell/tallonhlp/tallon.htm
         share/stripewell/help/index.html
-        share/stripewell/UPCs.pdf)
+        share/stripewell/UPCs.pdf
+        share/doc/stripewell/LICENSE)
     if(NOT required IN_LIST files)
         message(FATAL_ERROR "${required} is not among the installed files")
     endif()

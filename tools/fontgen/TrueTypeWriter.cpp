@@ -188,14 +188,18 @@ std::vector<std::uint8_t> Names(const FontDesign& design) {
         }
     }
     const std::map<unsigned, std::string> names = {
-        {0, "Bar outlines: Stripewell. Digits: OCR-B by Norbert Schwarz and Matthew Skala, "
-            "public domain (see OCR-B-NOTICE.txt)."},
+        {0, "Copyright 2026 Stripewell Type Works. Digits: OCR-B by Norbert Schwarz and "
+            "Matthew Skala (see OCR-B-NOTICE.txt)."},
         {1, design.familyName},
         {2, "Regular"},
         {3, "Stripewell: " + design.familyName + ": 1.000"},
         {4, design.familyName},
         {5, "Version 1.000"},
         {6, postScriptName},
+        // The licence travels inside each font, since fonts are copied and embedded one by one.
+        {13, "This Font Software is licensed under the SIL Open Font License, Version 1.1. "
+             "This license is available with a FAQ at: https://openfontlicense.org"},
+        {14, "https://openfontlicense.org"},
     };
     Bytes records;
     Bytes strings;

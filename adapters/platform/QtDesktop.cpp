@@ -18,11 +18,38 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWindow>
 #include <cstdlib>
 
 namespace stripewell::platform {
 
 namespace {
+
+// A warning box whose frame opens with its top-left corner at topLeft. A move places the frame
+// only while the window is not made yet; a box whose size changes as it shows (the toolkit's
+// own sizing, then the wrapping of its text) keeps only its inside there. So the box takes a size
+// before the move, and its frame the place once more when the size is final.
+class PlacedWarningBox final : public QMessageBox {
+public:
+    PlacedWarningBox(QWidget* parent, QPoint topLeft, const QString& text)
+        : QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok,
+                      parent)
+        , m_topLeft(topLeft) {
+        adjustSize();
+        move(m_topLeft);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (QWindow* handle = windowHandle()) {
+            handle->setFramePosition(m_topLeft);
+        }
+    }
+
+private:
+    QPoint m_topLeft;
+};
 
 bool IsWebAddress(const QString& target) {
     return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -97,8 +124,7 @@ std::unique_ptr<output::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
 }
 
 void QtDesktop::Warning(QWidget* parent, QPoint topLeft, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
-    box.move(topLeft);
+    PlacedWarningBox box(parent, topLeft, text);
     box.exec();
 }
 

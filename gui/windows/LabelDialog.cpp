@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "settings/SettingsModel.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -121,17 +122,23 @@ void LabelDialog::SetExplainPaste(bool checked) {
     m_explainPaste->setChecked(checked);
 }
 
+void LabelDialog::setVisible(bool visible) {
+    if (visible) {
+        PlaceBesideMainWindow();
+    }
+    QDialog::setVisible(visible);
+}
+
 bool LabelDialog::event(QEvent* event) {
-    // Placed on each showing and each activation: without a window manager a dialog may never
-    // become active.
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+    // Placed again on each activation, wherever the user has moved it since.
+    if (event->type() == QEvent::WindowActivate) {
         PlaceBesideMainWindow();
     }
     return QDialog::event(event);
 }
 
 void LabelDialog::PlaceBesideMainWindow() {
-    move(m_mainWindow.pos() + QPoint(86, 25));
+    PlaceBeside(*this, m_mainWindow, {86, 25});
 }
 
 void LabelDialog::ReturnToMainWindow() {

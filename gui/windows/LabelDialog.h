@@ -33,6 +33,7 @@ public:
     void SetLabelSize(int labelSize);
     bool ExplainPasteChecked() const;
     void SetExplainPaste(bool checked);
+    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <stdexcept>
 
 namespace stripewell::app {
@@ -710,13 +711,30 @@ bool MainWindow::event(QEvent* event) {
         event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;
     if (firstShowing && !m_startupQueued) {
         m_startupQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Guarded(&MainWindow::RunStartup); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::StartOnScreen, Qt::QueuedConnection);
     }
     return QWidget::event(event);
 }
 
+void MainWindow::StartOnScreen() {
+    // A window manager frames a new window before it puts it on the screen, and until then a
+    // move places its inside. The start-up waits for that, so that a stored place is given to the
+    // frame, where the close takes it from.
+    const bool frameUnknown = frameGeometry() == geometry();
+    if (QWindow* handle = windowHandle();
+        handle != nullptr && frameUnknown && !handle->isExposed()) {
+        handle->installEventFilter(this);
+        return;
+    }
+    Guarded(&MainWindow::RunStartup);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &MainWindow::StartOnScreen, Qt::QueuedConnection);
+    }
     if (watched == m_controls.pointSize && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

@@ -49,6 +49,8 @@ public:
     // The user's documents folder as the system reports it; empty when it reports none, or one
     // that may not hold the program's folder (DocumentsFolderProblem).
     virtual QString DocumentsLocation() = 0;
+    // Why DocumentsLocation is empty ("no home folder: HOME is not set"); empty when it is not.
+    virtual QString DocumentsProblem() = 0;
 
     // Replaces the clipboard's content with all of these forms at once.
     virtual void SetClipboard(const std::vector<ClipboardForm>& forms) = 0;

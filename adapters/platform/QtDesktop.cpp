@@ -78,11 +78,15 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
 }
 
 QString QtDesktop::DocumentsLocation() {
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return DocumentsProblem().isEmpty() ? location : QString();
+}
+
+QString QtDesktop::DocumentsProblem() {
     // Without a home folder the toolkit answers with a folder in the root folder.
     const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const std::string problem =
-        DocumentsFolderProblem(std::getenv("HOME"), QFile::encodeName(location).toStdString());
-    return problem.empty() ? location : QString();
+    return QString::fromStdString(
+        DocumentsFolderProblem(std::getenv("HOME"), QFile::encodeName(location).toStdString()));
 }
 
 void QtDesktop::SetClipboard(const std::vector<ClipboardForm>& forms) {

@@ -8,6 +8,7 @@ class QtDesktop final : public Desktop {
 public:
     void Open(const QString& target, const QString& workingFolder = {}) override;
     QString DocumentsLocation() override;
+    QString DocumentsProblem() override;
     void SetClipboard(const std::vector<ClipboardForm>& forms) override;
     std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
                                               const SaveFileRequest& request) override;

@@ -595,7 +595,8 @@ void MainWindow::RunStartup() {
     m_controls.supplementPrompt->setVisible(!noSupplement);
 
     const startup::UserFolder folder = startup::FindUserFolder(
-        m_desktop.DocumentsLocation().toStdString(), platform::DataFolder(),
+        m_desktop.DocumentsLocation().toStdString(), m_desktop.DocumentsProblem().toStdString(),
+        platform::DataFolder(),
         settings::SettingsFileName(m_desktop.ProgramFileName().toStdString()), m_files);
     m_documentsFolderFound = folder.found;
     if (!folder.found) {

@@ -52,6 +52,10 @@ public:
     // Why DocumentsLocation is empty ("no home folder: HOME is not set"); empty when it is not.
     virtual QString DocumentsProblem() = 0;
 
+    // Where the user keeps pictures: the pictures folder, else the documents folder, else the
+    // home folder, the first of them that exists; empty when none does.
+    virtual QString PicturesLocation() = 0;
+
     // Replaces the clipboard's content with all of these forms at once.
     virtual void SetClipboard(const std::vector<ClipboardForm>& forms) = 0;
 

@@ -82,6 +82,23 @@ QString QtDesktop::DocumentsLocation() {
     return DocumentsProblem().isEmpty() ? location : QString();
 }
 
+QString QtDesktop::PicturesLocation() {
+    // Without a home folder the toolkit's folders are in the root folder, which is not the
+    // user's.
+    if (!DocumentsProblem().isEmpty()) {
+        return {};
+    }
+    // The toolkit names the folders whether they are there or not.
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return {};
+}
+
 QString QtDesktop::DocumentsProblem() {
     // Without a home folder the toolkit answers with a folder in the root folder.
     const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

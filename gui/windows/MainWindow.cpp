@@ -644,6 +644,7 @@ void MainWindow::ApplyStoredSettings(const settings::StoredSettings& stored) {
     c.supplementBox->setText(Q(stored.dataSupplemental));
     m_export.resolution = stored.resolution;
     m_export.filterIndex = output::FormatRow(stored.format).filterIndex;
+    m_export.folder = QFile::decodeName(QByteArray::fromStdString(stored.exportFolder));
     m_labels.labelSize = stored.labelSize;
     m_labels.explainPaste = stored.labelExplain;
     if (stored.simple) {
@@ -688,6 +689,7 @@ settings::StoredSettings MainWindow::CurrentSettings() const {
     state.pointSize = S(c.pointSize->currentText());
     state.resolution = m_export.resolution;
     state.format = output::FormatForFilterIndex(m_export.filterIndex);
+    state.exportFolder = QFile::encodeName(m_export.folder).toStdString();
     state.data = S(c.numberBox->text());
     state.dataSupplemental = S(c.supplementBox->text());
     state.simple = c.simple->isChecked();

@@ -257,10 +257,10 @@ protected:
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
         m_program = std::make_unique<BackgroundProcess>(
             STRIPEWELL_GUI, std::vector<std::string>{},
-            std::vector<std::string>{"DISPLAY=" + X().Display(), "QT_QPA_PLATFORM=xcb",
-                                     "HOME=" + m_home.path().string(),
-                                     "XDG_CONFIG_HOME=" + (m_home.path() / ".config").string(),
-                                     "XDG_RUNTIME_DIR=" + runtime.string()},
+            std::vector<std::string>{
+                "DISPLAY=" + X().Display(), "QT_QPA_PLATFORM=xcb", "HOME=" + m_home.path().string(),
+                "XDG_CONFIG_HOME=" + (m_home.path() / ".config").string(),
+                "XDG_RUNTIME_DIR=" + runtime.string(), "LSAN_OPTIONS=suppressions=" X11_LEAKS},
             m_home.path() / "stripewell.log");
         const std::string main = X().WaitForWindow(MainTitle);
         // The start-up moves the main window before it opens its last window, and the window

@@ -123,22 +123,12 @@ void LabelDialog::SetExplainPaste(bool checked) {
 }
 
 void LabelDialog::setVisible(bool visible) {
+    // Placed as it opens, as the export dialog is: a move when it becomes active can come before
+    // the toolkit knows the window manager's frame, and would put the frame off its place.
     if (visible) {
-        PlaceBesideMainWindow();
+        PlaceBeside(*this, m_mainWindow, {86, 25});
     }
     QDialog::setVisible(visible);
-}
-
-bool LabelDialog::event(QEvent* event) {
-    // Placed again on each activation, wherever the user has moved it since.
-    if (event->type() == QEvent::WindowActivate) {
-        PlaceBesideMainWindow();
-    }
-    return QDialog::event(event);
-}
-
-void LabelDialog::PlaceBesideMainWindow() {
-    PlaceBeside(*this, m_mainWindow, {86, 25});
 }
 
 void LabelDialog::ReturnToMainWindow() {

@@ -35,11 +35,7 @@ public:
     void SetExplainPaste(bool checked);
     void setVisible(bool visible) override;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void PlaceBesideMainWindow();
     void OpenTemplate();
     void ReturnToMainWindow();
 

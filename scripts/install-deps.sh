@@ -17,4 +17,4 @@ apt-get install -y -qq --no-install-recommends \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   zbar-tools libzbar-dev libzxing-dev zint python3-fonttools pngcheck \
   desktop-file-utils appstream poppler-utils librsvg2-bin man-db libxml2-utils \
-  xvfb xauth debhelper lintian debootstrap >/dev/null
+  xvfb xauth openbox xdotool x11-utils debhelper lintian debootstrap >/dev/null

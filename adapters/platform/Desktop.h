@@ -49,6 +49,12 @@ public:
     // The user's documents folder as the system reports it; empty when it reports none, or one
     // that may not hold the program's folder (DocumentsFolderProblem).
     virtual QString DocumentsLocation() = 0;
+    // Why DocumentsLocation is empty ("no home folder: HOME is not set"); empty when it is not.
+    virtual QString DocumentsProblem() = 0;
+
+    // Where the user keeps pictures: the pictures folder, else the documents folder, else the
+    // home folder, the first of them that exists; empty when none does.
+    virtual QString PicturesLocation() = 0;
 
     // Replaces the clipboard's content with all of these forms at once.
     virtual void SetClipboard(const std::vector<ClipboardForm>& forms) = 0;

@@ -18,11 +18,38 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWindow>
 #include <cstdlib>
 
 namespace stripewell::platform {
 
 namespace {
+
+// A warning box whose frame opens with its top-left corner at topLeft. A move places the frame
+// only while the window is not made yet; a box whose size changes as it shows (the toolkit's
+// own sizing, then the wrapping of its text) keeps only its inside there. So the box takes a size
+// before the move, and its frame the place once more when the size is final.
+class PlacedWarningBox final : public QMessageBox {
+public:
+    PlacedWarningBox(QWidget* parent, QPoint topLeft, const QString& text)
+        : QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok,
+                      parent)
+        , m_topLeft(topLeft) {
+        adjustSize();
+        move(m_topLeft);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (QWindow* handle = windowHandle()) {
+            handle->setFramePosition(m_topLeft);
+        }
+    }
+
+private:
+    QPoint m_topLeft;
+};
 
 bool IsWebAddress(const QString& target) {
     return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -51,11 +78,32 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
 }
 
 QString QtDesktop::DocumentsLocation() {
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return DocumentsProblem().isEmpty() ? location : QString();
+}
+
+QString QtDesktop::PicturesLocation() {
+    // Without a home folder the toolkit's folders are in the root folder, which is not the
+    // user's.
+    if (!DocumentsProblem().isEmpty()) {
+        return {};
+    }
+    // The toolkit names the folders whether they are there or not.
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+QString QtDesktop::DocumentsProblem() {
     // Without a home folder the toolkit answers with a folder in the root folder.
     const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const std::string problem =
-        DocumentsFolderProblem(std::getenv("HOME"), QFile::encodeName(location).toStdString());
-    return problem.empty() ? location : QString();
+    return QString::fromStdString(
+        DocumentsFolderProblem(std::getenv("HOME"), QFile::encodeName(location).toStdString()));
 }
 
 void QtDesktop::SetClipboard(const std::vector<ClipboardForm>& forms) {
@@ -97,8 +145,7 @@ std::unique_ptr<output::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
 }
 
 void QtDesktop::Warning(QWidget* parent, QPoint topLeft, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
-    box.move(topLeft);
+    PlacedWarningBox box(parent, topLeft, text);
     box.exec();
 }
 

@@ -8,6 +8,8 @@ class QtDesktop final : public Desktop {
 public:
     void Open(const QString& target, const QString& workingFolder = {}) override;
     QString DocumentsLocation() override;
+    QString DocumentsProblem() override;
+    QString PicturesLocation() override;
     void SetClipboard(const std::vector<ClipboardForm>& forms) override;
     std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
                                               const SaveFileRequest& request) override;

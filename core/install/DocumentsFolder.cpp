@@ -39,7 +39,7 @@ std::string DocumentsFolderProblem(const char* home, const std::filesystem::path
         return "no home folder: HOME is the root folder";
     }
     if (documents.empty()) {
-        return "no documents folder: the system reports none";
+        return std::string(NoDocumentsFolder);
     }
     if (!documents.is_absolute()) {
         return "no documents folder: the system reports '" + documents.string() +

@@ -29,7 +29,7 @@ using F = FirstStart;
 } // namespace
 
 // clang-format off
-const std::array<SettingRule, 18> SettingRules = {{
+const std::array<SettingRule, 19> SettingRules = {{
     {"HintsOff", K::Boolean, "0", F::Fixed, "0",
      [](S& s, const R& v) { s.hintsOff = v.number != 0; }, nullptr, 0},
     {"Count", K::Integer, "10", F::Fixed, "1",
@@ -74,6 +74,12 @@ const std::array<SettingRule, 18> SettingRules = {{
     {"LabelExplain", K::Boolean, "1", F::Fixed, "1",
      [](S& s, const R& v) { s.labelExplain = v.number != 0; },
      [](const S& s) { return Flag(s.labelExplain); }, 14},
+    // A folder whose name the file cannot give back as it is is not kept.
+    {"ExportFolder", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.exportFolder = v.text; },
+     [](const S& s) {
+         return SettingsFile::ReadsBack(s.exportFolder) ? s.exportFolder : std::string();
+     }, 15},
     {"InstDt", K::Integer, "1001", F::CurrentMonth, "",
      [](S& s, const R& v) { s.installedMonth = v.number; }, nullptr, 0},
     // Written only when the user ticks "Don't show this warning box again" in the clipboard

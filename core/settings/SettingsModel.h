@@ -33,6 +33,7 @@ struct StoredSettings {
     bool simple = false;
     int labelSize = 4; // 1 to 9
     bool labelExplain = true;
+    std::string exportFolder; // where the export dialog saved last; empty: none yet
     // Kept by the start-up alone, never written at the close.
     int startCount = 10;           // the starts so far
     int installedMonth = 1001;     // the month stamp of the installation
@@ -64,7 +65,7 @@ struct SettingRule {
 };
 
 // Every key; a first start writes them in this order.
-extern const std::array<SettingRule, 18> SettingRules;
+extern const std::array<SettingRule, 19> SettingRules;
 
 const SettingRule& Rule(std::string_view key);
 ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule);

@@ -46,15 +46,23 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
                                 const std::filesystem::path& dataFolder,
                                 std::string_view settingsFileName, settings::FileStore& files) {
     UserSetupResult result;
-    if (userFolder.empty()) {
-        result.error = "The system reports no documents folder";
+    auto fail = [&](UserSetupFailure failure, std::string cause, std::string error) {
+        result.failure = failure;
+        result.cause = std::move(cause);
+        result.error = std::move(error);
         return result;
+    };
+    if (userFolder.empty()) {
+        return fail(UserSetupFailure::NoFolder, "", "The system reports no documents folder");
     }
     std::error_code error;
     std::filesystem::create_directories(userFolder, error);
-    if (error || !std::filesystem::is_directory(userFolder, error)) {
-        result.error = "Cannot make the folder " + userFolder.string();
-        return result;
+    if (error) {
+        // The system's "Not a directory" says little to a user.
+        const std::string cause =
+            error == std::errc::not_a_directory ? "a file is in the way" : error.message();
+        return fail(UserSetupFailure::CannotMakeFolder, cause,
+                    "Cannot make the folder " + userFolder.string() + ": " + cause);
     }
     for (const auto& [source, name] : UserFiles(settingsFileName)) {
         const std::filesystem::path target = userFolder / name;
@@ -63,12 +71,12 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
         }
         const std::optional<std::string> content = ReadInstalled(dataFolder / source);
         if (!content) {
-            result.error = "Cannot read " + (dataFolder / source).string();
-            return result;
+            const std::string file = (dataFolder / source).string();
+            return fail(UserSetupFailure::NotInstalled, file, "Cannot read " + file);
         }
         if (!files.WriteAtomically(target, *content)) {
-            result.error = "Unable to write to " + target.string();
-            return result;
+            return fail(UserSetupFailure::CannotMakeFolder, "unable to write to " + target.string(),
+                        "Unable to write to " + target.string());
         }
         result.created.push_back(target);
     }

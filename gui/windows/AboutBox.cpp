@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
 #include "windows/ProductInfo.h"
+#include "windows/WindowPlace.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -66,12 +67,20 @@ AboutBox::AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString data
             [this] { m_guard.Run([this] { OpenManual(); }); });
     connect(app::Control<QPushButton>(*this, "BitBtn1"), &QPushButton::clicked, this,
             &QDialog::reject);
-    PlaceAndRefresh();
+    RefreshTexts();
 }
 
-void AboutBox::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    PlaceAndRefresh();
+void AboutBox::setVisible(bool visible) {
+    if (visible) {
+        app::PlaceBeside(*this, m_mainWindow, {144, 109});
+        RefreshTexts();
+    }
+    QDialog::setVisible(visible);
+}
+
+void AboutBox::RefreshTexts() {
+    m_notice->setText(NoticeLine(m_desktop.Today().year()));
+    m_version->setText(QStringLiteral("V") + VersionText());
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
@@ -81,12 +90,6 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void AboutBox::PlaceAndRefresh() {
-    move(m_mainWindow.pos() + QPoint(144, 109));
-    m_notice->setText(NoticeLine(m_desktop.Today().year()));
-    m_version->setText(QStringLiteral("V") + VersionText());
 }
 
 void AboutBox::OpenVersionCheck() {

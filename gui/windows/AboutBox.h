@@ -19,12 +19,13 @@ public:
     // dataFolder: the installation's data folder, which holds the manual.
     AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString dataFolder);
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PlaceAndRefresh();
+    void RefreshTexts();
     void OpenVersionCheck();
     void OpenManual();
 

@@ -1,12 +1,12 @@
 #include "windows/ExportDialog.h"
 
-#include "install/InstallPaths.h"
 #include "output/ExportRequest.h"
 #include "output/PictureFormat.h"
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <stdexcept>
@@ -49,10 +49,10 @@ constexpr ControlSpec Buttons[] = {
 };
 // clang-format on
 
-platform::SaveFileRequest SaveRequest(int filterIndex) {
+platform::SaveFileRequest SaveRequest(int filterIndex, const QString& folder) {
     platform::SaveFileRequest request;
     request.title = QStringLiteral("Save your bar code as a graphic");
-    request.folder = QFile::decodeName(platform::ExecutableFolder().c_str());
+    request.folder = folder;
     for (const output::PictureFormatRow& row : output::PictureFormatTable) {
         request.filters.push_back(Q(row.filterText) + QStringLiteral(" (") + Q(row.pattern) +
                                   QStringLiteral(")"));
@@ -101,7 +101,7 @@ output::ExportResolution ExportDialog::SelectedResolution() const {
 }
 
 ExportChoices ExportDialog::Choices() const {
-    return {SelectedResolution(), m_filterIndex};
+    return {SelectedResolution(), m_filterIndex, m_folder};
 }
 
 void ExportDialog::SetChoices(const ExportChoices& choices) {
@@ -111,13 +111,20 @@ void ExportDialog::SetChoices(const ExportChoices& choices) {
         }
     }
     m_filterIndex = choices.filterIndex;
+    m_folder = choices.folder;
+}
+
+QString ExportDialog::StartFolder() const {
+    const QFileInfo last(m_folder);
+    return !m_folder.isEmpty() && last.isAbsolute() && last.isDir() ? m_folder
+                                                                    : m_desktop.PicturesLocation();
 }
 
 void ExportDialog::SavePicture() {
     // The picture is drawn at the resolution selected at this press.
     const output::ExportResolution resolution = SelectedResolution();
     const std::optional<platform::SaveFileChoice> choice =
-        m_desktop.AskSaveFile(this, SaveRequest(m_filterIndex));
+        m_desktop.AskSaveFile(this, SaveRequest(m_filterIndex, StartFolder()));
     if (!choice) {
         return;
     }
@@ -128,6 +135,7 @@ void ExportDialog::SavePicture() {
     if (const output::OutputError error = output::RunExport(request)) {
         throw std::runtime_error(error.message());
     }
+    m_folder = QFileInfo(choice->file).absolutePath();
 }
 
 } // namespace stripewell::app

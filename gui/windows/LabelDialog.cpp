@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "settings/SettingsModel.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -121,17 +122,13 @@ void LabelDialog::SetExplainPaste(bool checked) {
     m_explainPaste->setChecked(checked);
 }
 
-bool LabelDialog::event(QEvent* event) {
-    // Placed on each showing and each activation: without a window manager a dialog may never
-    // become active.
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
-        PlaceBesideMainWindow();
+void LabelDialog::setVisible(bool visible) {
+    // Placed as it opens, as the export dialog is: a move when it becomes active can come before
+    // the toolkit knows the window manager's frame, and would put the frame off its place.
+    if (visible) {
+        PlaceBeside(*this, m_mainWindow, {86, 25});
     }
-    return QDialog::event(event);
-}
-
-void LabelDialog::PlaceBesideMainWindow() {
-    move(m_mainWindow.pos() + QPoint(86, 25));
+    QDialog::setVisible(visible);
 }
 
 void LabelDialog::ReturnToMainWindow() {

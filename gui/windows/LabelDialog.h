@@ -33,12 +33,9 @@ public:
     void SetLabelSize(int labelSize);
     bool ExplainPasteChecked() const;
     void SetExplainPaste(bool checked);
-
-protected:
-    bool event(QEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
-    void PlaceBesideMainWindow();
     void OpenTemplate();
     void ReturnToMainWindow();
 

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <stdexcept>
 
 namespace stripewell::app {
@@ -595,7 +596,8 @@ void MainWindow::RunStartup() {
     m_controls.supplementPrompt->setVisible(!noSupplement);
 
     const startup::UserFolder folder = startup::FindUserFolder(
-        m_desktop.DocumentsLocation().toStdString(), platform::DataFolder(),
+        m_desktop.DocumentsLocation().toStdString(), m_desktop.DocumentsProblem().toStdString(),
+        platform::DataFolder(),
         settings::SettingsFileName(m_desktop.ProgramFileName().toStdString()), m_files);
     m_documentsFolderFound = folder.found;
     if (!folder.found) {
@@ -643,6 +645,7 @@ void MainWindow::ApplyStoredSettings(const settings::StoredSettings& stored) {
     c.supplementBox->setText(Q(stored.dataSupplemental));
     m_export.resolution = stored.resolution;
     m_export.filterIndex = output::FormatRow(stored.format).filterIndex;
+    m_export.folder = QFile::decodeName(QByteArray::fromStdString(stored.exportFolder));
     m_labels.labelSize = stored.labelSize;
     m_labels.explainPaste = stored.labelExplain;
     if (stored.simple) {
@@ -687,6 +690,7 @@ settings::StoredSettings MainWindow::CurrentSettings() const {
     state.pointSize = S(c.pointSize->currentText());
     state.resolution = m_export.resolution;
     state.format = output::FormatForFilterIndex(m_export.filterIndex);
+    state.exportFolder = QFile::encodeName(m_export.folder).toStdString();
     state.data = S(c.numberBox->text());
     state.dataSupplemental = S(c.supplementBox->text());
     state.simple = c.simple->isChecked();
@@ -711,13 +715,30 @@ bool MainWindow::event(QEvent* event) {
         event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;
     if (firstShowing && !m_startupQueued) {
         m_startupQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Guarded(&MainWindow::RunStartup); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::StartOnScreen, Qt::QueuedConnection);
     }
     return QWidget::event(event);
 }
 
+void MainWindow::StartOnScreen() {
+    // A window manager frames a new window before it puts it on the screen, and until then a
+    // move places its inside. The start-up waits for that, so that a stored place is given to the
+    // frame, where the close takes it from.
+    const bool frameUnknown = frameGeometry() == geometry();
+    if (QWindow* handle = windowHandle();
+        handle != nullptr && frameUnknown && !handle->isExposed()) {
+        handle->installEventFilter(this);
+        return;
+    }
+    Guarded(&MainWindow::RunStartup);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &MainWindow::StartOnScreen, Qt::QueuedConnection);
+    }
     if (watched == m_controls.pointSize && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

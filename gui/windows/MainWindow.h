@@ -93,6 +93,7 @@ private:
     void OpenHelpOnF1(int key);
 
     // Start-up and close.
+    void StartOnScreen();
     void RunStartup();
     void ApplyStoredSettings(const settings::StoredSettings& stored);
     void ShowReminderOrTip(const startup::StartupPlan& plan);

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "tips/TipSteps.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowPlace.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,9 +74,15 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
             &QDialog::reject);
 }
 
+void TipWindow::setVisible(bool visible) {
+    if (visible) {
+        app::PlaceBeside(*this, m_mainWindow, {80, 100});
+    }
+    QDialog::setVisible(visible);
+}
+
 void TipWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(m_mainWindow.pos() + QPoint(80, 100));
     m_guard.Run([this] { ShowNextTip(); });
 }
 

@@ -26,6 +26,8 @@ public:
     TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWidget& mainWindow,
               std::function<std::filesystem::path()> settingsFile);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

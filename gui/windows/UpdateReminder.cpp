@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
 #include "windows/ProductInfo.h"
+#include "windows/WindowPlace.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -61,9 +62,15 @@ UpdateReminder::UpdateReminder(platform::Desktop& desktop, QWidget& mainWindow)
             [this] { StopReminding(); });
 }
 
+void UpdateReminder::setVisible(bool visible) {
+    if (visible) {
+        app::PlaceBeside(*this, m_mainWindow, {80, 65});
+    }
+    QDialog::setVisible(visible);
+}
+
 void UpdateReminder::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(m_mainWindow.pos() + QPoint(80, 65));
     app::Control<QPushButton>(*this, "CheckUpdate")->setFocus();
 }
 

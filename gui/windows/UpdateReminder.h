@@ -19,6 +19,8 @@ public:
     bool StopUpdatePressed() const { return m_stopUpdatePressed; }
     void ClearStopUpdate() { m_stopUpdatePressed = false; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "windows/WindowPlace.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
@@ -50,6 +51,10 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens) {
     }
     return {Clamp(frame.x(), frame.width(), nearest->x(), nearest->width()),
             Clamp(frame.y(), frame.height(), nearest->y(), nearest->height())};
+}
+
+void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset) {
+    window.move(mainWindow.pos() + offset);
 }
 
 } // namespace stripewell::app

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QRect>
 
+class QWidget;
+
 namespace stripewell::app {
 
 // Where a window with this frame should open: where it is when it lies whole on one of the
@@ -11,5 +13,11 @@ namespace stripewell::app {
 // one it overlaps most, or the closest when it overlaps none). A window larger than that
 // screen keeps its top-left corner on it.
 QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens);
+
+// Puts a window that is about to be shown with the top-left corner of its frame (title bar and
+// border) at offset from the main window's. A window is placed before it shows, when a move
+// places its frame; once shown, a move before the window manager has framed it would place only
+// its inside there.
+void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset);
 
 } // namespace stripewell::app

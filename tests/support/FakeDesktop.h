@@ -27,6 +27,8 @@ public:
         opened.push_back({target, workingFolder});
     }
     QString DocumentsLocation() override { return documents; }
+    QString DocumentsProblem() override { return documentsProblem; }
+    QString PicturesLocation() override { return pictures; }
     void SetClipboard(const std::vector<platform::ClipboardForm>& forms) override {
         clipboard = forms;
         ++clipboardSets;
@@ -81,6 +83,8 @@ public:
     }
 
     QString documents;
+    QString documentsProblem; // why documents is empty
+    QString pictures;
     QDate today{2026, 12, 15};
     int fontRegistrations = 0; // MakeBarCodeFontsKnown calls
     QString fontProblem;       // what MakeBarCodeFontsKnown answers

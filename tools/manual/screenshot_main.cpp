@@ -29,6 +29,8 @@ class QuietDesktop final : public platform::Desktop {
 public:
     void Open(const QString&, const QString&) override {}
     QString DocumentsLocation() override { return {}; }
+    QString DocumentsProblem() override { return {}; }
+    QString PicturesLocation() override { return {}; }
     void SetClipboard(const std::vector<platform::ClipboardForm>&) override {}
     std::optional<platform::SaveFileChoice> AskSaveFile(QWidget*,
                                                         const platform::SaveFileRequest&) override {

@@ -87,6 +87,7 @@ TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {
     state.simple = true;
     state.humanReadable = false;
     state.labelExplain = false;
+    state.exportFolder = "/home/user/Pictures/labels 2026";
     for (const SymbolTypeRow& type : SymbolTypeTable) {
         for (const SupplementKindRow& supplement : SupplementKindTable) {
             for (const BarHeightRow& height : BarHeightTable) {
@@ -121,9 +122,45 @@ TEST(SettingsModel, CloseWritesTheTipChoiceFirstAndEveryWindowKeyOnce) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Enabled", "Left", "Top", "Type", "HR",
                                               "Supplemental", "FontSize", "PointSize", "Resolution",
                                               "Data", "DataSupplemental", "Simple", "Format",
-                                              "LabelSize", "LabelExplain"}));
+                                              "LabelSize", "LabelExplain", "ExportFolder"}));
     EXPECT_EQ(writes.front().section, TipSection);
     EXPECT_EQ(writes.front().value, "0");
+}
+
+// The export dialog's folder is kept when the file gives it back as it was; any other is not
+// kept, so that the next start never opens a folder the user did not choose.
+TEST(SettingsModel, AnExportFolderIsKeptOnlyWhenTheFileGivesItBack) {
+    const struct {
+        std::string folder;
+        std::string kept;
+    } cases[] = {
+        {"/home/user/Pictures", "/home/user/Pictures"},
+        {"/home/user/my labels/2026", "/home/user/my labels/2026"},
+        {"/home/user/x=y;z", "/home/user/x=y;z"},
+        {"", ""},
+        {"/home/user/ends in a blank ", ""},
+        {" /starts with a blank", ""},
+        {"\"/quoted\"", ""},
+        {"'/quoted'", ""},
+        {"/a line\nbreak", ""},
+        {"/a return\rin it", ""},
+        {"/" + std::string(2046, 'x'), "/" + std::string(2046, 'x')},
+        {"/" + std::string(2047, 'x'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.substr(0, 40));
+        StoredSettings state;
+        state.exportFolder = c.folder;
+        FakeFileStore store;
+        SettingsFile file(File, store);
+        file.WriteAll(CloseWrites(state, true));
+        EXPECT_EQ(file.ReadString(SettingsSection, "ExportFolder", "<missing>"), c.kept);
+        EXPECT_EQ(LoadStoredSettings(file).exportFolder, c.kept);
+    }
+    // A file from before the key loads with none.
+    FakeFileStore store;
+    store.SetFile(File, "[Settings]\nCount=4\nLeft=10\n");
+    EXPECT_EQ(LoadStoredSettings(SettingsFile(File, store)).exportFolder, "");
 }
 
 } // namespace

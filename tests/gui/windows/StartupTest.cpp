@@ -175,8 +175,10 @@ TEST_F(Startup, AFolderThatCannotBeSetUpWarnsAndNothingIsWritten) {
     Start();
     EXPECT_FALSE(form->DocumentsFolderFound());
     ASSERT_EQ(desktop.warnings.size(), 1u);
-    EXPECT_EQ(desktop.warnings[0].text, "The folder " + desktop.documents +
-                                            "/Tallon/ is missing, please re-install this product.");
+    const QString folder = desktop.documents + "/Tallon/";
+    EXPECT_EQ(desktop.warnings[0].text, "The folder " + folder +
+                                            " cannot be made: unable to write to " + folder +
+                                            "stripewelltips.ini. Your settings will not be kept.");
     EXPECT_EQ(desktop.warnings[0].topLeft, form->pos() + QPoint(100, 100));
     EXPECT_TRUE(Child<QRadioButton>(*form, "UPCAButton")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(*form, "NoSupButton")->isChecked());
@@ -195,9 +197,12 @@ TEST_F(Startup, AFolderThatCannotBeSetUpWarnsAndNothingIsWritten) {
 
 TEST_F(Startup, NoDocumentsLocationCountsAsAMissingFolder) {
     desktop.documents.clear();
+    desktop.documentsProblem = QStringLiteral("no documents folder: the system reports none");
     Start();
     EXPECT_FALSE(form->DocumentsFolderFound());
     ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_EQ(desktop.warnings[0].text,
+              "No documents folder: the system reports none. Your settings will not be kept.");
     CloseWindow();
     EXPECT_TRUE(files.Writes().empty());
 }
@@ -219,28 +224,51 @@ private:
     QByteArray m_old;
 };
 
-// The real desktop without HOME: the toolkit's documents folder would be /Documents; the window
-// starts as without a documents folder and writes nothing anywhere.
-TEST_F(Startup, NoHomeFolderCountsAsAMissingFolder) {
+// The real desktop without a home folder, or with one whose documents folder cannot hold ours:
+// the warning says what is wrong and that the settings will not be kept, and the window starts
+// as without a documents folder, writing nothing anywhere. Without HOME the toolkit's documents
+// folder would be /Documents.
+TEST_F(Startup, NoHomeFolderOrOneThatCannotHoldOursIsSaidSo) {
     const std::filesystem::path atRoot = "/Documents";
     const bool rootHadDocuments = std::filesystem::exists(atRoot);
-    QString warning;
-    answerModal = [&](QWidget& modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
-            warning = box->text();
-        }
+    const QString missing = home.filePath(QStringLiteral("gone"));
+    const QString blocked = home.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QFile documentsFile(blocked + QStringLiteral("/Documents"));
+    ASSERT_TRUE(documentsFile.open(QIODevice::WriteOnly)); // a file where the folder goes
+    documentsFile.close();
+    const struct {
+        QByteArray home; // null: not set
+        QString warning;
+    } cases[] = {
+        {QByteArray(), "No home folder: HOME is not set. Your settings will not be kept."},
+        {QFile::encodeName(missing), "No home folder: HOME ('" + missing +
+                                         "') is not a folder. Your settings will not be kept."},
+        {QFile::encodeName(blocked), "The folder " + blocked +
+                                         "/Documents/Tallon/ cannot be made: a file is in the "
+                                         "way. Your settings will not be kept."},
     };
-    {
-        const ScopedVariable noHome("HOME", QByteArray());
-        const ScopedVariable config("XDG_CONFIG_HOME",
-                                    QFile::encodeName(home.filePath(QStringLiteral("config"))));
-        platform::QtDesktop real;
-        Start(real);
-        EXPECT_FALSE(form->DocumentsFolderFound());
-        CloseWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning.toStdString());
+        QString warning;
+        answerModal = [&](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                warning = box->text();
+            }
+        };
+        {
+            const ScopedVariable homeVariable("HOME", c.home);
+            const ScopedVariable config("XDG_CONFIG_HOME",
+                                        QFile::encodeName(home.filePath(QStringLiteral("config"))));
+            platform::QtDesktop real;
+            Start(real);
+            EXPECT_FALSE(form->DocumentsFolderFound());
+            CloseWindow();
+        }
+        EXPECT_EQ(warning, c.warning);
+        EXPECT_TRUE(files.Writes().empty());
     }
-    EXPECT_EQ(warning, QStringLiteral("The folder  is missing, please re-install this product."));
-    EXPECT_TRUE(files.Writes().empty());
+    EXPECT_FALSE(QFileInfo::exists(missing));
     if (rootHadDocuments) {
         GTEST_LOG_(INFO) << atRoot << " was there before the test: not checked";
     } else {

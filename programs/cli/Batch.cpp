@@ -346,7 +346,7 @@ private:
                                                 m_readBack, job.warnings);
             }
         } catch (const std::exception& failure) {
-            job.error = std::string("Cannot make the picture: ") + failure.what();
+            job.error = std::string("cannot make the picture: ") + failure.what();
             job.file.clear();
         }
     }
@@ -611,7 +611,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                 // Said once for each way it was rounded, not for every row.
                 if (!job->reductionNote.empty() &&
                     reductionNotes.insert(job->reductionNote).second) {
-                    err << Program << job->reductionNote << '\n';
+                    err << Program << Said(job->reductionNote) << '\n';
                 }
             }
             if (job->stopsTheRun) {
@@ -619,8 +619,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             }
             const std::string line = std::to_string(job->row) + ',' + CsvField(job->result.Data) +
                                      ',' + CsvField(job->result.FontFamily) + ',' +
-                                     CsvField(job->file) + ',' + CsvField(SingleLine(job->error)) +
-                                     '\n';
+                                     CsvField(job->file) + ',' + CsvField(Said(job->error)) + '\n';
             if (const std::error_code written = report.Write(line.data(), line.size())) {
                 firstUnreported = job->row;
                 stop.reportFailed = true;
@@ -725,11 +724,11 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     if (stop && !complete) {
         const long stoppedAt = firstUnreported != 0 ? firstUnreported : rowNumber + 1;
         const std::string stoppedAtRow = "stopped at row " + std::to_string(stoppedAt);
-        err << Program << SingleLine(stop.cause) << '\n';
+        err << Program << Said(stop.cause) << '\n';
         if (!stop.reportFailed) {
             // Quoted whether it needs to be or not, so that the line reads as documented.
             std::string marker = "incomplete,,,,\"";
-            for (const char c : stoppedAtRow + ": " + SingleLine(stop.cause)) {
+            for (const char c : stoppedAtRow + ": " + Said(stop.cause)) {
                 marker += c == '"' ? "\"\"" : std::string(1, c);
             }
             marker += "\"\n";

@@ -87,9 +87,19 @@ void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& m
     }
 }
 
+std::string Said(std::string_view message) {
+    std::string said = SingleLine(message);
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (!said.empty() && upper(said[0]) && (said.size() == 1 || lower(said[1]) || said[1] == ' ')) {
+        said[0] = static_cast<char>(said[0] - 'A' + 'a');
+    }
+    return said;
+}
+
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
     nlohmann::ordered_json json;
-    json["error"] = message;
+    json["error"] = Said(message);
     json["exit"] = exit;
     out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
@@ -115,7 +125,7 @@ int MakeFailureCode(const MakeResult& result) {
 }
 
 int UsageFailure(std::string_view message, std::ostream& err, std::string_view command) {
-    err << "stripewell-cli: " << message << "\nTry 'stripewell-cli "
+    err << "stripewell-cli: " << Said(message) << "\nTry 'stripewell-cli "
         << (command.empty() ? "" : std::string(command) + " ") << "--help' for more information.\n";
     return Usage;
 }

@@ -37,6 +37,12 @@ struct CommandRunners {
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const CommandRunners& runners = {});
 
+// A message as standard error says it after "stripewell-cli: ", and as reports and JSON hold it:
+// on one line, its first word lower-case. The core words its messages for the window's boxes,
+// where a sentence starts with a capital; a first word that is a name ("UPC-A", "ZXing-cpp")
+// keeps its capitals.
+std::string Said(std::string_view message);
+
 // A failure as a script that asked for JSON reads it: {"error": message, "exit": status}.
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit);
 

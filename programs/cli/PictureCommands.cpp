@@ -25,7 +25,7 @@ int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std:
                    bool quiet) {
     std::vector<unsigned char> bytes;
     if (const output::OutputError error = output::EncodeExport(request, bytes)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
     output::ExportRequest shown = request;
@@ -63,13 +63,13 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
         if (const output::ResolvedReduction resolved =
                 output::ResolveBarWidthReduction(request.graphic);
             resolved.error) {
-            err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
+            err << "stripewell-cli: " << Said(resolved.error.message()) << '\n';
             return InputError;
         }
         if (!output::FormatRow(request.format).vector && !options.quiet) {
             if (const std::string note = output::BarWidthReductionNote(request.graphic);
                 !note.empty()) {
-                err << "stripewell-cli: " << note << '\n';
+                err << "stripewell-cli: " << Said(note) << '\n';
             }
         }
     }
@@ -77,14 +77,14 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
         return ExportToOutput(request, out, err, options.quiet);
     }
     if (const output::OutputError error = output::RunExport(request)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
     std::ostringstream unheard;
     const std::string wrong = CheckWrittenPicture(request, options.inputs, result, options.verify,
                                                   readBack, options.quiet ? unheard : err);
     if (!wrong.empty()) {
-        err << "stripewell-cli: " << SingleLine(wrong) << '\n';
+        err << "stripewell-cli: " << Said(wrong) << '\n';
         return InputError;
     }
     out << request.file << '\n';

@@ -1,5 +1,6 @@
 #include "cli/Refusals.h"
 
+#include "cli/Cli.h"
 #include "encoding/Messages.h"
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
@@ -15,8 +16,9 @@ std::string Digit(int value) {
     return std::string(1, static_cast<char>('0' + value));
 }
 
-std::string CountOf(std::size_t digits) {
-    return std::to_string(digits) + (digits == 1 ? " digit" : " digits");
+// "1 digit was given", "3 digits were given".
+std::string DigitsGiven(std::size_t digits) {
+    return std::to_string(digits) + (digits == 1 ? " digit was given" : " digits were given");
 }
 
 // The check digit typed last and the digits it checks; the 7-digit UPC-E short form checks the
@@ -43,12 +45,12 @@ std::string RefusalText(const MakeResult& result) {
     }
     if (message == messages::UpcALength) {
         return "a UPC-A number has 11 digits, 12 with its check digit, and " +
-               CountOf(digits.size()) + " were given";
+               DigitsGiven(digits.size());
     }
     if (message == messages::UpcEShortLength || message == messages::UpcETooLong) {
         return "UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A number to "
                "compress, and " +
-               CountOf(digits.size()) + " were given";
+               DigitsGiven(digits.size());
     }
     if (message == messages::BadChecksum) {
         return WrongCheckDigit(digits);
@@ -71,10 +73,9 @@ std::string RefusalText(const MakeResult& result) {
     if (message == messages::Supplement5Length || message == messages::Supplement2Length) {
         const bool five = message == messages::Supplement5Length;
         return std::string("the supplemental code must be ") + (five ? "5" : "2") +
-               " digits long, and " + CountOf(result.CleanedSupplement.value_or("").size()) +
-               " were given";
+               " digits long, and " + DigitsGiven(result.CleanedSupplement.value_or("").size());
     }
-    return SingleLine(message);
+    return Said(message);
 }
 
 std::string TwelveDigits(const MakeResult& made) {

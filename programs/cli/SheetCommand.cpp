@@ -107,7 +107,7 @@ public:
                    const std::string& why) override {
         Line(record, first, copies, {}, why);
     }
-    void Notice(const std::string& text) override { m_err << Program << SingleLine(text) << '\n'; }
+    void Notice(const std::string& text) override { m_err << Program << Said(text) << '\n'; }
 
 private:
     void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
@@ -157,7 +157,7 @@ int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows, std::os
     }
     const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
     if (result.failure != sheet::SheetFailure::None) {
-        err << Program << SingleLine(result.message) << '\n';
+        err << Program << Said(result.message) << '\n';
         return InputError;
     }
     if (const std::error_code written = report.Commit()) {
@@ -193,7 +193,7 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
     asked.barWidthReduction = arguments.request.barWidthReduction;
     if (const output::ResolvedReduction reduction = output::ResolveBarWidthReduction(asked);
         reduction.error) {
-        err << Program << SingleLine(reduction.error.message()) << '\n';
+        err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
     }
     if (arguments.source == SheetSource::Number) {

@@ -200,7 +200,7 @@ TEST(Batch, ManyRowsAreReportedInTheirOrder) {
             line += ",,,the check digit 5 is wrong: 71234567890 needs 4 (or give the number "
                     "without its check digit)";
         } else if (blocked) {
-            line += "\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot write the picture to \"\"" +
+            line += "\" (BCDEF|67890U\",UPCA d Ferrule,,\"cannot write the picture to \"\"" +
                     (folder.path() / "out" / "blocked.png").string() + "\"\": Is a directory\"";
         } else {
             const int taken = row - row / 3 - (row > 31 ? 1 : 0);
@@ -777,7 +777,7 @@ TEST(Batch, AFullDiskStopsTheRun) {
     for (std::size_t i = 1; i < records.size() && cause.empty(); ++i) {
         cause = records[i].size() == 5 && records[i][0] != "incomplete" ? records[i][4] : "";
     }
-    EXPECT_TRUE(cause.starts_with("Cannot write the picture to \"" + out.string() + "/row "))
+    EXPECT_TRUE(cause.starts_with("cannot write the picture to \"" + out.string() + "/row "))
         << cause;
     const long stoppedAt = StoppedAt(options.report, cause, out);
     EXPECT_LT(stoppedAt, 100);
@@ -828,7 +828,7 @@ TEST(Batch, AFailedWriteStopsTheRunOnlyWhenNoRowCouldBeWritten) {
         for (std::size_t i = 1; i < records.size() && cause.empty(); ++i) {
             cause = records[i].size() == 5 && records[i][0] != "incomplete" ? records[i][4] : "";
         }
-        const std::string written = "Cannot write the picture to \"" + out.string() + "/row ";
+        const std::string written = "cannot write the picture to \"" + out.string() + "/row ";
         EXPECT_TRUE(cause.starts_with(written)) << cause;
         EXPECT_TRUE(cause.ends_with(std::string(".png\": ") + std::strerror(c.error))) << cause;
         if (c.stops) {

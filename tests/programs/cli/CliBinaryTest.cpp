@@ -154,7 +154,7 @@ TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
     const auto failed = RunProcess(STRIPEWELL_CLI, {"export", "-o", unwritable, "71234567890"});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "stripewell-cli: Cannot write the picture to \"" + unwritable +
+    EXPECT_EQ(failed.err, "stripewell-cli: cannot write the picture to \"" + unwritable +
                               "\": No such file or directory\n");
 }
 
@@ -170,8 +170,8 @@ TEST(CliBinary, WritesThroughALinkAndNeverIntoAPipe) {
         std::string start;
         const char* refusal;
     } cases[] = {
-        {"export", "label.png", "\x89PNG", "stripewell-cli: Cannot write the picture to"},
-        {"sample-page", "sample.pdf", "%PDF-", "stripewell-cli: Cannot write the sample page to"},
+        {"export", "label.png", "\x89PNG", "stripewell-cli: cannot write the picture to"},
+        {"sample-page", "sample.pdf", "%PDF-", "stripewell-cli: cannot write the sample page to"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

@@ -87,7 +87,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"grade", "label.png"}, 0, "Grade of \"label.png\": 4.0/06/670 (A)\n", ""},
         {{"grade", "--json", "--lines=3", "label.png"}, 0, "{", ""},
         {{"grade", "--min-grade", "4", "--aperture", "0.25", "label.png"}, 0, "Grade of", ""},
-        {{"grade", "white.png"}, 1, "", "stripewell-cli: No UPC-A or UPC-E symbol was found"},
+        {{"grade", "white.png"}, 1, "", "stripewell-cli: no UPC-A or UPC-E symbol was found"},
         {{"grade", "missing.png"}, 1, "", "stripewell-cli: "},
         {{"grade"}, 64, "", "stripewell-cli: missing FILE\nTry 'stripewell-cli grade --help'"},
         {{"grade", "--lines", "0", "label.png"},
@@ -175,7 +175,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"export", "--bar-width-reduction", "50%", "-o", "x", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot narrow the bars by 50 %: that is 10.00 pixels at 1200 dpi, and a "
+         "stripewell-cli: cannot narrow the bars by 50 %: that is 10.00 pixels at 1200 dpi, and a "
          "bar module is 20.00 pixels wide; the reduction must be under half a module\n"},
         {{"export", "--bar-width-reduction", "2", "-o", "x", "71234567890"},
          64,
@@ -186,7 +186,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"export", "--bar-width-reduction", "0.05mm", "-o", "x", "71234567890"},
          0,
          "x.png\n",
-         "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole "
+         "stripewell-cli: the bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole "
          "number nearest to 0.05 mm (2.36 pixels)\n"},
         {{"export", "--bar-width-reduction", "0.05mm", "--format", "svg", "-o", "x", "71234567890"},
          0,
@@ -201,7 +201,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
           "x.pdf", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot narrow the bars by 50 %"},
+         "stripewell-cli: cannot narrow the bars by 50 %"},
         {{"batch", "--bar-width-reduction", "wide", "--csv", "labels.csv", "--out-dir", "out"},
          64,
          "",
@@ -338,7 +338,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
                                 {"batch", "--bar-width-reduction", "2px", "--csv",
                                  (folder.path() / "rows.csv").string(), "--out-dir", out.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 "
+    EXPECT_EQ(run.err, "stripewell-cli: the bars are narrowed by 2 pixels (0.042 mm at 1200 "
                        "dpi), the whole number nearest to 0.05 mm (2.36 pixels)\n"
                        "stripewell-cli: 2 of 7 rows failed; see the report\n");
     for (const auto& [name, width] : {std::pair{"all.png", plain - 2},
@@ -350,7 +350,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
     }
     const std::string report = testing::FileText(out / "report.csv");
     EXPECT_EQ(Lines(report, 6, 2),
-              "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot narrow the bars by 50 %: that is "
+              "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"cannot narrow the bars by 50 %: that is "
               "10.00 pixels at 1200 dpi, and a bar module is 20.00 pixels wide; the reduction "
               "must be under half a module\"\n"
               "7,,,,\"invalid bar_width_reduction '4' (expected a number and a unit, mm, mil, px "

@@ -150,8 +150,8 @@ std::string ReadRow(const std::vector<std::string>& fields,
             }
             break;
         case Column::PointSize:
-            if (!value.empty() && !ParseDecimalInteger(value)) {
-                return BadValue("point_size", value, "a whole number of points");
+            if (!value.empty() && !ParsePointSize(value)) {
+                return BadValue("point_size", value, PointSizeForm);
             }
             if (!value.empty()) {
                 row.inputs.PointSizeText = value;

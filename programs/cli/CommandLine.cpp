@@ -217,7 +217,7 @@ constexpr std::array<ColumnRow, 11> Columns = {{
     {Column::Height, "height", "{heights}: the bar height", DefaultHeightText},
     {Column::Hr, "hr", "1 or 0: UPC-A with or without the human-readable digits",
      [] { return Text(MakeInputs{}.HumanReadable ? "1" : "0"); }},
-    {Column::PointSize, "point_size", "the point size, a decimal integer", DefaultPointSizeText},
+    {Column::PointSize, "point_size", "the point size, a whole number from 1", DefaultPointSizeText},
     {Column::Resolution, "resolution", "{resolutions}", DefaultResolutionText},
     {Column::Format, "format", "{formats}", DefaultFormatText},
     {Column::Name, "name",
@@ -312,9 +312,9 @@ std::string Filled(std::string_view text) {
 using Apply = std::string (*)(CommandValues& values, std::string_view name, std::string_view value);
 
 std::string SetPointSize(CommandValues& values, std::string_view name, std::string_view value) {
-    if (!ParseDecimalInteger(value)) {
+    if (!ParsePointSize(value)) {
         return InvalidValue(name, value,
-                            "a whole number of points, such as " + DefaultPointSizeText());
+                            std::string(PointSizeForm) + ", such as " + DefaultPointSizeText());
     }
     values.inputs.PointSizeText = std::string(value);
     values.pointSizeGiven = true;

@@ -155,7 +155,7 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
               "its check digit)\n"
               "7,,,,invalid type 'Q' (expected A or E)\n"
               "8,,,,\"invalid sup_kind '7' (expected none, 2 or 5)\"\n"
-              "9,,,,invalid point_size '4x' (expected a whole number of points)\n"
+              "9,,,,\"invalid point_size '4x' (expected a whole number of points, at least 1)\"\n"
               "10,,,,\"invalid resolution '72' (expected 300, 600, 900 or 1200)\"\n"
               "11,,,,\"the row has 2 fields, the header 10\"\n");
 
@@ -565,9 +565,9 @@ TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
                   "6,,,,\"invalid sup_kind '" +
                   shown +
                   "' (expected none, 2 or 5)\"\n"
-                  "7,,,,invalid point_size '" +
+                  "7,,,,\"invalid point_size '" +
                   shown +
-                  "' (expected a whole number of points)\n"
+                  "' (expected a whole number of points, at least 1)\"\n"
                   "8,\" (BCDEF|67890U\",UPCA d Ferrule,,the name '" +
                   std::string(40, 'n') +
                   "...' is longer than the 255 bytes a file name may have\n"
@@ -955,6 +955,38 @@ TEST(BatchSpreadsheet, TheNamedSeparatorIsTheOneRead) {
             RunArgs({"--csv", csv.string(), "--out-dir", out, "--delimiter", c.separator});
         EXPECT_EQ(run.code, c.code);
         EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// A cell fails its row with the words the option's usage error has; the documented defaults,
+// written out, are taken.
+TEST(BatchSpreadsheet, ABadPointSizeOrReductionCellFailsItsRow) {
+    const testing::TempDir folder;
+    const BatchRun run = RunRows("number,point_size,bar_width_reduction\n"
+                                 "71234567890,0,\n"
+                                 "71234567890,-2,\n"
+                                 "71234567890,1,0\n"
+                                 "71234567890,48,-0.03mm\n"
+                                 "71234567890,,0.03mm\n",
+                                 folder.path());
+    EXPECT_EQ(run.code, 1);
+    const Records report = ReportRecords(folder.path() / "out" / "report.csv");
+    ASSERT_EQ(report.size(), 6u);
+    const std::string reduction = "(expected 0, or an amount with a unit, mm, mil, px or % of a "
+                                  "bar module, such as 0.03mm or 2px)";
+    const char* errors[] = {
+        "invalid point_size '0' (expected a whole number of points, at least 1)",
+        "invalid point_size '-2' (expected a whole number of points, at least 1)",
+        "",
+        "",
+        "",
+    };
+    for (std::size_t row = 1; row < report.size(); ++row) {
+        SCOPED_TRACE(row);
+        const std::string expected =
+            row == 4 ? "invalid bar_width_reduction '-0.03mm' " + reduction : errors[row - 1];
+        EXPECT_EQ(report[row][4], expected);
+        EXPECT_EQ(report[row][3].empty(), !expected.empty());
     }
 }
 

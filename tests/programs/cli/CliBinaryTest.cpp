@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -51,7 +52,7 @@ TEST(CliBinary, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '12.5' for --point-size (expected a whole number of "
-         "points, such as 48)\nTry 'stripewell-cli encode --help'"},
+         "points, at least 1, such as 48)\nTry 'stripewell-cli encode --help'"},
         {{"export", "--point-size=x", "-o", "label", "71234567890"},
          64,
          "",
@@ -69,6 +70,72 @@ TEST(CliBinary, ExitCodesAndStreams) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
     }
+}
+
+// A point size under 1 or a negative bar width reduction is a usage error for every command
+// that takes it, refused before anything is made; 1 point and the documented default reduction
+// 0 are taken.
+TEST(CliBinary, APointSizeUnder1OrANegativeReductionIsAUsageError) {
+    const testing::TempDir folder;
+    const std::string dir = folder.path().string();
+    const std::string pointSize =
+        "(expected a whole number of points, at least 1, such as 48)\nTry 'stripewell-cli ";
+    const std::string reduction = "(expected 0, or an amount with a unit, mm, mil, px or % of a "
+                                  "bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli ";
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string err; // the start of standard error
+    } cases[] = {
+        {{"encode", "--point-size", "0", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '0' for --point-size " + pointSize + "encode"},
+        {{"encode", "--point-size", "-1", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '-1' for --point-size " + pointSize + "encode"},
+        {{"export", "--point-size", "0", "-o", dir + "/a", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '0' for --point-size " + pointSize + "export"},
+        {{"sample-page", "--point-size", "-3", "-o", dir + "/a.pdf", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '-3' for --point-size " + pointSize + "sample-page"},
+        {{"sheet", "--stock", "5160", "--point-size", "0", "-o", dir + "/a.pdf", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '0' for --point-size " + pointSize + "sheet"},
+        {{"encode", "--point-size", "1", "71234567890"}, 0, ""},
+        {{"export", "--bar-width-reduction", "-0.03mm", "-o", dir + "/a", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '-0.03mm' for --bar-width-reduction " + reduction +
+             "export"},
+        {{"batch", "--bar-width-reduction", "-1px", "--csv", dir + "/none.csv", "--out-dir",
+          dir + "/out"},
+         64,
+         "stripewell-cli: invalid value '-1px' for --bar-width-reduction " + reduction + "batch"},
+        {{"sheet", "--stock", "5160", "--bar-width-reduction", "-0.03mm", "-o", dir + "/a.pdf",
+          "71234567890"},
+         64,
+         "stripewell-cli: invalid value '-0.03mm' for --bar-width-reduction " + reduction +
+             "sheet"},
+        {{"export", "--bar-width-reduction", "0", "-o", dir + "/b", "71234567890"}, 0, ""},
+        {{"sheet", "--stock", "5160", "--point-size", "32", "--bar-width-reduction", "0", "-o",
+          dir + "/b.pdf", "71234567890"},
+         0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args, {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(run.exitCode, c.code);
+        const std::string err = WithoutMagnificationWarnings(run.err);
+        EXPECT_TRUE(err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(c.err.empty(), err.empty()) << run.err;
+    }
+    // Only the runs that were to succeed wrote anything.
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        written.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(written, (std::set<std::string>{"b.png", "b.pdf", "b.report.csv"}));
 }
 
 // stripewell-cli alone, without its helper programs: encode still works, and the commands that

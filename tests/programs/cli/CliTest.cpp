@@ -107,13 +107,13 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
          "stripewell-cli: no number to bar code"},
         {{"encode", "--json", "--point-size", "12.5", "71234567890"},
          64,
-         R"json({"error":"invalid value '12.5' for --point-size (expected a whole number of points, such as 48)","exit":64})json",
+         R"json({"error":"invalid value '12.5' for --point-size (expected a whole number of points, at least 1, such as 48)","exit":64})json",
          "stripewell-cli: invalid value '12.5' for --point-size"},
         {{"encode", "--point-size", "\xff\x01", "--json", "71234567890"},
          64,
          "{\"error\":\"invalid value '\xef\xbf\xbd\\u0001' for --point-size (expected a whole "
          "number of "
-         "points, such as 48)\",\"exit\":64}",
+         "points, at least 1, such as 48)\",\"exit\":64}",
          "stripewell-cli: invalid value"},
         {{"encode", "--json", "--module", "0.1mm", "71234567890"},
          64,
@@ -230,9 +230,10 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
          "without its check digit)\n",
          nullptr},
         {{"export", "--point-size", "0", "-o", dir + "/bad", "71234567890"},
-         1,
+         64,
          "",
-         "stripewell-cli: cannot draw the bar code at point size 0: the size must be at least 1\n",
+         "stripewell-cli: invalid value '0' for --point-size (expected a whole number of points, "
+         "at least 1, such as 48)\nTry 'stripewell-cli export --help' for more information.\n",
          nullptr},
         {{"export", "--point-size", "4000", "-o", dir + "/bad", "71234567890"},
          1,
@@ -279,7 +280,7 @@ TEST(Cli, MessagesStartLowerCaseAndCountDigitsRight) {
     const std::string dir = folder.path().string();
     const struct {
         std::vector<std::string> args;
-        std::string err; // the first line
+        std::string err;      // the first line
         std::string out = {}; // the start of standard output
     } cases[] = {
         {{"encode", "1"},

@@ -159,7 +159,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '4x' for --point-size (expected a whole number of points, "
-         "such as 48)\n"},
+         "at least 1, such as 48)\n"},
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",
@@ -180,8 +180,9 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"export", "--bar-width-reduction", "2", "-o", "x", "71234567890"},
          64,
          "",
-         "stripewell-cli: invalid value '2' for --bar-width-reduction (expected a number and a "
-         "unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli "
+         "stripewell-cli: invalid value '2' for --bar-width-reduction (expected 0, or an amount "
+         "with a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry "
+         "'stripewell-cli "
          "export --help'"},
         {{"export", "--bar-width-reduction", "0.05mm", "-o", "x", "71234567890"},
          0,
@@ -353,8 +354,8 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
               "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"cannot narrow the bars by 50 %: that is "
               "10.00 pixels at 1200 dpi, and a bar module is 20.00 pixels wide; the reduction "
               "must be under half a module\"\n"
-              "7,,,,\"invalid bar_width_reduction '4' (expected a number and a unit, mm, mil, px "
-              "or % of a bar module, such as 0.03mm or 2px)\"\n")
+              "7,,,,\"invalid bar_width_reduction '4' (expected 0, or an amount with a unit, mm, "
+              "mil, px or % of a bar module, such as 0.03mm or 2px)\"\n")
         << report;
     EXPECT_FALSE(fs::exists(out / "half.png"));
 }

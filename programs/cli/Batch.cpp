@@ -203,20 +203,6 @@ std::string ReadRow(const std::vector<std::string>& fields,
     return {};
 }
 
-// A spreadsheet reads a number column as numbers and drops their leading zeros: a number too
-// short was most likely typed with them.
-std::string LostZerosHint(const MakeInputs& inputs, const MakeResult& result) {
-    const std::size_t digits = result.CleanedNumber.size();
-    // UPC-E's short form has 7 digits, a number for it to compress 11; both start with 0.
-    const std::size_t shortest = inputs.Symbol == SymbolType::UpcE && digits < 7 ? 7 : 11;
-    if (digits == 0 || digits >= shortest || (inputs.Symbol == SymbolType::UpcE && digits == 7)) {
-        return {};
-    }
-    return "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
-           "write the number as " +
-           std::string(shortest - digits, '0') + result.CleanedNumber;
-}
-
 // The names already given in this run, kept as 64-bit hashes so that a long run holds a few
 // bytes a row. Two names sharing a hash would only make the second "-2": never an overwrite.
 class UsedNames {
@@ -669,7 +655,8 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
                 if (!job->result.Made) {
-                    job->error = RefusalText(job->result) + LostZerosHint(row.inputs, job->result);
+                    job->error = RefusalText(job->result, options.numbers ? NumberSource::NumberList
+                                                                          : NumberSource::CsvRow);
                 }
             }
             if (job->error.empty() && options.verify) {

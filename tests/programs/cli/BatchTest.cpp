@@ -990,45 +990,69 @@ TEST(BatchSpreadsheet, ABadPointSizeOrReductionCellFailsItsRow) {
     }
 }
 
-// A spreadsheet that read the numbers as numbers dropped their leading zeros: the row's error
-// says so, and what the number would have been.
-TEST(BatchSpreadsheet, AShortNumberHintsAtLostLeadingZeros) {
-    const testing::TempDir folder;
-    const BatchRun run = RunRows("type,number\n"
-                                 "A,1234567890\n"
-                                 "A,4567\n"
-                                 "E,425261\n"
-                                 "E,1234567890\n"
-                                 "A,712345678904567\n"
-                                 "E,12345678\n",
-                                 folder.path());
-    EXPECT_EQ(run.code, 1);
-    const std::string hint =
+// A spreadsheet that read the numbers as numbers dropped their leading zeros: a number a few
+// digits short says so, and what the number would have been; 7 digits given as UPC-A are UPC-E's
+// short form, which zeros put in front would make a different product. A --numbers list gets the
+// same hints without the spreadsheet.
+TEST(BatchSpreadsheet, AShortNumberHintsAtLostLeadingZerosOrAtUpcE) {
+    const std::string upcA = "a UPC-A number has 11 digits, 12 with its check digit, and ";
+    const std::string upcE = "UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a "
+                             "UPC-A number to compress, and ";
+    const std::string spreadsheet =
         "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
         "write the number as ";
-    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
-              "row,data,family,file,error\n"
-              "1,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 10 digits were "
-              "given" +
-                  hint +
-                  "01234567890\"\n"
-                  "2,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 4 digits "
-                  "were given" +
-                  hint +
-                  "00000004567\"\n"
-                  "3,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
-                  "number to compress, and 6 digits were given" +
-                  hint +
-                  "0425261\"\n"
-                  "4,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
-                  "number to compress, and 10 digits were given" +
-                  hint +
-                  "01234567890\"\n"
-                  "5,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 15 digits "
-                  "were given\"\n"
-                  "6,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
-                  "number to compress, and 8 digits were given" +
-                  hint + "00012345678\"\n");
+    const std::string list = "; if it lost leading zeros, write the number as ";
+    const std::string shortForm = "; 7 digits look like the short form of a UPC-E number";
+    const struct {
+        const char* type;
+        const char* number;
+        std::string csvError;
+        std::string listError; // as a line of a --numbers list, which makes UPC-A
+    } cases[] = {
+        {"A", "1234567890", upcA + "10 digits were given" + spreadsheet + "01234567890",
+         upcA + "10 digits were given" + list + "01234567890"},
+        {"A", "12345678", upcA + "8 digits were given" + spreadsheet + "00012345678",
+         upcA + "8 digits were given" + list + "00012345678"},
+        {"A", "4252614",
+         upcA + "7 digits were given" + shortForm + ": give the row the type E in a type column",
+         upcA + "7 digits were given" + shortForm +
+             ", which a --numbers list cannot print: give it in a --csv file with a type column "
+             "of E"},
+        {"A", "425261", upcA + "6 digits were given", upcA + "6 digits were given"},
+        {"A", "4567", upcA + "4 digits were given", upcA + "4 digits were given"},
+        {"A", "712345678904567", upcA + "15 digits were given", upcA + "15 digits were given"},
+        {"E", "425261", upcE + "6 digits were given" + spreadsheet + "0425261", ""},
+        {"E", "1234567890", upcE + "10 digits were given" + spreadsheet + "01234567890", ""},
+        {"E", "12345678", upcE + "8 digits were given" + spreadsheet + "00012345678", ""},
+        {"E", "4567", upcE + "4 digits were given", ""},
+    };
+    std::string csv = "type,number\n";
+    std::string numbers;
+    for (const auto& c : cases) {
+        csv += std::string(c.type) + "," + c.number + "\n";
+        if (!c.listError.empty()) {
+            numbers += std::string(c.number) + "\n";
+        }
+    }
+    const testing::TempDir folder;
+    EXPECT_EQ(RunRows(csv, folder.path()).code, 1);
+    const Records fromCsv = ReportRecords(folder.path() / "out" / "report.csv");
+    cli::BatchOptions options = RowOptions(folder.path());
+    options.numbers = true;
+    options.report = (folder.path() / "list.csv").string();
+    EXPECT_EQ(RunRows(numbers, options).code, 1);
+    const Records fromList = ReportRecords(folder.path() / "list.csv");
+    ASSERT_EQ(fromCsv.size(), std::size(cases) + 1);
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(std::string(c.type) + " " + c.number);
+        EXPECT_EQ(fromCsv[i + 1][4], c.csvError);
+        if (!c.listError.empty()) {
+            ASSERT_LT(++listed, fromList.size());
+            EXPECT_EQ(fromList[listed][4], c.listError);
+        }
+    }
 }
 
 } // namespace

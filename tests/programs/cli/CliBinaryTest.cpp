@@ -48,6 +48,16 @@ TEST(CliBinary, ExitCodesAndStreams) {
          "",
          "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 10 digits "
          "were given"},
+        {{"encode", "4252614"},
+         1,
+         "",
+         "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 7 digits "
+         "were given; 7 digits look like the short form of a UPC-E number: give --type E\n"},
+        {{"export", "-o", "never", "4252614"},
+         1,
+         "",
+         "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 7 digits "
+         "were given; 7 digits look like the short form of a UPC-E number: give --type E\n"},
         {{"encode", "--point-size", "12.5", "71234567890"},
          64,
          "",

@@ -445,6 +445,20 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
         values.file = std::string(value);
         return {};
     }
+    // A stream's name is no file, and one with an extension added would be a new file in /dev.
+    if (const std::optional<int> stream = StreamDescriptorOf(value)) {
+        if (extensionForced && *stream == 1) {
+            values.file = std::string(StandardStream);
+            return {};
+        }
+        constexpr std::array<std::string_view, 3> Streams = {"standard input", "standard output",
+                                                             "standard error"};
+        const std::string what = *stream >= 0 && *stream < 3
+                                     ? std::string(Streams[static_cast<std::size_t>(*stream)])
+                                     : "descriptor " + std::to_string(*stream) + " of this program";
+        return "-o '" + SingleLine(value) + "' names " + what + ", not a file: name a file" +
+               (extensionForced ? ", or - for standard output" : "");
+    }
     if (value.empty()) {
         return "option -o needs a file name";
     }
@@ -551,8 +565,8 @@ const std::array<OptionRow, 46> Options = {{
     {"--format", "FORMAT", Bit(Command::Export), "{formats}", DefaultFormatText, SetFormat},
     {"-o", "FILE", Bit(Command::Export),
      "the file to write; its extension is always set to the format's, so "
-     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - writes the "
-     "picture to standard output instead, in --format's format", nullptr,
+     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - (or "
+     "/dev/stdout) writes the picture to standard output instead, in --format's format", nullptr,
      [](V& v, N, N value) { return SetFile(v, value, true); }, true},
     {"--verify", "", Bit(Command::Export),
      "read the written picture back with two decoders, ZXing-cpp and zbar; exit 1 when they "

@@ -2,6 +2,8 @@
 
 #include "output/ModuleWidth.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -149,6 +151,32 @@ CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args)
         return Checked(ParseCommandArgs(command, args));
     }
     return std::monostate{};
+}
+
+std::optional<int> StreamDescriptorOf(std::string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const std::string name = fs::absolute(fs::path(path), ignored).lexically_normal().string();
+    constexpr std::array<std::pair<std::string_view, int>, 3> Named = {
+        {{"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}}};
+    for (const auto& [named, descriptor] : Named) {
+        if (name == named) {
+            return descriptor;
+        }
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (!name.starts_with(folder)) {
+            continue;
+        }
+        const std::string_view number = std::string_view(name).substr(folder.size());
+        int descriptor = 0;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), descriptor);
+        if (!number.empty() && error == std::errc() && end == number.data() + number.size()) {
+            return descriptor;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string DescribeModule(int pointSize, BarHeight height) {

@@ -5,6 +5,7 @@
 #include "cli/Options.h"
 #include "cli/Refusals.h"
 #include "cli/SheetCommand.h"
+#include "files/AtomicFile.h"
 #include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
 #include "output/DrawGraphic.h"
@@ -45,6 +46,15 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
             return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
                                              BarWidthReductionForm),
                                 err, "export");
+        }
+    }
+    // What -o names is checked before its extension is set: a device, named pipe or socket of
+    // that name would otherwise get a new file beside it.
+    if (options.file != StandardStream) {
+        if (const std::error_code special = files::SpecialFileAt(options.file)) {
+            err << "stripewell-cli: cannot write the picture to \"" << SingleLine(options.file)
+                << "\": " << special.message() << '\n';
+            return InputError;
         }
     }
     if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {

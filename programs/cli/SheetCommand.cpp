@@ -180,6 +180,11 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
         out << sheet::LabelStockList();
         return Success;
     }
+    if (const std::error_code special = files::SpecialFileAt(arguments.request.file)) {
+        err << Program << "cannot write the label sheets to \""
+            << SingleLine(arguments.request.file) << "\": " << special.message() << '\n';
+        return InputError;
+    }
     const std::string& pointSize = arguments.request.symbol.PointSizeText;
     const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
     if (!pointSizeValue) {

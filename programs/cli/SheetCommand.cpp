@@ -138,6 +138,7 @@ sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
                 return Fields::Unusable;
             case CsvRead::Unclosed:
             case CsvRead::Unreadable:
+            case CsvRead::Stopped:
                 break;
             }
             problem = reader.Problem();

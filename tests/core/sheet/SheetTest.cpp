@@ -715,6 +715,7 @@ TEST(LabelRows, CsvFileThroughTheCommandLinesReader) {
                 return Fields::Unusable;
             case cli::CsvRead::Unclosed:
             case cli::CsvRead::Unreadable:
+            case cli::CsvRead::Stopped:
                 break;
             }
             problem = reader.Problem();

@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
+#include "cli/DescriptorInput.h"
 #include "cli/PictureCommands.h"
 #include "cli/Refusals.h"
 #include "encoding/MakeBarCode.h"
@@ -484,6 +485,10 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     }
     // A list of numbers reads as a CSV file whose fields are separated by "+", without a header.
     CsvReader reader(csv, options.numbers ? '+' : options.separator);
+    reader.StopWhen(options.stopSignal);
+    if (options.numbers) {
+        reader.TakeQuotesAsText();
+    }
     std::vector<std::optional<Column>> columns;
     std::vector<std::string> unused;
     if (options.numbers) {
@@ -840,16 +845,26 @@ int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, 
 
     const StopSignalHandlers handlers;
     options.stopSignal = &StopSignal;
+    if (options.csv == "-" && &in == &std::cin) {
+        DescriptorInput standardInput(STDIN_FILENO, options.stopSignal);
+        std::istream stream(&standardInput);
+        return RunBatch(options, stream, out, err);
+    }
     if (options.csv == "-") {
         return RunBatch(options, in, out, err);
     }
-    std::ifstream file(options.csv, std::ios::binary);
-    if (!file) {
-        err << Program << "cannot read the CSV file " << Quoted(options.csv) << ": "
-            << std::strerror(errno) << '\n';
+    DescriptorInput file(options.csv, options.stopSignal);
+    if (const std::error_code refused = file.Error()) {
+        if (const int signal = options.stopSignal->load()) {
+            err << Program << "interrupted by " << SignalName(signal) << '\n';
+            return 128 + signal;
+        }
+        err << Program << "cannot read the " << (options.numbers ? "numbers" : "CSV") << " file "
+            << Quoted(options.csv) << ": " << refused.message() << '\n';
         return InputError;
     }
-    return RunBatch(options, file, out, err);
+    std::istream stream(&file);
+    return RunBatch(options, stream, out, err);
 }
 
 } // namespace

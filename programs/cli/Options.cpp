@@ -99,6 +99,11 @@ ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
                                                 : "give --csv or --numbers, not both"};
             }
             const bool numbers = !v.numbers.empty();
+            if (numbers && v.separator != 0) {
+                return UsageError{"--delimiter separates the fields of a --csv file; a --numbers "
+                                  "list has one number a line, each with an optional + and "
+                                  "add-on"};
+            }
             if (numbers) {
                 v.csv = std::move(v.numbers);
             }

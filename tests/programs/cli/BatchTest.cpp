@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace stripewell {
@@ -350,11 +352,19 @@ TEST(Batch, CommandLine) {
     EXPECT_EQ(equals.out, other + "/r.csv\n");
     EXPECT_TRUE(fs::exists(other + "/712345678904.png"));
 
-    const auto usage = testing::RunProcess(STRIPEWELL_CLI, {"batch", "--csv", "x.csv"});
-    EXPECT_EQ(usage.exitCode, 64);
-    EXPECT_EQ(usage.err,
-              "stripewell-cli: missing --out-dir DIR\nTry 'stripewell-cli batch --help' for more "
-              "information.\n");
+    const std::pair<std::vector<std::string>, std::string> usages[] = {
+        {{"batch", "--csv", "x.csv"}, "missing --out-dir DIR"},
+        // A list has no fields to separate.
+        {{"batch", "--numbers", "x.txt", "--delimiter", ";", "--out-dir", out},
+         "--delimiter separates the fields of a --csv file; a --numbers list has one number a "
+         "line, each with an optional + and add-on"},
+    };
+    for (const auto& [args, message] : usages) {
+        const auto usage = testing::RunProcess(STRIPEWELL_CLI, args);
+        EXPECT_EQ(usage.exitCode, 64);
+        EXPECT_EQ(usage.err, "stripewell-cli: " + message +
+                                 "\nTry 'stripewell-cli batch --help' for more information.\n");
+    }
     const auto missing = testing::RunProcess(
         STRIPEWELL_CLI,
         {"batch", "--csv", (folder.path() / "none.csv").string(), "--out-dir", out});
@@ -705,7 +715,138 @@ TEST(Batch, ASignalStopsTheRunAndLeavesTheReport) {
     }
 }
 
-// The same stop in this process, asked for before the first row and after a few pictures.
+// The writing end of a named pipe, held open while the test runs: what it writes is taken by the
+// reader at the other end before Write returns, but for what the pipe itself holds.
+class PipeWriter {
+public:
+    explicit PipeWriter(fs::path pipe)
+        : m_pipe(std::move(pipe)) {}
+    ~PipeWriter() {
+        if (m_descriptor >= 0) {
+            close(m_descriptor);
+        }
+    }
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+    // Whether a reader has opened the pipe, which this then opens too, without waiting.
+    bool Opened() {
+        if (m_descriptor < 0) {
+            m_descriptor = open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (m_descriptor >= 0) {
+                fcntl(m_descriptor, F_SETFL, 0);
+            }
+        }
+        return m_descriptor >= 0;
+    }
+    bool Write(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = write(m_descriptor, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) {
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    fs::path m_pipe;
+    int m_descriptor = -1;
+};
+
+// A record that never ends (a line of /dev/zero, a pipe whose writer sends no line end and then
+// nothing) does not hold a run asked to stop: the signal comes once the program has taken a
+// megabyte of the record, while the pipe stays open with nothing more to read, and the run
+// stops at once: no temporary left, the report of the rows before it, or, in the header, no run.
+TEST(Batch, ASignalStopsARecordThatNeverEnds) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args; // "PIPE" for the named pipe
+        int signal;
+        int code;
+        bool report;
+    } cases[] = {
+        {"a list", {"batch", "--numbers", "PIPE", "--out-dir", "out"}, SIGINT, 130, true},
+        {"a list on standard input",
+         {"-c", "exec \"$0\" batch --numbers - --out-dir out < PIPE"},
+         SIGTERM,
+         143,
+         true},
+        {"a CSV header", {"batch", "--csv", "PIPE", "--out-dir", "out"}, SIGTERM, 143, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir folder;
+        const fs::path pipe = folder.path() / "endless";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const fs::path out = folder.path() / "out";
+        std::vector<std::string> args = c.args;
+        for (std::string& arg : args) {
+            for (auto at = arg.find("PIPE"); at != std::string::npos; at = arg.find("PIPE")) {
+                arg.replace(at, 4, pipe.string());
+            }
+            if (arg == "out") {
+                arg = out.string();
+            } else if (arg.ends_with("--out-dir out < " + pipe.string())) {
+                arg.replace(arg.find("out <"), 3, out.string());
+            }
+        }
+        const bool shell = args.front() == "-c";
+        if (shell) {
+            args.insert(args.begin() + 2, STRIPEWELL_CLI);
+        }
+        PipeWriter writer(pipe);
+        bool written = false;
+        const auto run =
+            testing::RunProcessAndSignal(shell ? "/bin/sh" : STRIPEWELL_CLI, args, c.signal, [&] {
+                written = writer.Opened() && writer.Write(std::string(1 << 20, '7'));
+                return written;
+            });
+        EXPECT_TRUE(written);
+        EXPECT_EQ(run.exitCode, c.code) << run.err;
+        const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+        if (!c.report) {
+            EXPECT_EQ(run.err, "stripewell-cli: interrupted by " + name + "\n");
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        EXPECT_EQ(StoppedAt(out / "report.csv", "interrupted by " + name, out), 1);
+        EXPECT_EQ(run.err, "stripewell-cli: interrupted by " + name +
+                               "\nstripewell-cli: stopped at row 1; the report \"" +
+                               (out / "report.csv").string() + "\" lists the rows before it\n");
+        EXPECT_EQ(FilesUnder(out), std::set<std::string>{"report.csv"});
+    }
+}
+
+// Text that raises a signal's flag once it has been read up to a place, as a handler would once
+// the program got that far.
+class SignalAt : public std::streambuf {
+public:
+    SignalAt(std::string text, std::size_t at, std::atomic<int>& flag, int signal)
+        : m_text(std::move(text))
+        , m_flag(flag)
+        , m_signal(signal) {
+        setg(m_text.data(), m_text.data(), m_text.data() + std::min(at, m_text.size()));
+    }
+
+private:
+    int_type underflow() override {
+        if (egptr() == m_text.data() + m_text.size()) {
+            return traits_type::eof();
+        }
+        m_flag = m_signal;
+        setg(m_text.data(), egptr(), m_text.data() + m_text.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+    std::string m_text;
+    std::atomic<int>& m_flag;
+    int m_signal;
+};
+
+// The same stop in this process, asked for as the first row is read and after a few pictures.
 TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
     const struct {
         int writesBeforeTheSignal;
@@ -714,7 +855,7 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.writesBeforeTheSignal);
         const testing::TempDir folder;
-        std::atomic<int> signal = c.writesBeforeTheSignal == 0 ? SIGTERM : 0;
+        std::atomic<int> signal = 0;
         auto writes = std::make_shared<std::atomic<int>>(0);
         cli::BatchOptions options = RowOptions(folder.path());
         options.stopSignal = &signal;
@@ -725,22 +866,28 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
             }
             return ::write(descriptor, data, size);
         };
-        const BatchRun run = RunRows(ManyRows(200), options);
+        const std::string csv = ManyRows(200);
+        SignalAt rows(csv, c.writesBeforeTheSignal == 0 ? csv.find('\n') + 1 : csv.size(), signal,
+                      SIGTERM);
+        std::istream in(&rows);
+        std::ostringstream out;
+        std::ostringstream err;
+        const BatchRun run = {cli::RunBatch(options, in, out, err), out.str(), err.str()};
         EXPECT_EQ(run.code, c.code);
-        const fs::path out = folder.path() / "out";
-        const long stoppedAt = StoppedAt(out / "report.csv", "interrupted by SIGTERM", out);
+        const fs::path outDir = folder.path() / "out";
+        const long stoppedAt = StoppedAt(outDir / "report.csv", "interrupted by SIGTERM", outDir);
         if (c.writesBeforeTheSignal == 0) {
             EXPECT_EQ(stoppedAt, 1);
-            EXPECT_EQ(FilesUnder(out), std::set<std::string>{"report.csv"});
+            EXPECT_EQ(FilesUnder(outDir), std::set<std::string>{"report.csv"});
         } else {
             EXPECT_GE(stoppedAt, 2);
             EXPECT_LT(stoppedAt, 100);
         }
         EXPECT_TRUE(run.err.ends_with(
             "stripewell-cli: stopped at row " + std::to_string(stoppedAt) + "; the report \"" +
-            (out / "report.csv").string() + "\" lists the rows before it\n"))
+            (outDir / "report.csv").string() + "\" lists the rows before it\n"))
             << run.err;
-        EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
+        EXPECT_EQ(HiddenFiles(outDir), std::set<std::string>{});
     }
 }
 
@@ -956,6 +1103,35 @@ TEST(BatchSpreadsheet, TheNamedSeparatorIsTheOneRead) {
         EXPECT_EQ(run.code, c.code);
         EXPECT_EQ(run.err, c.err);
     }
+}
+
+// Old spreadsheets end their lines with a CR alone: each is a row, as with LF or CRLF, and the
+// header's columns are the ones named.
+TEST(BatchSpreadsheet, LinesEndedByACrAloneAreRows) {
+    const testing::TempDir folder;
+    const BatchRun run =
+        RunRows("number;name\r71234567890;first\r036000291452;\"two\rlines\"\r\r", folder.path());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
+              "row,data,family,file,error\n"
+              "1,\" (BCDEF|67890U\",UPCA d Ferrule,first.png,\n"
+              "2,\" !DGAAA|29145S\",UPCA d Ferrule,two_lines.png,\n");
+}
+
+// A list of numbers is one number a line, with no quoting: a stray quote stays on its line
+// instead of swallowing the list, as the label sheets read a list too.
+TEST(Batch, AListOfNumbersHasNoQuoting) {
+    const testing::TempDir folder;
+    cli::BatchOptions options = RowOptions(folder.path());
+    options.numbers = true;
+    const BatchRun run = RunRows("\"71234567890\n036000291452+\"05\n04210000526\"\n", options);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
+              "row,data,family,file,error\n"
+              "1,\" (BCDEF|67890U\",UPCA d Ferrule,712345678904.png,\n"
+              "2,\" !DGAAA|29145S /a.v\",UPCA d Ferrule,036000291452.png,\n"
+              "3,\" !ECBAA|00526U\",UPCA d Ferrule,042100005264.png,\n");
 }
 
 // A cell fails its row with the words the option's usage error has; the documented defaults,

@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace stripewell::cli {
 
@@ -57,7 +58,9 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
             return InputError;
         }
     }
-    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+    if (const std::string unread = ReadNumberWhenAsked(options.inputs, STDIN_FILENO);
+        !unread.empty()) {
+        err << "stripewell-cli: " << unread << '\n';
         return InputError;
     }
     const MakeResult result = MakeBarCode(options.inputs);

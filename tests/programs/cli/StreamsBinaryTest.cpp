@@ -46,6 +46,18 @@ TEST(CliStreams, StandardInputAndOutputStandInForFiles) {
         {"printf '7 12345-67890\\r\\n' | \"$0\" encode --json -", 0, "{\"made\":true", ""},
         {"\"$0\" encode - < /dev/null", 1, "",
          "stripewell-cli: no number on standard input: give it a line"},
+        // Why standard input gives no number, and a line no number could fill read no further.
+        {"\"$0\" encode - < .", 1, "",
+         "stripewell-cli: standard input is a folder, not a line with a number: give it a line"},
+        {"\"$0\" encode --json - < .", 1, "{\"error\":\"standard input is a folder",
+         "stripewell-cli: standard input is a folder"},
+        {"\"$0\" encode - <&-", 1, "",
+         "stripewell-cli: standard input cannot be read (Bad file descriptor): give it a line"},
+        {"\"$0\" export -o x - < /dev/zero", 1, "",
+         "stripewell-cli: the line on standard input is longer than 1024 bytes, more than any "
+         "number could be\n"},
+        {"head -c 1025 /dev/zero | tr '\\0' 7 | \"$0\" encode -", 1, "",
+         "stripewell-cli: the line on standard input is longer than 1024 bytes"},
         {"\"$0\" export -o - 71234567890", 0, "\x89PNG\r\n", ""},
         {"echo 71234567890 | \"$0\" export --format gif -o - -", 0, "GIF8", ""},
         {"\"$0\" export --format=svg -o - 71234567890", 0, "<?xml", ""},

@@ -2,6 +2,7 @@
 
 #include "output/LabelStock.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,13 +12,16 @@ namespace stripewell::help {
 
 namespace {
 
-std::optional<std::string> ReadInstalled(const std::filesystem::path& file) {
+std::optional<std::string> ReadInstalled(const std::filesystem::path& file, std::error_code& why) {
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
+        why = {errno != 0 ? errno : EIO, std::generic_category()};
         return std::nullopt;
     }
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
+        why = {EIO, std::generic_category()};
         return std::nullopt;
     }
     return content;
@@ -52,8 +56,15 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
     }
     std::error_code error;
     std::filesystem::create_directories(userFolder, error);
-    if (error || !std::filesystem::is_directory(userFolder, error)) {
-        result.error = "Cannot make the folder " + userFolder.string();
+    if (!error && !std::filesystem::is_directory(userFolder, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+        // The system's "File exists" says less than what is there.
+        const bool fileThere =
+            error == std::errc::file_exists || error == std::errc::not_a_directory;
+        result.error = "Cannot make the folder " + userFolder.string() + ": " +
+                       (fileThere ? "a file is in the way" : error.message());
         return result;
     }
     for (const auto& [source, name] : UserFiles(settingsFileName)) {
@@ -61,13 +72,14 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
         if (AlreadyThere(target, files)) {
             continue;
         }
-        const std::optional<std::string> content = ReadInstalled(dataFolder / source);
+        std::error_code why;
+        const std::optional<std::string> content = ReadInstalled(dataFolder / source, why);
         if (!content) {
-            result.error = "Cannot read " + (dataFolder / source).string();
+            result.error = "Cannot read " + (dataFolder / source).string() + ": " + why.message();
             return result;
         }
-        if (!files.WriteAtomically(target, *content)) {
-            result.error = "Unable to write to " + target.string();
+        if (!files.WriteAtomically(target, *content, why)) {
+            result.error = "Cannot write " + target.string() + ": " + why.message();
             return result;
         }
         result.created.push_back(target);

@@ -75,11 +75,15 @@ TEST(UserSetup, ReportsWhyTheFolderIsNotComplete) {
          accepting,
          "The system reports no documents folder"},
         {"a refused write", folder, DataFolder, refusing,
-         "Unable to write to " + (folder / "stripewelltips.ini").string()},
+         "Cannot write " + (folder / "stripewelltips.ini").string() + ": Read-only file system"},
         {"no installation", folder, home.path() / "none", accepting,
-         "Cannot read " + (home.path() / "none" / "stripewelltips.ini").string()},
+         "Cannot read " + (home.path() / "none" / "stripewelltips.ini").string() +
+             ": No such file or directory"},
         {"a file where the folder goes", home.path() / "Tallon" / "stripewelltips.ini" / "x",
-         DataFolder, accepting, "Cannot make the folder "},
+         DataFolder, accepting,
+         "Cannot make the folder " +
+             (home.path() / "Tallon" / "stripewelltips.ini" / "x").string() +
+             ": a file is in the way"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +94,7 @@ TEST(UserSetup, ReportsWhyTheFolderIsNotComplete) {
             SetUpUserFolder(c.folder, c.data, "stripewelltips.ini", c.files);
         EXPECT_FALSE(result);
         EXPECT_TRUE(result.created.empty());
-        EXPECT_TRUE(result.error.starts_with(c.error)) << result.error;
+        EXPECT_EQ(result.error, c.error);
     }
     EXPECT_TRUE(accepting.Writes().empty());
 }

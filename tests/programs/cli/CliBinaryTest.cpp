@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -439,6 +440,50 @@ TEST(CliBinary, SetupUserMakesTheFolderOnceAndNeverReplacesAFile) {
 
     const auto extra = RunProcess(STRIPEWELL_CLI, {"setup-user", "now"}, env);
     EXPECT_EQ(extra.exitCode, 64);
+}
+
+// A set-up that cannot be completed says why: a file where the folder goes, a file that cannot be
+// written where it goes.
+TEST(CliBinary, SetupUserSaysWhyTheFolderIsNotComplete) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> prepare; // given the folder to be made
+        std::function<std::string(const fs::path&)> message;
+    } cases[] = {
+        {"a file where the folder goes",
+         [](const fs::path& folder) {
+             fs::create_directories(folder.parent_path());
+             std::ofstream(folder) << "x";
+         },
+         [](const fs::path& folder) {
+             return "cannot make the folder " + folder.string() + "/: a file is in the way";
+         }},
+        {"a link into a folder that is not there",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             fs::create_symlink(folder / "gone" / "tips.ini", folder / "stripewelltips.ini");
+         },
+         [](const fs::path& folder) {
+             return "cannot write " + (folder / "stripewelltips.ini").string() +
+                    ": No such file or directory";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir home;
+        const fs::path folder = home.path() / "Documents" / "Tallon";
+        c.prepare(folder);
+        std::ofstream(home.path() / "fonts.conf")
+            << "<fontconfig><dir prefix=\"xdg\">fonts</dir></fontconfig>\n";
+        const auto run = RunProcess(
+            STRIPEWELL_CLI, {"setup-user"},
+            {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
+             "XDG_DATA_HOME=" + (home.path() / "data").string(),
+             "FONTCONFIG_FILE=" + (home.path() / "fonts.conf").string(), "QT_QPA_PLATFORM="});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "stripewell-cli: " + c.message(folder) + "\n");
+    }
 }
 
 // Without a usable home or documents folder there is nothing to set up: before, the toolkit's

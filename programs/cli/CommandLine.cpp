@@ -451,13 +451,8 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
             values.file = std::string(StandardStream);
             return {};
         }
-        constexpr std::array<std::string_view, 3> Streams = {"standard input", "standard output",
-                                                             "standard error"};
-        const std::string what = *stream >= 0 && *stream < 3
-                                     ? std::string(Streams[static_cast<std::size_t>(*stream)])
-                                     : "descriptor " + std::to_string(*stream) + " of this program";
-        return "-o '" + SingleLine(value) + "' names " + what + ", not a file: name a file" +
-               (extensionForced ? ", or - for standard output" : "");
+        return "-o '" + SingleLine(value) + "' names " + DescribeStream(*stream) +
+               ", not a file: name a file" + (extensionForced ? ", or - for standard output" : "");
     }
     if (value.empty()) {
         return "option -o needs a file name";

@@ -158,15 +158,29 @@ CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args)
     return std::monostate{};
 }
 
+namespace {
+
+struct StandardStreamRow {
+    int descriptor;
+    std::string_view name; // in /dev
+    std::string_view said;
+};
+
+constexpr std::array<StandardStreamRow, 3> StandardStreams = {{
+    {0, "/dev/stdin", "standard input"},
+    {1, "/dev/stdout", "standard output"},
+    {2, "/dev/stderr", "standard error"},
+}};
+
+} // namespace
+
 std::optional<int> StreamDescriptorOf(std::string_view path) {
     namespace fs = std::filesystem;
     std::error_code ignored;
     const std::string name = fs::absolute(fs::path(path), ignored).lexically_normal().string();
-    constexpr std::array<std::pair<std::string_view, int>, 3> Named = {
-        {{"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}}};
-    for (const auto& [named, descriptor] : Named) {
-        if (name == named) {
-            return descriptor;
+    for (const StandardStreamRow& stream : StandardStreams) {
+        if (name == stream.name) {
+            return stream.descriptor;
         }
     }
     for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
@@ -182,6 +196,15 @@ std::optional<int> StreamDescriptorOf(std::string_view path) {
         }
     }
     return std::nullopt;
+}
+
+std::string DescribeStream(int descriptor) {
+    for (const StandardStreamRow& stream : StandardStreams) {
+        if (stream.descriptor == descriptor) {
+            return std::string(stream.said);
+        }
+    }
+    return "descriptor " + std::to_string(descriptor) + " of this program";
 }
 
 std::string DescribeModule(int pointSize, BarHeight height) {

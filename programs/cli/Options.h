@@ -39,6 +39,9 @@ inline constexpr std::string_view StandardStream = "-";
 // for any other name. Such a name is no file to write beside: -o takes standard output's as -.
 std::optional<int> StreamDescriptorOf(std::string_view path);
 
+// "standard output", or "descriptor 5 of this program".
+std::string DescribeStream(int descriptor);
+
 struct ExportOptions {
     MakeInputs inputs;
     output::ExportResolution resolution = output::DefaultExportResolution;

@@ -204,13 +204,32 @@ std::error_code make_error_code(SpecialFile kind) {
     return {static_cast<int>(kind), SpecialFileCategory()};
 }
 
+std::error_code SpecialFileAt(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        return {};
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return SpecialFile::NamedPipe;
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return SpecialFile::Socket;
+    }
+    return SpecialFile::Device;
+}
+
 AtomicFile::AtomicFile(std::string path, WriteCall write, Sync sync)
     : m_target(std::move(path))
     , m_write(std::move(write))
     , m_sync(sync) {
     struct stat existing {};
     bool replacing = false;
-    m_error = FollowLinks(m_target);
+    // The links are followed by reading them, as they are written; the system's own following
+    // sees through the links of /proc/self/fd ("pipe:[8]"), which reading them cannot.
+    m_error = SpecialFileAt(m_target);
+    if (!m_error) {
+        m_error = FollowLinks(m_target);
+    }
     if (!m_error) {
         m_error = CheckTarget(m_target, existing, replacing);
     }

@@ -27,6 +27,10 @@ enum class SpecialFile { NamedPipe = 1, Device, Socket };
 const std::error_category& SpecialFileCategory();
 std::error_code make_error_code(SpecialFile kind);
 
+// The SpecialFile the path names, through any links (those of /proc/self/fd too); none when it
+// names a regular file, a folder or nothing.
+std::error_code SpecialFileAt(const std::string& path);
+
 // Every file written for the user goes through here. The bytes go to a hidden temporary file in
 // the folder of the file they are meant for and are renamed over it by Commit, so that a reader
 // sees the old file or the new one, never a part, and a failure leaves the old file whole and no

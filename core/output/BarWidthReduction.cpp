@@ -24,6 +24,12 @@ constexpr std::array<UnitName, 4> Units = {{
 } // namespace
 
 std::optional<BarWidthReduction> ParseBarWidthReduction(std::string_view text) {
+    // None at all needs no unit: "0" is what the options' help gives as the default.
+    double zero = 1;
+    if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zero);
+        !text.empty() && error == std::errc() && end == text.data() + text.size() && zero == 0) {
+        return BarWidthReduction{0, ReductionUnit::Millimetres};
+    }
     for (const UnitName& name : Units) {
         if (!text.ends_with(name.suffix)) {
             continue;
@@ -35,8 +41,10 @@ std::optional<BarWidthReduction> ParseBarWidthReduction(std::string_view text) {
         double amount = 0;
         const auto [end, error] =
             std::from_chars(number.data(), number.data() + number.size(), amount);
+        // A bar cannot be drawn wider than its font draws it: that is what a negative amount
+        // would ask.
         if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
-            !std::isfinite(amount)) {
+            !std::isfinite(amount) || amount < 0) {
             return std::nullopt;
         }
         return BarWidthReduction{amount, name.unit};

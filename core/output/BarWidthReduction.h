@@ -18,8 +18,8 @@ struct BarWidthReduction {
     bool operator==(const BarWidthReduction&) const = default;
 };
 
-// "0.03mm", "1.5mil", "2px" or "10%", a space allowed before the unit; nothing when the text is
-// no number of one of these units.
+// "0.03mm", "1.5mil", "2px" or "10%", a space allowed before the unit, or 0 without one; nothing
+// when the text is no amount of one of these units, or a negative one.
 std::optional<BarWidthReduction> ParseBarWidthReduction(std::string_view text);
 
 // As it was given: "0.03 mm", "1.5 mil", "2 px", "10 %".

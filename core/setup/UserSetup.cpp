@@ -2,6 +2,7 @@
 
 #include "output/LabelStock.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,13 +12,16 @@ namespace stripewell::help {
 
 namespace {
 
-std::optional<std::string> ReadInstalled(const std::filesystem::path& file) {
+std::optional<std::string> ReadInstalled(const std::filesystem::path& file, std::error_code& why) {
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
+        why = {errno != 0 ? errno : EIO, std::generic_category()};
         return std::nullopt;
     }
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
+        why = {EIO, std::generic_category()};
         return std::nullopt;
     }
     return content;
@@ -57,10 +61,14 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
     }
     std::error_code error;
     std::filesystem::create_directories(userFolder, error);
+    if (!error && !std::filesystem::is_directory(userFolder, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
     if (error) {
-        // The system's "Not a directory" says little to a user.
-        const std::string cause =
-            error == std::errc::not_a_directory ? "a file is in the way" : error.message();
+        // The system's "File exists" or "Not a directory" says less than what is there.
+        const bool fileThere =
+            error == std::errc::file_exists || error == std::errc::not_a_directory;
+        const std::string cause = fileThere ? "a file is in the way" : error.message();
         return fail(UserSetupFailure::CannotMakeFolder, cause,
                     "Cannot make the folder " + userFolder.string() + ": " + cause);
     }
@@ -69,14 +77,18 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
         if (AlreadyThere(target, files)) {
             continue;
         }
-        const std::optional<std::string> content = ReadInstalled(dataFolder / source);
+        std::error_code why;
+        const std::optional<std::string> content = ReadInstalled(dataFolder / source, why);
         if (!content) {
             const std::string file = (dataFolder / source).string();
-            return fail(UserSetupFailure::NotInstalled, file, "Cannot read " + file);
+            return fail(UserSetupFailure::NotInstalled, file,
+                        "Cannot read " + file + ": " + why.message());
         }
-        if (!files.WriteAtomically(target, *content)) {
-            return fail(UserSetupFailure::CannotMakeFolder, "unable to write to " + target.string(),
-                        "Unable to write to " + target.string());
+        if (!files.WriteAtomically(target, *content, why)) {
+            const std::string cause =
+                "unable to write to " + target.string() + (why ? ": " + why.message() : "");
+            return fail(UserSetupFailure::CannotMakeFolder, cause,
+                        "Cannot write " + target.string() + (why ? ": " + why.message() : ""));
         }
         result.created.push_back(target);
     }

@@ -72,12 +72,25 @@ std::optional<Match> FindInstalled(const std::string& name, std::string& error) 
     return Match{reinterpret_cast<const char*>(file), index};
 }
 
+// Whether the name ends as the name of a font file does; no font family is named so.
+bool LooksLikeAFontFile(const std::string& name) {
+    const std::string extension = Folded(std::filesystem::path(name).extension().string());
+    for (const char* font : {".ttf", ".otf", ".ttc", ".otc", ".pfb", ".pfa", ".woff", ".woff2"}) {
+        if (extension == font) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<TextFont> TextFont::Open(const std::string& name, std::string& error) {
     std::optional<Match> match;
     std::error_code ignored;
-    if (name.find('/') != std::string::npos) {
+    // A file in the current folder is named without a folder part.
+    if (name.find('/') != std::string::npos || LooksLikeAFontFile(name) ||
+        std::filesystem::is_regular_file(name, ignored)) {
         if (!std::filesystem::is_regular_file(name, ignored)) {
             error = "there is no font file '" + name + "'";
             return nullptr;

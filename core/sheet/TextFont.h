@@ -9,7 +9,8 @@ struct FT_LibraryRec_;
 namespace stripewell::sheet {
 
 // An installed font for the text under the bar codes, found by the name fontconfig knows it by
-// ("Liberation Sans", "DejaVu Serif:bold") or by the path of its file, opened with FreeType.
+// ("Liberation Sans", "DejaVu Serif:bold") or by the path of its file ("LocalFont.ttf" in the
+// current folder too), opened with FreeType.
 class TextFont {
 public:
     // Null, with why in error, when no installed font has that name (fontconfig would give a

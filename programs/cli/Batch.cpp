@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
+#include "cli/DescriptorInput.h"
 #include "cli/PictureCommands.h"
 #include "cli/Refusals.h"
 #include "encoding/MakeBarCode.h"
@@ -150,8 +151,8 @@ std::string ReadRow(const std::vector<std::string>& fields,
             }
             break;
         case Column::PointSize:
-            if (!value.empty() && !ParseDecimalInteger(value)) {
-                return BadValue("point_size", value, "a whole number of points");
+            if (!value.empty() && !ParsePointSize(value)) {
+                return BadValue("point_size", value, PointSizeForm);
             }
             if (!value.empty()) {
                 row.inputs.PointSizeText = value;
@@ -201,20 +202,6 @@ std::string ReadRow(const std::vector<std::string>& fields,
         return "a sup is given but sup_kind is none";
     }
     return {};
-}
-
-// A spreadsheet reads a number column as numbers and drops their leading zeros: a number too
-// short was most likely typed with them.
-std::string LostZerosHint(const MakeInputs& inputs, const MakeResult& result) {
-    const std::size_t digits = result.CleanedNumber.size();
-    // UPC-E's short form has 7 digits, a number for it to compress 11; both start with 0.
-    const std::size_t shortest = inputs.Symbol == SymbolType::UpcE && digits < 7 ? 7 : 11;
-    if (digits == 0 || digits >= shortest || (inputs.Symbol == SymbolType::UpcE && digits == 7)) {
-        return {};
-    }
-    return "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
-           "write the number as " +
-           std::string(shortest - digits, '0') + result.CleanedNumber;
 }
 
 // The names already given in this run, kept as 64-bit hashes so that a long run holds a few
@@ -346,7 +333,7 @@ private:
                                                 m_readBack, job.warnings);
             }
         } catch (const std::exception& failure) {
-            job.error = std::string("Cannot make the picture: ") + failure.what();
+            job.error = std::string("cannot make the picture: ") + failure.what();
             job.file.clear();
         }
     }
@@ -498,6 +485,10 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     }
     // A list of numbers reads as a CSV file whose fields are separated by "+", without a header.
     CsvReader reader(csv, options.numbers ? '+' : options.separator);
+    reader.StopWhen(options.stopSignal);
+    if (options.numbers) {
+        reader.TakeQuotesAsText();
+    }
     std::vector<std::optional<Column>> columns;
     std::vector<std::string> unused;
     if (options.numbers) {
@@ -613,7 +604,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                 // Said once for each way it was rounded, not for every row.
                 if (!job->reductionNote.empty() &&
                     reductionNotes.insert(job->reductionNote).second) {
-                    err << Program << job->reductionNote << '\n';
+                    err << Program << Said(job->reductionNote) << '\n';
                 }
             }
             if (job->stopsTheRun) {
@@ -621,8 +612,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             }
             const std::string line = std::to_string(job->row) + ',' + CsvField(job->result.Data) +
                                      ',' + CsvField(job->result.FontFamily) + ',' +
-                                     CsvField(job->file) + ',' + CsvField(SingleLine(job->error)) +
-                                     '\n';
+                                     CsvField(job->file) + ',' + CsvField(Said(job->error)) + '\n';
             if (const std::error_code written = report.Write(line.data(), line.size())) {
                 firstUnreported = job->row;
                 stop.reportFailed = true;
@@ -672,7 +662,8 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
                 if (!job->result.Made) {
-                    job->error = RefusalText(job->result) + LostZerosHint(row.inputs, job->result);
+                    job->error = RefusalText(job->result, options.numbers ? NumberSource::NumberList
+                                                                          : NumberSource::CsvRow);
                 }
             }
             if (job->error.empty() && options.verify) {
@@ -736,11 +727,11 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
     if (stop && !complete) {
         const long stoppedAt = firstUnreported != 0 ? firstUnreported : rowNumber + 1;
         const std::string stoppedAtRow = "stopped at row " + std::to_string(stoppedAt);
-        err << Program << SingleLine(stop.cause) << '\n';
+        err << Program << Said(stop.cause) << '\n';
         if (!stop.reportFailed) {
             // Quoted whether it needs to be or not, so that the line reads as documented.
             std::string marker = "incomplete,,,,\"";
-            for (const char c : stoppedAtRow + ": " + SingleLine(stop.cause)) {
+            for (const char c : stoppedAtRow + ": " + Said(stop.cause)) {
                 marker += c == '"' ? "\"\"" : std::string(1, c);
             }
             marker += "\"\n";
@@ -865,16 +856,26 @@ int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, 
 
     const StopSignalHandlers handlers;
     options.stopSignal = &StopSignal;
+    if (options.csv == "-" && &in == &std::cin) {
+        DescriptorInput standardInput(STDIN_FILENO, options.stopSignal);
+        std::istream stream(&standardInput);
+        return RunBatch(options, stream, out, err);
+    }
     if (options.csv == "-") {
         return RunBatch(options, in, out, err);
     }
-    std::ifstream file(options.csv, std::ios::binary);
-    if (!file) {
-        err << Program << "cannot read the CSV file " << Quoted(options.csv) << ": "
-            << std::strerror(errno) << '\n';
+    DescriptorInput file(options.csv, options.stopSignal);
+    if (const std::error_code refused = file.Error()) {
+        if (const int signal = options.stopSignal->load()) {
+            err << Program << "interrupted by " << SignalName(signal) << '\n';
+            return 128 + signal;
+        }
+        err << Program << "cannot read the " << (options.numbers ? "numbers" : "CSV") << " file "
+            << Quoted(options.csv) << ": " << refused.message() << '\n';
         return InputError;
     }
-    return RunBatch(options, file, out, err);
+    std::istream stream(&file);
+    return RunBatch(options, stream, out, err);
 }
 
 } // namespace

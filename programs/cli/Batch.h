@@ -25,8 +25,8 @@ struct BatchOptions {
     ReadBack readBack = nullptr; // how --verify reads the pictures
     bool progress = false;       // a progress bar on err
     unsigned workers = 0;        // the threads that make the pictures; 0: one a core, at most 8
-    // The run stops before its next row once this holds a signal's number, as a handler of
-    // SIGINT and SIGTERM sets it; never stops when null.
+    // The run stops before its next row, or inside the record being read, once this holds a
+    // signal's number, as a handler of SIGINT and SIGTERM sets it; never stops when null.
     const std::atomic<int>* stopSignal = nullptr;
     // How the report's and the pictures' bytes are written; ::write when empty. The pictures'
     // is called from several threads at once.

@@ -8,21 +8,26 @@
 #include "text/SingleLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
+#include <unistd.h>
 
 namespace stripewell::cli {
 
 namespace {
 
 int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
-    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+    if (const std::string unread = ReadNumberWhenAsked(options.inputs, STDIN_FILENO);
+        !unread.empty()) {
         if (options.output == EncodeOutput::Json) {
-            SayJsonFailure(out, "no number on standard input", InputError);
+            SayJsonFailure(out, unread, InputError);
         }
+        err << "stripewell-cli: " << unread << '\n';
         return InputError;
     }
     const MakeResult result = MakeBarCode(options.inputs);
@@ -87,26 +92,65 @@ void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& m
     }
 }
 
+std::string Said(std::string_view message) {
+    std::string said = SingleLine(message);
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (!said.empty() && upper(said[0]) && (said.size() == 1 || lower(said[1]) || said[1] == ' ')) {
+        said[0] = static_cast<char>(said[0] - 'A' + 'a');
+    }
+    return said;
+}
+
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
     nlohmann::ordered_json json;
-    json["error"] = message;
+    json["error"] = Said(message);
     json["exit"] = exit;
     out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
-bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err) {
+std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor) {
     if (inputs.NumberText != StandardStream) {
-        return true;
+        return {};
     }
-    if (!std::getline(in, inputs.NumberText)) {
-        err << "stripewell-cli: no number on standard input: give it a line, as in 'echo "
-               "71234567890 | stripewell-cli encode -'\n";
-        return false;
+    constexpr std::string_view Example = "give it a line, as in 'echo 71234567890 | "
+                                         "stripewell-cli encode -'";
+    // Read a piece at a time up to the first line end, and never more than the longest line.
+    std::string line;
+    bool ended = false;
+    while (!ended && line.size() <= MaxNumberLineBytes) {
+        char piece[256];
+        const ssize_t got = read(descriptor, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int why = errno;
+            return "standard input " +
+                   (why == EISDIR ? std::string("is a folder, not a line with a number")
+                                  : "cannot be read (" + std::string(std::strerror(why)) + ")") +
+                   ": " + std::string(Example);
+        }
+        if (got == 0) {
+            break;
+        }
+        const std::string_view read(piece, static_cast<std::size_t>(got));
+        const auto end = read.find('\n');
+        line += read.substr(0, end);
+        ended = end != std::string_view::npos;
     }
-    if (inputs.NumberText.ends_with('\r')) {
-        inputs.NumberText.pop_back();
+    if (line.size() > MaxNumberLineBytes) {
+        return "the line on standard input is longer than " + std::to_string(MaxNumberLineBytes) +
+               " bytes, more than any number could be";
     }
-    return true;
+    if (line.empty() && !ended) {
+        return "no number on standard input: " + std::string(Example);
+    }
+    if (line.ends_with('\r')) {
+        line.pop_back();
+    }
+    inputs.NumberText = std::move(line);
+    return {};
 }
 
 int MakeFailureCode(const MakeResult& result) {
@@ -115,7 +159,7 @@ int MakeFailureCode(const MakeResult& result) {
 }
 
 int UsageFailure(std::string_view message, std::ostream& err, std::string_view command) {
-    err << "stripewell-cli: " << message << "\nTry 'stripewell-cli "
+    err << "stripewell-cli: " << Said(message) << "\nTry 'stripewell-cli "
         << (command.empty() ? "" : std::string(command) + " ") << "--help' for more information.\n";
     return Usage;
 }

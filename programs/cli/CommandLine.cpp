@@ -217,7 +217,7 @@ constexpr std::array<ColumnRow, 11> Columns = {{
     {Column::Height, "height", "{heights}: the bar height", DefaultHeightText},
     {Column::Hr, "hr", "1 or 0: UPC-A with or without the human-readable digits",
      [] { return Text(MakeInputs{}.HumanReadable ? "1" : "0"); }},
-    {Column::PointSize, "point_size", "the point size, a decimal integer", DefaultPointSizeText},
+    {Column::PointSize, "point_size", "the point size, a whole number from 1", DefaultPointSizeText},
     {Column::Resolution, "resolution", "{resolutions}", DefaultResolutionText},
     {Column::Format, "format", "{formats}", DefaultFormatText},
     {Column::Name, "name",
@@ -312,9 +312,9 @@ std::string Filled(std::string_view text) {
 using Apply = std::string (*)(CommandValues& values, std::string_view name, std::string_view value);
 
 std::string SetPointSize(CommandValues& values, std::string_view name, std::string_view value) {
-    if (!ParseDecimalInteger(value)) {
+    if (!ParsePointSize(value)) {
         return InvalidValue(name, value,
-                            "a whole number of points, such as " + DefaultPointSizeText());
+                            std::string(PointSizeForm) + ", such as " + DefaultPointSizeText());
     }
     values.inputs.PointSizeText = std::string(value);
     values.pointSizeGiven = true;
@@ -445,6 +445,15 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
         values.file = std::string(value);
         return {};
     }
+    // A stream's name is no file, and one with an extension added would be a new file in /dev.
+    if (const std::optional<int> stream = StreamDescriptorOf(value)) {
+        if (extensionForced && *stream == 1) {
+            values.file = std::string(StandardStream);
+            return {};
+        }
+        return "-o '" + SingleLine(value) + "' names " + DescribeStream(*stream) +
+               ", not a file: name a file" + (extensionForced ? ", or - for standard output" : "");
+    }
     if (value.empty()) {
         return "option -o needs a file name";
     }
@@ -551,8 +560,8 @@ const std::array<OptionRow, 46> Options = {{
     {"--format", "FORMAT", Bit(Command::Export), "{formats}", DefaultFormatText, SetFormat},
     {"-o", "FILE", Bit(Command::Export),
      "the file to write; its extension is always set to the format's, so "
-     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - writes the "
-     "picture to standard output instead, in --format's format", nullptr,
+     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - (or "
+     "/dev/stdout) writes the picture to standard output instead, in --format's format", nullptr,
      [](V& v, N, N value) { return SetFile(v, value, true); }, true},
     {"--verify", "", Bit(Command::Export),
      "read the written picture back with two decoders, ZXing-cpp and zbar; exit 1 when they "

@@ -77,7 +77,7 @@ inline constexpr std::string_view DefaultReportName = "report.csv";
 
 // What a bar width reduction is written as, for the messages that refuse one.
 inline constexpr std::string_view BarWidthReductionForm =
-    "a number and a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px";
+    "0, or an amount with a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px";
 
 // The columns of a sheet's report, in order.
 std::span<const std::string_view> SheetReportColumns();

@@ -26,16 +26,16 @@ void CsvReader::SniffSeparator() {
     std::size_t tabs = 0;
     bool quoted = false;
     bool blank = true;
-    for (int c = m_in.get(); c != EndOfInput && m_readAhead.size() < MaxRecordBytes;
+    for (int c = m_in.get(); c != EndOfInput && m_readAhead.size() < MaxRecordBytes && !Stopping();
          c = m_in.get()) {
         m_readAhead += static_cast<char>(c);
         if (c == '"') {
             quoted = !quoted;
-        } else if (c == '\n' && !quoted) {
+        } else if ((c == '\n' || c == '\r') && !quoted) {
             if (!blank) {
                 break;
             }
-        } else if (!quoted && c != '\r' && c != ' ') {
+        } else if (!quoted && c != ' ') {
             commas += c == ',' ? 1 : 0;
             semicolons += c == ';' ? 1 : 0;
             tabs += c == '\t' ? 1 : 0;
@@ -45,7 +45,14 @@ void CsvReader::SniffSeparator() {
     m_separator = semicolons > commas && semicolons >= tabs ? ';' : tabs > commas ? '\t' : ',';
 }
 
+bool CsvReader::Stopping() const {
+    return m_stop != nullptr && m_stop->load(std::memory_order_relaxed) != 0;
+}
+
 int CsvReader::Get() {
+    if (Stopping()) {
+        return EndOfInput;
+    }
     if (m_readAheadUsed < m_readAhead.size()) {
         return static_cast<unsigned char>(m_readAhead[m_readAheadUsed++]);
     }
@@ -71,8 +78,17 @@ CsvRead CsvReader::Next(std::vector<std::string>& fields) {
     if (m_over) {
         return CsvRead::End;
     }
+    const auto stopped = [&] {
+        m_over = true;
+        fields.clear();
+        m_problem = "the reading was stopped";
+        return CsvRead::Stopped;
+    };
     int c = Get();
     if (c == EndOfInput) {
+        if (Stopping()) {
+            return stopped();
+        }
         m_over = true;
         if (m_in.bad()) {
             m_problem = "it could not be read to the end";
@@ -107,6 +123,9 @@ CsvRead CsvReader::Next(std::vector<std::string>& fields) {
     };
     for (;; c = Get()) {
         if (c == EndOfInput) {
+            if (Stopping()) {
+                return stopped();
+            }
             if (m_in.bad()) {
                 m_over = true;
                 m_problem = "it could not be read to the end";
@@ -123,7 +142,7 @@ CsvRead CsvReader::Next(std::vector<std::string>& fields) {
         }
         if (state == State::Quoted) {
             if (c != '"') {
-                m_line += c == '\n' ? 1 : 0;
+                m_line += c == '\n' || (c == '\r' && Peek() != '\n') ? 1 : 0;
                 keep(c);
             } else if (Peek() == '"') {
                 keep(Get());
@@ -132,12 +151,13 @@ CsvRead CsvReader::Next(std::vector<std::string>& fields) {
             }
         } else if (c == m_separator) {
             endField();
-        } else if (c == '\n') {
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && Peek() == '\n') {
+                Get();
+            }
             ++m_line;
             break;
-        } else if (c == '\r' && Peek() == '\n') {
-            continue;
-        } else if (c == '"' && state == State::FieldStart) {
+        } else if (c == '"' && state == State::FieldStart && m_quoting) {
             state = State::Quoted;
             quoteLine = m_line;
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <istream>
 #include <string>
@@ -15,13 +16,15 @@ enum class CsvRead {
     TooLarge,   // a record with more fields or bytes than a record may hold, skipped to its end
     Unclosed,   // a quoted field runs to the end of the input
     Unreadable, // the input failed
+    Stopped,    // the stop flag was set while the record was read
 };
 
 // Reads comma-separated (or semicolon- or tab-separated) records one at a time, as spreadsheets
 // write them: a field that starts with a double quote may hold commas, line breaks and doubled
 // quotes up to its closing quote (a quote anywhere else is a character like any other); lines end
-// in LF or CRLF; a UTF-8 byte order mark before the first record is skipped. Never goes back in the
-// input, so a pipe reads as a file does, and holds at most one record of bounded size.
+// in LF, CRLF or a CR alone (as old spreadsheets write them; a CR inside quotes is data); a UTF-8
+// byte order mark before the first record is skipped. Never goes back in the input, so a pipe
+// reads as a file does, and holds at most one record of bounded size.
 class CsvReader {
 public:
     static constexpr std::size_t MaxFields = 512;
@@ -37,6 +40,14 @@ public:
 
     // The separator the fields are read with; Sniffed until the first Next.
     char Separator() const { return m_separator; }
+
+    // A list, one entry a line: a double quote is a character like any other.
+    void TakeQuotesAsText() { m_quoting = false; }
+
+    // Next gives up with Stopped once the flag holds anything but 0, looking at it before each
+    // byte it takes, so that a record that never ends (a line of /dev/zero) does not hold a run
+    // that was asked to stop. The input is over after it.
+    void StopWhen(const std::atomic<int>* flag) { m_stop = flag; }
 
     // The next record's fields. A blank line is a record of one empty field. After Unclosed or
     // Unreadable the input is over; after TooLarge the next record follows.
@@ -54,9 +65,12 @@ private:
     void SniffSeparator();
     int Get();
     int Peek();
+    bool Stopping() const;
 
     std::istream& m_in;
     char m_separator;
+    bool m_quoting = true;
+    const std::atomic<int>* m_stop = nullptr;
     std::string m_readAhead; // bytes read while looking for a byte order mark that were data
     std::size_t m_readAheadUsed = 0;
     bool m_started = false;

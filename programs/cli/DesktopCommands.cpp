@@ -29,7 +29,7 @@ int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
     const std::string problem = platform::DocumentsFolderProblem(
         std::getenv("HOME"), QFile::encodeName(documents).toStdString());
     if (!problem.empty()) {
-        err << "stripewell-cli: " << SingleLine(problem) << '\n';
+        err << "stripewell-cli: " << Said(problem) << '\n';
         return InputError;
     }
     const std::filesystem::path userFolder =
@@ -47,10 +47,10 @@ int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
         out << file.string() << '\n';
     }
     if (!fonts.problem.empty()) {
-        err << "stripewell-cli: " << SingleLine(fonts.problem) << '\n';
+        err << "stripewell-cli: " << Said(fonts.problem) << '\n';
     }
     if (!result) {
-        err << "stripewell-cli: " << SingleLine(result.error) << '\n';
+        err << "stripewell-cli: " << Said(result.error) << '\n';
         return InputError;
     }
     return Success;
@@ -100,7 +100,7 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
     page.sampleText = result.Data;
     page.fontFamily = result.FontFamily;
     if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
     out << options.file << '\n';

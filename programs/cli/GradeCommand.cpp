@@ -75,7 +75,7 @@ std::string Take(GradeArguments& arguments, std::string_view name, const std::st
 int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err) {
     const grade::GradeReport report = grade::GradePictureFile(arguments.file, arguments.options);
     if (report.error) {
-        err << "stripewell-cli: " << SingleLine(report.error.message()) << '\n';
+        err << "stripewell-cli: " << Said(report.error.message()) << '\n';
         return InputError;
     }
     // A plot on standard output has it to itself; the report goes to standard error then.
@@ -90,7 +90,7 @@ int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err)
         if (const output::OutputError error =
                 plotOut ? grade::WriteProfilePlot(report, out)
                         : grade::WriteProfilePlot(report, arguments.plot)) {
-            err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+            err << "stripewell-cli: " << Said(error.message()) << '\n';
             return InputError;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "output/ModuleWidth.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +99,11 @@ ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
                                                 : "give --csv or --numbers, not both"};
             }
             const bool numbers = !v.numbers.empty();
+            if (numbers && v.separator != 0) {
+                return UsageError{"--delimiter separates the fields of a --csv file; a --numbers "
+                                  "list has one number a line, each with an optional + and "
+                                  "add-on"};
+            }
             if (numbers) {
                 v.csv = std::move(v.numbers);
             }
@@ -149,6 +156,55 @@ CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args)
         return Checked(ParseCommandArgs(command, args));
     }
     return std::monostate{};
+}
+
+namespace {
+
+struct StandardStreamRow {
+    int descriptor;
+    std::string_view name; // in /dev
+    std::string_view said;
+};
+
+constexpr std::array<StandardStreamRow, 3> StandardStreams = {{
+    {0, "/dev/stdin", "standard input"},
+    {1, "/dev/stdout", "standard output"},
+    {2, "/dev/stderr", "standard error"},
+}};
+
+} // namespace
+
+std::optional<int> StreamDescriptorOf(std::string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const std::string name = fs::absolute(fs::path(path), ignored).lexically_normal().string();
+    for (const StandardStreamRow& stream : StandardStreams) {
+        if (name == stream.name) {
+            return stream.descriptor;
+        }
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (!name.starts_with(folder)) {
+            continue;
+        }
+        const std::string_view number = std::string_view(name).substr(folder.size());
+        int descriptor = 0;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), descriptor);
+        if (!number.empty() && error == std::errc() && end == number.data() + number.size()) {
+            return descriptor;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DescribeStream(int descriptor) {
+    for (const StandardStreamRow& stream : StandardStreams) {
+        if (stream.descriptor == descriptor) {
+            return std::string(stream.said);
+        }
+    }
+    return "descriptor " + std::to_string(descriptor) + " of this program";
 }
 
 std::string DescribeModule(int pointSize, BarHeight height) {

@@ -34,6 +34,14 @@ struct EncodeOptions {
 // The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
 inline constexpr std::string_view StandardStream = "-";
 
+// The descriptor that a name of one of this program's own streams stands for: 1 for /dev/stdout,
+// /dev/fd/1 or /proc/self/fd/1, 0 and 2 for standard input's and error's, N for /dev/fd/N; none
+// for any other name. Such a name is no file to write beside: -o takes standard output's as -.
+std::optional<int> StreamDescriptorOf(std::string_view path);
+
+// "standard output", or "descriptor 5 of this program".
+std::string DescribeStream(int descriptor);
+
 struct ExportOptions {
     MakeInputs inputs;
     output::ExportResolution resolution = output::DefaultExportResolution;

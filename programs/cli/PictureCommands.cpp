@@ -5,6 +5,7 @@
 #include "cli/Options.h"
 #include "cli/Refusals.h"
 #include "cli/SheetCommand.h"
+#include "files/AtomicFile.h"
 #include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
 #include "output/DrawGraphic.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace stripewell::cli {
 
@@ -25,7 +27,7 @@ int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std:
                    bool quiet) {
     std::vector<unsigned char> bytes;
     if (const output::OutputError error = output::EncodeExport(request, bytes)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
     output::ExportRequest shown = request;
@@ -47,7 +49,18 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
                                 err, "export");
         }
     }
-    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+    // What -o names is checked before its extension is set: a device, named pipe or socket of
+    // that name would otherwise get a new file beside it.
+    if (options.file != StandardStream) {
+        if (const std::error_code special = files::SpecialFileAt(options.file)) {
+            err << "stripewell-cli: cannot write the picture to \"" << SingleLine(options.file)
+                << "\": " << special.message() << '\n';
+            return InputError;
+        }
+    }
+    if (const std::string unread = ReadNumberWhenAsked(options.inputs, STDIN_FILENO);
+        !unread.empty()) {
+        err << "stripewell-cli: " << unread << '\n';
         return InputError;
     }
     const MakeResult result = MakeBarCode(options.inputs);
@@ -63,13 +76,13 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
         if (const output::ResolvedReduction resolved =
                 output::ResolveBarWidthReduction(request.graphic);
             resolved.error) {
-            err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
+            err << "stripewell-cli: " << Said(resolved.error.message()) << '\n';
             return InputError;
         }
         if (!output::FormatRow(request.format).vector && !options.quiet) {
             if (const std::string note = output::BarWidthReductionNote(request.graphic);
                 !note.empty()) {
-                err << "stripewell-cli: " << note << '\n';
+                err << "stripewell-cli: " << Said(note) << '\n';
             }
         }
     }
@@ -77,14 +90,14 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
         return ExportToOutput(request, out, err, options.quiet);
     }
     if (const output::OutputError error = output::RunExport(request)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
     std::ostringstream unheard;
     const std::string wrong = CheckWrittenPicture(request, options.inputs, result, options.verify,
                                                   readBack, options.quiet ? unheard : err);
     if (!wrong.empty()) {
-        err << "stripewell-cli: " << SingleLine(wrong) << '\n';
+        err << "stripewell-cli: " << Said(wrong) << '\n';
         return InputError;
     }
     out << request.file << '\n';

@@ -1,5 +1,6 @@
 #include "cli/Refusals.h"
 
+#include "cli/Cli.h"
 #include "encoding/Messages.h"
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
@@ -15,8 +16,9 @@ std::string Digit(int value) {
     return std::string(1, static_cast<char>('0' + value));
 }
 
-std::string CountOf(std::size_t digits) {
-    return std::to_string(digits) + (digits == 1 ? " digit" : " digits");
+// "1 digit was given", "3 digits were given".
+std::string DigitsGiven(std::size_t digits) {
+    return std::to_string(digits) + (digits == 1 ? " digit was given" : " digits were given");
 }
 
 // The check digit typed last and the digits it checks; the 7-digit UPC-E short form checks the
@@ -33,9 +35,44 @@ std::string WrongCheckDigit(const std::string& digits) {
 
 constexpr std::string_view AsUpcA = "; it can be printed as UPC-A (--type A)";
 
+// What a number of the wrong length most likely is. Seven digits given as UPC-A are UPC-E's short
+// form. A number a few digits short of a length its type takes may have lost its leading zeros,
+// as a spreadsheet drops them from a column it reads as numbers; fewer digits than that are no
+// number that lost only zeros.
+std::string LengthHint(const std::string& digits, bool upcA, NumberSource source) {
+    const std::size_t count = digits.size();
+    if (upcA && count == 7) {
+        constexpr std::string_view ShortForm =
+            "; 7 digits look like the short form of a UPC-E number";
+        switch (source) {
+        case NumberSource::CommandLine:
+            return std::string(ShortForm) + ": give --type E";
+        case NumberSource::CsvRow:
+            return std::string(ShortForm) + ": give the row the type E in a type column";
+        case NumberSource::NumberList:
+            return std::string(ShortForm) +
+                   ", which a --numbers list cannot print: give it in a --csv file with a type "
+                   "column of E";
+        }
+    }
+    const std::size_t padded = count >= 8 && count <= 10             ? 11
+                               : !upcA && (count == 5 || count == 6) ? 7
+                                                                     : 0;
+    if (padded == 0 || source == NumberSource::CommandLine) {
+        return {};
+    }
+    const std::string written = std::string(padded - count, '0') + digits;
+    if (source == NumberSource::CsvRow) {
+        return "; a spreadsheet may have dropped leading zeros: give the column the text format, "
+               "or write the number as " +
+               written;
+    }
+    return "; if it lost leading zeros, write the number as " + written;
+}
+
 } // namespace
 
-std::string RefusalText(const MakeResult& result) {
+std::string RefusalText(const MakeResult& result, NumberSource source) {
     const std::string_view message = result.ErrorMessage;
     const std::string& digits = result.CleanedNumber;
     if (message == messages::NoNumber) {
@@ -43,12 +80,12 @@ std::string RefusalText(const MakeResult& result) {
     }
     if (message == messages::UpcALength) {
         return "a UPC-A number has 11 digits, 12 with its check digit, and " +
-               CountOf(digits.size()) + " were given";
+               DigitsGiven(digits.size()) + LengthHint(digits, true, source);
     }
     if (message == messages::UpcEShortLength || message == messages::UpcETooLong) {
         return "UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A number to "
                "compress, and " +
-               CountOf(digits.size()) + " were given";
+               DigitsGiven(digits.size()) + LengthHint(digits, false, source);
     }
     if (message == messages::BadChecksum) {
         return WrongCheckDigit(digits);
@@ -71,10 +108,9 @@ std::string RefusalText(const MakeResult& result) {
     if (message == messages::Supplement5Length || message == messages::Supplement2Length) {
         const bool five = message == messages::Supplement5Length;
         return std::string("the supplemental code must be ") + (five ? "5" : "2") +
-               " digits long, and " + CountOf(result.CleanedSupplement.value_or("").size()) +
-               " were given";
+               " digits long, and " + DigitsGiven(result.CleanedSupplement.value_or("").size());
     }
-    return SingleLine(message);
+    return Said(message);
 }
 
 std::string TwelveDigits(const MakeResult& made) {

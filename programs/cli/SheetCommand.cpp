@@ -96,7 +96,7 @@ public:
                    const std::string& why) override {
         Line(record, first, copies, {}, why);
     }
-    void Notice(const std::string& text) override { m_err << Program << SingleLine(text) << '\n'; }
+    void Notice(const std::string& text) override { m_err << Program << Said(text) << '\n'; }
 
 private:
     void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
@@ -127,6 +127,7 @@ sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
                 return Fields::Unusable;
             case CsvRead::Unclosed:
             case CsvRead::Unreadable:
+            case CsvRead::Stopped:
                 break;
             }
             problem = reader.Problem();
@@ -146,7 +147,7 @@ int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows, std::os
     }
     const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
     if (result.failure != sheet::SheetFailure::None) {
-        err << Program << SingleLine(result.message) << '\n';
+        err << Program << Said(result.message) << '\n';
         return InputError;
     }
     if (const std::error_code written = report.Commit()) {
@@ -169,6 +170,11 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
         out << sheet::LabelStockList();
         return Success;
     }
+    if (const std::error_code special = files::SpecialFileAt(arguments.request.file)) {
+        err << Program << "cannot write the label sheets to \""
+            << SingleLine(arguments.request.file) << "\": " << special.message() << '\n';
+        return InputError;
+    }
     const std::string& pointSize = arguments.request.symbol.PointSizeText;
     const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
     if (!pointSizeValue) {
@@ -182,7 +188,7 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
     asked.barWidthReduction = arguments.request.barWidthReduction;
     if (const output::ResolvedReduction reduction = output::ResolveBarWidthReduction(asked);
         reduction.error) {
-        err << Program << SingleLine(reduction.error.message()) << '\n';
+        err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
     }
     if (arguments.source == SheetSource::Number) {

@@ -38,7 +38,7 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
         if (options.json) {
             SayJsonFailure(out, scan.error.message(), InputError);
         }
-        err << "stripewell-cli: " << SingleLine(scan.error.message()) << '\n';
+        err << "stripewell-cli: " << Said(scan.error.message()) << '\n';
         return InputError;
     }
     const std::string notFound = "no bar code found in \"" + SingleLine(file) +
@@ -68,7 +68,7 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
     if (const output::OutputError disagreement = output::CompareDecoders(scan);
         !options.quiet && disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
         err << "stripewell-cli: warning: " << SingleLine(file) << ": "
-            << SingleLine(disagreement.message()) << '\n';
+            << Said(disagreement.message()) << '\n';
     }
     if (options.json) {
         nlohmann::ordered_json report;

@@ -53,7 +53,8 @@ public:
         const auto found = m_files.find(file);
         return found == m_files.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
-    bool WriteAtomically(const std::filesystem::path& file, std::string_view content) override {
+    bool WriteAtomically(const std::filesystem::path& file, std::string_view content,
+                         std::error_code&) override {
         m_files[file] = std::string(content);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "encoding/MakeBarCode.h"
 
 #include "encoding/FontFamily.h"
+#include "encoding/PointSize.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,25 @@ TEST(MakeBarCode, PointSizeIsConvertedAfterEveryInputCheck) {
     const MakeResult r = MakeBarCode(in);
     EXPECT_EQ(r.Failure, MakeFailure::Input);
     EXPECT_EQ(r.ErrorMessage, "Error, UPC-A must be 11 or 12 digits long");
+}
+
+// Make takes any integer, as the window always has; a point size typed on a command line or read
+// from a file is a whole number of at least 1.
+TEST(PointSize, APointSizeToMakeIsAWholeNumberFrom1) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"1", 1},
+        {"48", 48},
+        {"+60", 60},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"-0", std::nullopt},
+        {"4x", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(ParsePointSize(text), value) << text;
+    }
 }
 
 // The height and the HR flag choose the family and nothing else; the family names back the

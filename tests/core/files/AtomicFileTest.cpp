@@ -321,6 +321,38 @@ TEST(AtomicFile, RefusalsSayWhatIsInTheWay) {
     }
 }
 
+// What a name leads to as the system follows it: the links of /proc/self/fd lead to "pipe:[8]" or
+// "socket:[9]", which no reading of the link can follow, and such a stream is refused as what it
+// is, not as a file that cannot be made in /proc.
+TEST(AtomicFile, AStreamOfThisProcessIsRefusedAsWhatItIs) {
+    const testing::TempDir folder;
+    std::ofstream(folder.path() / "file") << "x";
+    ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0644), 0);
+    MakeSocket(folder.path() / "socket");
+    Link(folder.path() / "to-fifo", "fifo");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string pipeEnd = "/proc/self/fd/" + std::to_string(ends[1]);
+    const std::pair<std::string, std::error_code> cases[] = {
+        {(folder.path() / "file").string(), {}},
+        {folder.path().string(), {}},
+        {(folder.path() / "missing").string(), {}},
+        {(folder.path() / "fifo").string(), SpecialFile::NamedPipe},
+        {(folder.path() / "to-fifo").string(), SpecialFile::NamedPipe},
+        {(folder.path() / "socket").string(), SpecialFile::Socket},
+        {"/dev/null", SpecialFile::Device},
+        {pipeEnd, SpecialFile::NamedPipe},
+        {"/dev/fd/" + std::to_string(ends[1]), SpecialFile::NamedPipe},
+    };
+    for (const auto& [path, special] : cases) {
+        EXPECT_EQ(SpecialFileAt(path), special) << path;
+    }
+    EXPECT_EQ(AtomicFile(pipeEnd).Error(), SpecialFile::NamedPipe);
+    EXPECT_EQ(WriteFileAtomically(pipeEnd, NewContent), SpecialFile::NamedPipe);
+    close(ends[0]);
+    close(ends[1]);
+}
+
 // Root may hand a file to anyone: a replaced file keeps its owner and group, and the set-user-ID
 // bit that a change of owner would clear.
 TEST(AtomicFile, KeepsTheOwnerWhenRoot) {

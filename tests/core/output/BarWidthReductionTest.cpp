@@ -24,7 +24,12 @@ TEST(BarWidthReduction, ParsesAnAmountInOneOfItsUnits) {
         {"1.5mil", BarWidthReduction{1.5, ReductionUnit::Mils}},
         {"3px", BarWidthReduction{3, ReductionUnit::Pixels}},
         {"12.5%", BarWidthReduction{12.5, ReductionUnit::PercentOfModule}},
-        {"-1px", BarWidthReduction{-1, ReductionUnit::Pixels}}, // refused when it is used
+        {"0", BarWidthReduction{0, ReductionUnit::Millimetres}}, // the default, as documented
+        {"0.0", BarWidthReduction{0, ReductionUnit::Millimetres}},
+        {"0px", BarWidthReduction{0, ReductionUnit::Pixels}},
+        {"-1px", std::nullopt},
+        {"-0.03mm", std::nullopt},
+        {"-1", std::nullopt},
         {"", std::nullopt},
         {"mm", std::nullopt},
         {"5", std::nullopt},

@@ -81,11 +81,13 @@ TEST(UserSetup, ReportsWhyTheFolderIsNotComplete) {
          "",
          "The system reports no documents folder"},
         {"a refused write", folder, DataFolder, refusing, F::CannotMakeFolder,
-         "unable to write to " + (folder / "stripewelltips.ini").string(),
-         "Unable to write to " + (folder / "stripewelltips.ini").string()},
+         "unable to write to " + (folder / "stripewelltips.ini").string() +
+             ": Read-only file system",
+         "Cannot write " + (folder / "stripewelltips.ini").string() + ": Read-only file system"},
         {"no installation", folder, home.path() / "none", accepting, F::NotInstalled,
          (home.path() / "none" / "stripewelltips.ini").string(),
-         "Cannot read " + (home.path() / "none" / "stripewelltips.ini").string()},
+         "Cannot read " + (home.path() / "none" / "stripewelltips.ini").string() +
+             ": No such file or directory"},
         {"a file where the folder goes", blocked, DataFolder, accepting, F::CannotMakeFolder,
          "a file is in the way",
          "Cannot make the folder " + blocked.string() + ": a file is in the way"},

@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <ft2build.h>
 #include <gtest/gtest.h>
@@ -320,12 +321,32 @@ TEST(LabelSheetText, FontsAreFoundByTheirInstalledNamesOnly) {
         EXPECT_TRUE(c.name.find(":bold") == std::string::npos ||
                     (font->face()->style_flags & FT_STYLE_FLAG_BOLD) != 0);
     }
-    // A file's path opens that file.
-    std::string error;
-    const auto font = sheet::TextFont::Open(
-        "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", error);
-    ASSERT_TRUE(font) << error;
-    EXPECT_EQ(font->name(), "Liberation Mono");
+    // A file's path opens that file, and so does the name of a file in the current folder; a
+    // name that is a font file's is no family's, there or not.
+    const std::string mono = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+    const testing::TempDir folder;
+    std::filesystem::copy_file(mono, folder.path() / "LocalFont.ttf");
+    std::ofstream(folder.path() / "NotAFont.otf") << "text";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const struct {
+        std::string name;
+        std::string family; // empty: refused
+        std::string error;
+    } files[] = {
+        {mono, "Liberation Mono", ""},
+        {"LocalFont.ttf", "Liberation Mono", ""},
+        {"Missing.TTF", "", "there is no font file 'Missing.TTF'"},
+        {"NotAFont.otf", "", "cannot read the font file 'NotAFont.otf'"},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::unique_ptr<sheet::TextFont> font = sheet::TextFont::Open(c.name, error);
+        EXPECT_EQ(font ? font->name() : "", c.family);
+        EXPECT_EQ(error, c.error);
+    }
+    std::filesystem::current_path(before);
 }
 
 TEST(LabelSheetPdf, TextStringsAreAsciiLiteralsOrUtf16) {
@@ -715,6 +736,7 @@ TEST(LabelRows, CsvFileThroughTheCommandLinesReader) {
                 return Fields::Unusable;
             case cli::CsvRead::Unclosed:
             case cli::CsvRead::Unreadable:
+            case cli::CsvRead::Stopped:
                 break;
             }
             problem = reader.Problem();

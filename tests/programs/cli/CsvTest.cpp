@@ -1,5 +1,7 @@
 #include "cli/Csv.h"
 
+#include <array>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -58,7 +60,13 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
         {"quoted line break", "\"two\r\nlines\",x\n", {{"two\r\nlines", "x"}}},
         {"empty fields", ",,\n", {{"", "", ""}}},
         {"blank line", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
-        {"lone CR stays", "a\rb\n", {{"a\rb"}}},
+        {"CR line ends, as old spreadsheets write them",
+         "number,name\r71234567890,x\r036000291452,y\r",
+         {{"number", "name"}, {"71234567890", "x"}, {"036000291452", "y"}}},
+        {"a CR alone ends a line, CRLF is one line end",
+         "a\rb\r\nc\n\rd",
+         {{"a"}, {"b"}, {"c"}, {""}, {"d"}}},
+        {"quoted CR stays", "\"two\rlines\",x\r", {{"two\rlines", "x"}}},
         {"UTF-8 kept", "caf\xC3\xA9\n", {{"caf\xC3\xA9"}}},
         {"a quote inside a field is a character", "12\" ruler,x\"y\n", {{"12\" ruler", "x\"y"}}},
         {"text after a closing quote", "\"ab\"c\"d,e\n", {{"abc\"d", "e"}}},
@@ -106,14 +114,89 @@ TEST(Csv, AByteOrderMarkIsSkippedAndAnythingElseKept) {
 }
 
 TEST(Csv, LinesCountFromTheRecordStart) {
-    std::istringstream in("a\n\"b\nc\"\nd\n");
-    cli::CsvReader reader(in);
-    std::vector<std::string> fields;
-    std::vector<long> lines;
-    while (reader.Next(fields) == cli::CsvRead::Record) {
-        lines.push_back(reader.Line());
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CRLF");
+        std::istringstream in("a" + end + "\"b" + end + "c\"" + end + "d" + end);
+        cli::CsvReader reader(in);
+        std::vector<std::string> fields;
+        std::vector<long> lines;
+        while (reader.Next(fields) == cli::CsvRead::Record) {
+            lines.push_back(reader.Line());
+        }
+        EXPECT_EQ(lines, (std::vector<long>{1, 2, 4}));
     }
-    EXPECT_EQ(lines, (std::vector<long>{1, 2, 4}));
+}
+
+// A list of numbers has no quoting: a stray quote is part of its line, not the start of a field
+// that swallows the lines after it.
+TEST(Csv, QuotesTakenAsTextAreCharactersLikeAnyOther) {
+    std::istringstream in("\"71234567890\n036000291452+\"12\n\"a\"\"b\"\n");
+    cli::CsvReader reader(in, '+');
+    reader.TakeQuotesAsText();
+    Records records;
+    std::vector<std::string> fields;
+    while (reader.Next(fields) == cli::CsvRead::Record) {
+        records.push_back(fields);
+    }
+    EXPECT_EQ(records, (Records{{"\"71234567890"}, {"036000291452", "\"12"}, {"\"a\"\"b\""}}));
+}
+
+// Bytes without end, as /dev/zero gives them, that raise the stop flag once a given number of
+// them has been read.
+class Endless : public std::streambuf {
+public:
+    Endless(char byte, std::size_t stopAfter, std::atomic<int>& flag)
+        : m_stopAfter(stopAfter)
+        , m_flag(flag) {
+        m_chunk.fill(byte);
+    }
+    std::size_t Given() const { return m_given; }
+
+private:
+    int_type underflow() override {
+        if (m_given >= m_stopAfter) {
+            m_flag = 15;
+        }
+        m_given += m_chunk.size();
+        setg(m_chunk.data(), m_chunk.data(), m_chunk.data() + m_chunk.size());
+        return traits_type::to_int_type(m_chunk[0]);
+    }
+
+    std::array<char, 4096> m_chunk{};
+    std::size_t m_stopAfter;
+    std::atomic<int>& m_flag;
+    std::size_t m_given = 0;
+};
+
+// A record that never ends, in a field or in a quoted field, in the header's sniffing or past
+// the size a record may have, ends the read once the stop flag is raised, and the input is over.
+TEST(Csv, AStopEndsARecordThatNeverEnds) {
+    const struct {
+        const char* name;
+        char byte;
+        char separator;
+        std::size_t stopAfter;
+    } cases[] = {
+        {"within a field", 'x', ',', 10'000},
+        {"NUL bytes past the largest record", '\0', '+', 3 * cli::CsvReader::MaxRecordBytes},
+        {"within a quoted field", '"', ',', 10'000},
+        {"while the separator is sniffed", ';', cli::CsvReader::Sniffed, 10'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> flag = 0;
+        Endless bytes(c.byte, c.stopAfter, flag);
+        std::istream in(&bytes);
+        cli::CsvReader reader(in, c.separator);
+        reader.StopWhen(&flag);
+        std::vector<std::string> fields;
+        EXPECT_EQ(reader.Next(fields), cli::CsvRead::Stopped);
+        EXPECT_TRUE(fields.empty());
+        EXPECT_EQ(reader.Problem(), "the reading was stopped");
+        EXPECT_EQ(reader.Next(fields), cli::CsvRead::End);
+        // At most what was read ahead once the flag went up.
+        EXPECT_LE(bytes.Given(), c.stopAfter + 2 * 4096);
+    }
 }
 
 // A quote that opens a field and is never closed would take the rest of the input as one field:
@@ -201,6 +284,8 @@ TEST(Csv, SniffsTheSeparatorFromTheFirstLine) {
          ';',
          {{""}, {" "}, {"a", "b"}, {"1", "2"}}},
         {"one column", "number\n1\n", ',', {{"number"}, {"1"}}},
+        {"CR line ends", "a;b\r1;2,5\r", ';', {{"a", "b"}, {"1", "2,5"}}},
+        {"CR line ends, commas after", "a\rb;c;d\r", ',', {{"a"}, {"b;c;d"}}},
         {"empty", "", ',', {}},
     };
     for (const auto& c : cases) {

@@ -89,7 +89,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"grade", "label.png"}, 0, "Grade of \"label.png\": 4.0/06/670 (A)\n", ""},
         {{"grade", "--json", "--lines=3", "label.png"}, 0, "{", ""},
         {{"grade", "--min-grade", "4", "--aperture", "0.25", "label.png"}, 0, "Grade of", ""},
-        {{"grade", "white.png"}, 1, "", "stripewell-cli: No UPC-A or UPC-E symbol was found"},
+        {{"grade", "white.png"}, 1, "", "stripewell-cli: no UPC-A or UPC-E symbol was found"},
         {{"grade", "missing.png"}, 1, "", "stripewell-cli: "},
         {{"grade"}, 64, "", "stripewell-cli: missing FILE\nTry 'stripewell-cli grade --help'"},
         {{"grade", "--lines", "0", "label.png"},
@@ -161,7 +161,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '4x' for --point-size (expected a whole number of points, "
-         "such as 48)\n"},
+         "at least 1, such as 48)\n"},
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",
@@ -177,18 +177,19 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"export", "--bar-width-reduction", "50%", "-o", "x", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot narrow the bars by 50 %: that is 10.00 pixels at 1200 dpi, and a "
+         "stripewell-cli: cannot narrow the bars by 50 %: that is 10.00 pixels at 1200 dpi, and a "
          "bar module is 20.00 pixels wide; the reduction must be under half a module\n"},
         {{"export", "--bar-width-reduction", "2", "-o", "x", "71234567890"},
          64,
          "",
-         "stripewell-cli: invalid value '2' for --bar-width-reduction (expected a number and a "
-         "unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli "
+         "stripewell-cli: invalid value '2' for --bar-width-reduction (expected 0, or an amount "
+         "with a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry "
+         "'stripewell-cli "
          "export --help'"},
         {{"export", "--bar-width-reduction", "0.05mm", "-o", "x", "71234567890"},
          0,
          "x.png\n",
-         "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole "
+         "stripewell-cli: the bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole "
          "number nearest to 0.05 mm (2.36 pixels)\n"},
         {{"export", "--bar-width-reduction", "0.05mm", "--format", "svg", "-o", "x", "71234567890"},
          0,
@@ -203,7 +204,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
           "x.pdf", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot narrow the bars by 50 %"},
+         "stripewell-cli: cannot narrow the bars by 50 %"},
         {{"batch", "--bar-width-reduction", "wide", "--csv", "labels.csv", "--out-dir", "out"},
          64,
          "",
@@ -496,7 +497,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
                                 {"batch", "--bar-width-reduction", "2px", "--csv",
                                  (folder.path() / "rows.csv").string(), "--out-dir", out.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 "
+    EXPECT_EQ(run.err, "stripewell-cli: the bars are narrowed by 2 pixels (0.042 mm at 1200 "
                        "dpi), the whole number nearest to 0.05 mm (2.36 pixels)\n"
                        "stripewell-cli: 2 of 7 rows failed; see the report\n");
     for (const auto& [name, width] : {std::pair{"all.png", plain - 2},
@@ -508,11 +509,11 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
     }
     const std::string report = testing::FileText(out / "report.csv");
     EXPECT_EQ(Lines(report, 6, 2),
-              "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot narrow the bars by 50 %: that is "
+              "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"cannot narrow the bars by 50 %: that is "
               "10.00 pixels at 1200 dpi, and a bar module is 20.00 pixels wide; the reduction "
               "must be under half a module\"\n"
-              "7,,,,\"invalid bar_width_reduction '4' (expected a number and a unit, mm, mil, px "
-              "or % of a bar module, such as 0.03mm or 2px)\"\n")
+              "7,,,,\"invalid bar_width_reduction '4' (expected 0, or an amount with a unit, mm, "
+              "mil, px or % of a bar module, such as 0.03mm or 2px)\"\n")
         << report;
     EXPECT_FALSE(fs::exists(out / "half.png"));
 }

@@ -247,7 +247,7 @@ TEST(SamplePagePdf, RefusedNumberOrUnwritableFileWritesNothing) {
     const auto unwritable =
         RunProcess(STRIPEWELL_CLI, {"sample-page", "-o", missing, "71234567890"});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_TRUE(unwritable.err.starts_with("stripewell-cli: Cannot write the sample page to \"" +
+    EXPECT_TRUE(unwritable.err.starts_with("stripewell-cli: cannot write the sample page to \"" +
                                            missing + "\": "))
         << unwritable.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);

@@ -76,7 +76,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
              ": a bar module is 1.0 pixels wide; under 2 pixels it prints unreliably\n"
              "stripewell-cli: warning: " +
              other1 +
-             ": The decoders disagree: ZXing-cpp reads UPC-A 036000291452, zbar reads nothing\n"},
+             ": the decoders disagree: ZXing-cpp reads UPC-A 036000291452, zbar reads nothing\n"},
         {{"verify", blank},
          1,
          "",
@@ -85,7 +85,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         {{"verify", notAPicture},
          1,
          "",
-         "stripewell-cli: Cannot read the picture \"" + notAPicture +
+         "stripewell-cli: cannot read the picture \"" + notAPicture +
              "\": it is no PNG, BMP, GIF or JPEG picture\n"},
         {{"verify"},
          64,
@@ -156,7 +156,7 @@ TEST(CliVerify, SaysWhyAFileCannotBeRead) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
-                  "stripewell-cli: Cannot read the picture \"" + c.file + "\": " + c.reason + "\n");
+                  "stripewell-cli: cannot read the picture \"" + c.file + "\": " + c.reason + "\n");
     }
 }
 
@@ -181,7 +181,7 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
     EXPECT_EQ(WithoutMagnificationWarnings(tiny.err),
               "stripewell-cli: warning: " + file +
                   ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
-                  "unreliably\nstripewell-cli: Neither decoder reads the picture: ZXing-cpp "
+                  "unreliably\nstripewell-cli: neither decoder reads the picture: ZXing-cpp "
                   "and zbar find no bar code\n");
 }
 

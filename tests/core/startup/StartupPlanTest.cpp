@@ -161,7 +161,7 @@ TEST(UserFolder, FoundMadeOrMissingAndWhy) {
          "The folder " + folderOf("AFile") + " cannot be made: a file is in the way." + notKept},
         {"a refused write", (home.path() / "Refused").string(), "", installed, true, false, 0,
          "The folder " + folderOf("Refused") + " cannot be made: unable to write to " +
-             folderOf("Refused") + "stripewelltips.ini." + notKept},
+             folderOf("Refused") + "stripewelltips.ini: Read-only file system." + notKept},
         {"an installation without the files", (home.path() / "Uninstalled").string(), "",
          notInstalled, false, false, 0,
          "The folder " + folderOf("Uninstalled") + " is missing, please re-install this product."},

@@ -178,7 +178,8 @@ TEST_F(Startup, AFolderThatCannotBeSetUpWarnsAndNothingIsWritten) {
     const QString folder = desktop.documents + "/Tallon/";
     EXPECT_EQ(desktop.warnings[0].text, "The folder " + folder +
                                             " cannot be made: unable to write to " + folder +
-                                            "stripewelltips.ini. Your settings will not be kept.");
+                                            "stripewelltips.ini: Read-only file system. Your "
+                                            "settings will not be kept.");
     EXPECT_EQ(desktop.warnings[0].topLeft, form->pos() + QPoint(100, 100));
     EXPECT_TRUE(Child<QRadioButton>(*form, "UPCAButton")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(*form, "NoSupButton")->isChecked());

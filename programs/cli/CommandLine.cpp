@@ -39,6 +39,8 @@ constexpr CommandSet Bit(Command command) {
 
 constexpr CommandSet Making =
     Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::SamplePage) | Bit(Command::Sheet);
+// The sample page sets the bar code at its own five sizes, so it takes no size.
+constexpr CommandSet Sizing = Making & ~Bit(Command::SamplePage);
 constexpr CommandSet Every = Making | Bit(Command::Verify) | Bit(Command::Batch) |
                              Bit(Command::SetupUser) | Bit(Command::Grade);
 
@@ -523,13 +525,13 @@ const std::array<OptionRow, 46> Options = {{
      [] { return DefaultHeightText() + ", the standard height"; }, SetHeight},
     {"--no-hr", "", Making, "UPC-A without the human-readable digits under the bars", nullptr,
      [](V& v, N, N) { v.inputs.HumanReadable = false; return std::string(); }},
-    {"--point-size", "POINTS", Making, "point size, a whole number", DefaultPointSizeText,
+    {"--point-size", "POINTS", Sizing, "point size, a whole number", DefaultPointSizeText,
      SetPointSize},
-    {"--module", "WIDTH", Making,
+    {"--module", "WIDTH", Sizing,
      "instead of --point-size, the width of the picture's narrowest bar, such as 0.33mm or "
      "13mil: the point size that comes nearest is used, and standard error says which. From "
      "{least-module} to {greatest-module} mm, GS1's range", nullptr, SetModule},
-    {"--magnification", "PERCENT", Making,
+    {"--magnification", "PERCENT", Sizing,
      "the same as a share of GS1's 0.33 mm module, from {least-magnification} to "
      "{greatest-magnification}: 100% is --module 0.33mm", nullptr, SetMagnification},
     {"--json", "", Bit(Command::Encode),

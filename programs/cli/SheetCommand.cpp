@@ -85,8 +85,12 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
 // The report: a line for each row as the run goes, in a file that takes its name at the end.
 class CsvSheetReport final : public sheet::SheetReport {
 public:
-    CsvSheetReport(const std::string& path, std::ostream& err)
+    // Bar codes printed at the point size asked for are warned of as export warns of its
+    // pictures; a size made smaller to fit has a notice of its own.
+    CsvSheetReport(const std::string& path, const MakeInputs& asked, std::ostream& err)
         : m_file(path)
+        , m_pointSize(ParseDecimalInteger(asked.PointSizeText).value_or(0))
+        , m_height(asked.Height)
         , m_err(err) {
         std::string header;
         for (const std::string_view column : SheetReportColumns()) {
@@ -101,6 +105,13 @@ public:
 
     void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
                  int pointSize) override {
+        if (pointSize == m_pointSize && !m_warned) {
+            m_warned = true;
+            if (const std::string warning = NarrowModuleWarning(pointSize, m_height);
+                !warning.empty()) {
+                m_err << Program << warning << '\n';
+            }
+        }
         Line(record, first, copies, std::to_string(pointSize), {});
     }
     void LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
@@ -120,6 +131,9 @@ private:
     }
 
     files::AtomicFile m_file;
+    int m_pointSize;
+    BarHeight m_height;
+    bool m_warned = false;
     std::ostream& m_err;
 };
 
@@ -149,7 +163,7 @@ sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
 int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows, std::ostream& out,
                 std::ostream& err) {
     const sheet::SheetRequest& request = arguments.request;
-    CsvSheetReport report(arguments.report, err);
+    CsvSheetReport report(arguments.report, request.symbol, err);
     if (const std::error_code refused = report.Error()) {
         err << Program << "cannot write the report \"" << SingleLine(arguments.report)
             << "\": " << refused.message() << '\n';
@@ -195,6 +209,9 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
         reduction.error) {
         err << Program << SingleLine(reduction.error.message()) << '\n';
         return InputError;
+    }
+    if (!arguments.size.text.empty()) {
+        err << Program << arguments.size.text << '\n';
     }
     if (arguments.source == SheetSource::Number) {
         sheet::SingleNumberRows rows(arguments.input);
@@ -257,6 +274,9 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
                                                      : BarWidthReductionForm)};
         }
         request.barWidthReduction = *reduction;
+    }
+    if (auto usage = ChooseSize(values, arguments.size)) {
+        return *usage;
     }
     request.symbol = std::move(values.inputs);
     request.textLine = !arguments.textColumn.empty();

@@ -21,6 +21,7 @@ struct SheetArguments {
     std::string input;      // the NUMBER, or the list's or CSV file's name ("-": standard input)
     std::string textColumn; // the CSV column set under each bar code; empty for none
     std::string report;
+    SizeNote size; // the point size --module or --magnification chose
 };
 
 using ParsedSheet = std::variant<SheetArguments, HelpRequest, UsageError>;

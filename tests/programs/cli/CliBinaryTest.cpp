@@ -56,10 +56,11 @@ TEST(CliBinary, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value 'x' for --point-size "},
-        {{"sample-page", "--point-size", "", "-o", "s.pdf", "71234567890"},
+        {{"sample-page", "--point-size", "20", "-o", "s.pdf", "71234567890"},
          64,
          "",
-         "stripewell-cli: invalid value '' for --point-size "},
+         "stripewell-cli: unknown option '--point-size'\nTry 'stripewell-cli sample-page "
+         "--help'"},
         {{"encode", "--wat", "71234567890"}, 64, "", "stripewell-cli: unknown option '--wat'\n"},
     };
     for (const auto& c : cases) {

@@ -160,6 +160,27 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          "",
          "stripewell-cli: invalid value '4x' for --point-size (expected a whole number of points, "
          "such as 48)\n"},
+        {{"sheet", "--stock", "5160", "--point-size", "20", "--module", "0.33mm", "-o", "x.pdf",
+          "71234567890"},
+         64,
+         "",
+         "stripewell-cli: give --point-size or --module, not both\n"},
+        {{"sheet", "--stock", "5160", "--magnification", "100%", "--point-size=20", "-o", "x.pdf",
+          "71234567890"},
+         64,
+         "",
+         "stripewell-cli: give --point-size or --magnification, not both\n"},
+        {{"sheet", "--stock", "5160", "--module", "0.1mm", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '0.1mm' for --module (expected a width from 0.264mm to "
+         "0.66mm"},
+        {{"sheet", "--stock", "5160", "--point-size", "1", "-o", "x.pdf", "71234567890"},
+         0,
+         "x.pdf\n",
+         "stripewell-cli: warning: at point size 1 the picture has a 0.01 mm module "
+         "(magnification 3%); under 80% scanners may not read it: --magnification 100% gives "
+         "point size 37\n"},
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",
@@ -313,6 +334,50 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
         }
     }
     EXPECT_EQ(ink, 0);
+}
+
+// --module and --magnification choose the point size as export chooses it, and say so in the
+// same words; the bar code on the label has that module as the page renders it.
+TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
+    constexpr int Dpi = 600;
+    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5164")->layout;
+    const struct {
+        std::vector<std::string> size;
+        int pointSize;
+        double millimetres;
+    } cases[] = {
+        {{"--module", "0.264mm"}, 30, 0.264},
+        {{"--module=0.5mm"}, 57, 0.5},
+        {{"--magnification", "150%"}, 56, 0.495},
+        {{"--module", "0.66mm", "--height", "A"}, 150, 0.66},
+        {{"--point-size", "44"}, 44, 0.39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size[0]);
+        const testing::TempDir folder;
+        std::vector<std::string> exportArgs = {"export", "-o", (folder.path() / "x").string()};
+        exportArgs.insert(exportArgs.end(), c.size.begin(), c.size.end());
+        exportArgs.push_back("71234567890");
+        const auto exported = RunProcess(STRIPEWELL_CLI, exportArgs);
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+
+        const fs::path pdf = folder.path() / "sized.pdf";
+        std::vector<std::string> args = {"sheet", "--stock", "5164", "-o", pdf.string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        args.push_back("71234567890");
+        const auto run = RunProcess(STRIPEWELL_CLI, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, exported.err);
+        EXPECT_EQ(Lines(testing::FileText(folder.path() / "sized.report.csv"), 1, 1),
+                  "1,71234567890,1,1,6," + std::to_string(c.pointSize) + ",\n");
+
+        const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
+        ASSERT_EQ(page.error, "");
+        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
+        // The first bar is the guard's, one module wide.
+        EXPECT_NEAR(FirstBarWidth(label) * 25.4 / Dpi, c.millimetres, 0.045);
+    }
 }
 
 // 2px narrows each bar by two pixels; the batch's option does the same for every row, and a

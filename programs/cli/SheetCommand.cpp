@@ -118,15 +118,17 @@ public:
                    const std::string& why) override {
         Line(record, first, copies, {}, why);
     }
-    void Notice(const std::string& text) override { m_err << Program << SingleLine(text) << '\n'; }
+    void Notice(const std::string& text) override {
+        m_err << Program << PrintableLine(text) << '\n';
+    }
 
 private:
     void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
               const std::string& pointSize, const std::string& why) {
         const std::string line =
-            std::to_string(record.row) + ',' + CsvField(SingleLine(record.number)) + ',' +
+            std::to_string(record.row) + ',' + CsvField(PrintableLine(record.number)) + ',' +
             std::to_string(first.sheet) + ',' + std::to_string(first.label) + ',' +
-            std::to_string(copies) + ',' + pointSize + ',' + CsvField(SingleLine(why)) + '\n';
+            std::to_string(copies) + ',' + pointSize + ',' + CsvField(PrintableLine(why)) + '\n';
         m_file.Write(line.data(), line.size());
     }
 

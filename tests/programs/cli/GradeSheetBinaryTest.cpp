@@ -380,6 +380,43 @@ TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
     }
 }
 
+// Control characters read from the CSV file reach neither the report nor standard error: a
+// NUL or an escape sequence shows as U+FFFD.
+TEST(CliGradeSheet, TheReportHoldsNoControlCharacters) {
+    using namespace std::string_literals;
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "labels.csv";
+    std::ofstream(csv, std::ios::binary) << "number,name\n"
+                                            "71234567890\0,plain\n"s
+                                            "\x1B[2J123,\x1B]0;title\x07\n"
+                                            "03600029145,\0\n"s
+                                            "71234567890,\x1B[2J" +
+                                                std::string(100, 'W') + "\n";
+    const fs::path pdf = folder.path() / "labels.pdf";
+    const auto run = RunProcess(STRIPEWELL_CLI, {"sheet", "--stock", "5163", "--csv", csv, "--text",
+                                                 "name", "-o", pdf.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string replaced = "\xEF\xBF\xBD";
+    const std::string report = testing::FileText(folder.path() / "labels.report.csv");
+    EXPECT_EQ(Lines(report, 0, 4),
+              "row,number,sheet,label,copies,point_size,error\n"
+              "1,71234567890" +
+                  replaced +
+                  ",1,1,1,48,\n"
+                  "2," +
+                  replaced + "[2J123,1,2,1,,\"Error, UPC-A must be 11 or 12 digits long\"\n" +
+                  "3,03600029145,1,3,1,48,\n");
+    EXPECT_TRUE(
+        Lines(report, 4, 1).starts_with("4,71234567890,1,4,1,,\"the text '" + replaced + "[2JWWW"))
+        << report;
+    for (const char c : report) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << report;
+    }
+    for (const char c : run.err) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << run.err;
+    }
+}
+
 // 2px narrows each bar by two pixels; the batch's option does the same for every row, and a
 // row's bar_width_reduction cell overrides it or fails the row. A rounding is said once.
 TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {

@@ -705,11 +705,26 @@ std::string CheckSheetRequest(const SheetRequest& request) {
         return "cannot set the bar codes at point size " + std::to_string(*pointSize) +
                ": the size must be at least 1";
     }
-    for (const double shift : {request.offset.x, request.offset.y}) {
-        if (!std::isfinite(shift) || std::abs(shift) > MaxOffsetMillimetres) {
+    // Each label, its outline with it, stays whole on the page.
+    const output::LabelSheetLayout& layout = *stock->layout;
+    const auto millimetres = [](double twips) {
+        return twips * PointsPerTwip / PointsPerMillimetre;
+    };
+    const double right =
+        layout.sideMargin + (layout.columns - 1) * layout.columnPitch + layout.labelWidth;
+    const double bottom =
+        layout.topMargin + (layout.rows - 1) * layout.rowPitch + layout.labelHeight;
+    const double least[] = {-millimetres(layout.sideMargin), -millimetres(layout.topMargin)};
+    const double most[] = {millimetres(output::LetterWidth - right),
+                           millimetres(output::LetterHeight - bottom)};
+    const double shift[] = {request.offset.x, request.offset.y};
+    for (int i = 0; i < 2; ++i) {
+        if (!std::isfinite(shift[i]) || shift[i] < least[i] - Slack || shift[i] > most[i] + Slack) {
             return "cannot shift the labels by " + Decimal(request.offset.x, 2) + "," +
-                   Decimal(request.offset.y, 2) + " mm: at most " +
-                   Decimal(MaxOffsetMillimetres, 1) + " mm either way";
+                   Decimal(request.offset.y, 2) + " mm: the labels of " + avery +
+                   " stay on the page from " + Decimal(least[0], 2) + " to " + Decimal(most[0], 2) +
+                   " mm across and from " + Decimal(least[1], 2) + " to " + Decimal(most[1], 2) +
+                   " mm down";
         }
     }
     if (request.file.empty()) {

@@ -17,10 +17,6 @@ struct PageOffset {
     double y = 0;
 };
 
-// The farthest a shift may go either way: a printer that misses by more needs its paper guides
-// set, not an offset.
-inline constexpr double MaxOffsetMillimetres = 25.4;
-
 // "1.5,-0.5": two decimal numbers of millimetres, x then y; nothing when the text is not that.
 std::optional<PageOffset> ParseOffset(std::string_view text);
 

@@ -643,7 +643,7 @@ const std::array<OptionRow, 46> Options = {{
      "draw every label's border, to hold a printed sheet against the stock", nullptr, KeepFlag},
     {"--offset", "MM,MM", Bit(Command::Sheet),
      "shift everything printed by x,y millimetres, right and down, as a printer needs it; at "
-     "most 25.4 either way", [] { return Text("0,0"); }, KeepValue},
+     "most as far as every label stays whole on the page", [] { return Text("0,0"); }, KeepValue},
     {"--no-shrink", "", Bit(Command::Sheet),
      "refuse the run when a bar code does not fit its label, instead of setting it smaller",
      nullptr, KeepFlag},

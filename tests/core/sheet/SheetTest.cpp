@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 #include FT_FREETYPE_H
 
@@ -148,7 +149,24 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
         {with([](SheetRequest& r) {
              r.offset = {0, -25.5};
          }),
-         "cannot shift the labels by 0,-25.5 mm: at most 25.4 mm either way"},
+         "cannot shift the labels by 0,-25.5 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.offset = {4.77, 0};
+         }),
+         "cannot shift the labels by 4.77,0 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.offset = {0, 12.71};
+         }),
+         "cannot shift the labels by 0,12.71 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.stock = "5162";
+             r.offset = {-4, -21.2};
+         }),
+         "cannot shift the labels by -4,-21.2 mm: the labels of Avery 5162 stay on the page from "
+         "-3.97 to 3.97 mm across and from -21.17 to 21.17 mm down"},
         {with([](SheetRequest& r) { r.file.clear(); }), "no file to write the label sheets to"},
         {with([](SheetRequest& r) {
              r.textLine = true;
@@ -164,6 +182,14 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
         EXPECT_EQ(result.failure, SheetFailure::Request);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(rows.asked(), 0u);
+    }
+    // Up to the page's edges, and no further, a shift is taken.
+    for (const auto& [stock, x, y] : {std::tuple{"5160", 4.7625, -12.7},
+                                      {"5160", -4.7625, 12.7},
+                                      {"5162", 3.96875, 21.16666}}) {
+        SheetRequest request = Request(folder.path() / "labels.pdf", stock);
+        request.offset = {x, y};
+        EXPECT_EQ(sheet::CheckSheetRequest(request), "") << stock << " " << x << "," << y;
     }
     // A point size that is no number is refused with the message Make gives.
     SheetRequest request = Request(folder.path() / "labels.pdf");

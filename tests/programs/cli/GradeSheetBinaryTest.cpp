@@ -142,10 +142,11 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '1' for --offset"},
-        {{"sheet", "--stock", "5160", "--offset", "30,0", "-o", "x.pdf", "71234567890"},
+        {{"sheet", "--stock", "5160", "--offset", "25.4,25.4", "-o", "x.pdf", "71234567890"},
          64,
          "",
-         "stripewell-cli: cannot shift the labels by 30,0 mm: at most 25.4 mm either way\n"},
+         "stripewell-cli: cannot shift the labels by 25.4,25.4 mm: the labels of Avery 5160 stay "
+         "on the page from -4.76 to 4.76 mm across and from -12.7 to 12.7 mm down\n"},
         {{"sheet", "--stock", "5160", "--text", "name", "-o", "x.pdf", "71234567890"},
          64,
          "",

@@ -12,6 +12,7 @@
 #include "sheet/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
+#include "sheet/TextLine.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
@@ -426,66 +427,57 @@ private:
     // The text set on one line from x 0 on its baseline, at the largest size up to the line's
     // that fits the label's width; or why it cannot be.
     std::string SetText(const std::string& raw, std::string& drawing, double& size) {
-        const FT_Face face = m_font->face();
-        std::string line = raw;
-        for (char& c : line) {
+        std::string text = raw;
+        for (char& c : text) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                 c = ' ';
             }
         }
-        std::vector<std::pair<const GlyphForms::Form*, long>> placed; // form and pen, in units
-        long pen = 0;
-        FT_UInt previous = 0;
-        long right = 0;
-        for (std::size_t at = 0; at < line.size();) {
-            const std::optional<char32_t> code = NextCodePoint(line, at);
-            if (!code) {
-                return "the text '" + Echoed(raw) + "' is not UTF-8";
+        const TextLine line = SetTextLine(text, *m_font);
+        if (line.problem == TextLine::Problem::NotUtf8) {
+            return "the text '" + Echoed(raw) + "' is not UTF-8";
+        }
+        if (line.problem == TextLine::Problem::NoFont) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(line.missing));
+            return "neither the font '" + m_font->name() +
+                   "' nor any other installed font has the character " + name + " of the text '" +
+                   Echoed(raw) + "'";
+        }
+        for (const TextFont* other : line.others) {
+            if (m_told.insert(other).second) {
+                m_report.Notice("the font '" + m_font->name() + "' lacks characters of the text '" +
+                                Echoed(raw) + "': they are set in '" + other->name() + "'");
             }
-            const FT_UInt glyph = FT_Get_Char_Index(face, *code);
-            if (glyph == 0) {
-                char name[16];
-                std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*code));
-                return "the font '" + m_font->name() + "' has no character " + name +
-                       " of the text '" + Echoed(raw) + "'";
-            }
-            if (previous != 0 && FT_HAS_KERNING(face)) {
-                FT_Vector kerning{};
-                if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kerning) == 0) {
-                    pen += kerning.x;
-                }
-            }
+        }
+        // Form and place, in ems.
+        std::vector<std::tuple<const GlyphForms::Form*, double, double, double>> placed;
+        double right = line.advance;
+        for (const SetGlyph& glyph : line.glyphs) {
             output::OutputError error;
-            const GlyphForms::Form* form = m_forms.Get(face, glyph, error);
+            const GlyphForms::Form* form = m_forms.Get(glyph.font->face(), glyph.glyph, error);
             if (form == nullptr) {
                 return error.message();
             }
             if (form->object != 0) {
-                placed.emplace_back(form, pen);
-                right = std::max(right, pen + form->xMax);
+                const double perUnit = 1.0 / glyph.font->unitsPerEm();
+                placed.emplace_back(form, perUnit, glyph.x, glyph.y);
+                right = std::max(right, glyph.x + form->xMax * perUnit);
             }
-            FT_Fixed advance = 0;
-            FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-            pen += advance;
-            previous = glyph;
         }
-        const long units = std::max(pen, right);
-        const double perEm = face->units_per_EM;
         size = m_frame.textSize;
-        if (units > 0 && units * size / perEm > m_frame.barWidth) {
-            size = m_frame.barWidth * perEm / static_cast<double>(units);
+        if (right > 0 && right * size > m_frame.barWidth) {
+            size = m_frame.barWidth / right;
         }
         if (size < SmallestText) {
             return "the text '" + Echoed(raw) + "' is too long for " + StockName() + ": at " +
-                   Decimal(SmallestText, 0) + " points it needs " +
-                   Inches(units * SmallestText / perEm) + ", the label has " +
-                   Inches(m_frame.barWidth);
+                   Decimal(SmallestText, 0) + " points it needs " + Inches(right * SmallestText) +
+                   ", the label has " + Inches(m_frame.barWidth);
         }
-        const double scale = size / perEm;
-        for (const auto& [form, x] : placed) {
-            DrawForm(drawing, *form, scale, x * scale, 0);
+        for (const auto& [form, perUnit, x, y] : placed) {
+            DrawForm(drawing, *form, size * perUnit, x * size, y * size);
         }
-        m_textWidth = units * scale;
+        m_textWidth = right * size;
         return {};
     }
 
@@ -637,6 +629,7 @@ private:
     int m_pages = 0;
     int m_lastShrunk = 0;
     std::set<int> m_shrunkTo;
+    std::set<const TextFont*> m_told; // the fonts set in for characters the text's font lacks
     double m_textWidth = 0;
 };
 

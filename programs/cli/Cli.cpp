@@ -156,6 +156,8 @@ CommandRunner RunnerOf(const CommandRow& command, std::span<const std::string> a
     switch (command.runner) {
     case Runner::Desktop:
         return runners.desktop;
+    case Runner::Sheet:
+        return runners.sheet;
     case Runner::Scan:
         return runners.scan;
     case Runner::Pictures: {

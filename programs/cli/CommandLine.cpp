@@ -133,7 +133,7 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "stripewell-cli grade label.png\n"
      "stripewell-cli grade --min-grade B --plot profile.svg label.png\n"
      "stripewell-cli grade --json --lines 20 label.png"},
-    {Command::Sheet, "sheet", Runner::Pictures, "NUMBER",
+    {Command::Sheet, "sheet", Runner::Sheet, "NUMBER",
      "print bar codes on label sheets into a PDF file",
      "Prints bar codes on the labels of a stock's US Letter sheets into a PDF file, each bar code "
      "centred on its label at the size export's pictures of its point size print at. The numbers "

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -319,6 +320,13 @@ int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& 
             return Sheet(arguments, in, o, e);
         },
         out, err);
+}
+
+int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args.front() != "sheet") {
+        return UsageFailure("unknown command", err);
+    }
+    return RunSheet(args.subspan(1), std::cin, out, err);
 }
 
 } // namespace stripewell::cli

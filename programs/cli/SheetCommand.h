@@ -33,4 +33,7 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args);
 int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,
              std::ostream& err);
 
+// The sheet command, its name first, reading standard input.
+int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
 } // namespace stripewell::cli

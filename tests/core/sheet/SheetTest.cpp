@@ -587,7 +587,9 @@ TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
     request.textLine = true;
     request.symbol.Height = BarHeight::A;
     const std::vector<std::string> texts = {
-        "Widget", std::string(200, 'W'), "\xE4\xB8\xAD", "bad \xC3", "Caf\xC3\xA9 line\nbreak",
+        // U+0378 is no character at all, which no font has; U+4E2D is set in a font that has it.
+        "Widget",   std::string(200, 'W'),     "x\xCD\xB8",
+        "bad \xC3", "Caf\xC3\xA9 line\nbreak", "\xE4\xB8\xAD",
     };
     ListRows rows(testing::Records(testing::UpcANumbers(static_cast<int>(texts.size())), texts));
     RecordingReport report;
@@ -599,13 +601,14 @@ TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
                                        "...' is too long for an Avery 5167 label (1.75 x 0.50 "
                                        "in): at 4 points it needs 10.49 in, the label has 1.62 in");
     EXPECT_EQ(report.blank[1].row, 3);
-    EXPECT_EQ(report.blank[1].why,
-              "the font 'Liberation Sans' has no character U+4E2D of the text '\xE4\xB8\xAD'");
+    EXPECT_EQ(report.blank[1].why, "neither the font 'Liberation Sans' nor any other installed "
+                                   "font has the character U+0378 of the text 'x\xCD\xB8'");
     EXPECT_EQ(report.blank[2].row, 4);
     EXPECT_EQ(report.blank[2].why, "the text 'bad \xC3' is not UTF-8");
-    ASSERT_EQ(report.printed.size(), 2u);
+    ASSERT_EQ(report.printed.size(), 3u);
     EXPECT_EQ(report.printed[0].row, 1);
     EXPECT_EQ(report.printed[1].row, 5);
+    EXPECT_EQ(report.printed[2].row, 6);
 }
 
 ssize_t FullDisk(int, const void*, std::size_t) {

@@ -89,6 +89,7 @@ TEST(CliBinary, AMissingHelperProgramIsNamed) {
         {{"export", "--verify", "-o", "x", "71234567890"}, "stripewell-cli-scan"},
         {{"batch", "--csv", "x.csv", "--out-dir", "x", "--verify"}, "stripewell-cli-scan"},
         {{"sample-page", "-o", "x", "71234567890"}, "stripewell-cli-desktop"},
+        {{"sheet", "--stock", "5160", "-o", "x.pdf", "71234567890"}, "stripewell-cli-sheet"},
     };
     for (const auto& [args, program] : cases) {
         const std::string command = args.front();

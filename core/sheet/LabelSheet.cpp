@@ -9,6 +9,7 @@
 #include "output/GlyphOutline.h"
 #include "output/LabelStock.h"
 #include "output/ModuleWidth.h"
+#include "output/PdfWriter.h"
 #include "sheet/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
@@ -212,6 +213,10 @@ public:
             return refusal;
         }
         for (int copy = 0; copy < row.copies; ++copy) {
+            if (Stopping()) {
+                m_stoppedAt = Place();
+                return {};
+            }
             if (!BeginLabel()) {
                 return {};
             }
@@ -233,6 +238,19 @@ public:
         }
         return {};
     }
+
+    // Whether the run is to end before the next label: a signal asked for it, or the file
+    // would not be a PDF any more.
+    bool Stopping() const {
+        return (m_request.stopSignal != nullptr && *m_request.stopSignal != 0) ||
+               m_pdf.Passed() != output::PdfLimit::None;
+    }
+    // Where the run stopped inside a row; none when it did not.
+    std::optional<LabelPlace> StoppedAt() const { return m_stoppedAt; }
+    // Where the next label goes, for a run stopped between rows.
+    LabelPlace Next() const { return Place(); }
+    // Told as each sheet is done when the number of sheets is known.
+    void Expect(long sheets) { m_expectedSheets = sheets; }
 
     // Ends the last page; the document's closing objects and the table follow.
     std::error_code Finish() {
@@ -338,6 +356,7 @@ private:
         m_content.clear();
         m_content.shrink_to_fit();
         m_pageOpen = false;
+        m_report.SheetDone(m_result.sheets, m_result.labels, m_expectedSheets);
     }
 
     double LabelLeft(int position) const {
@@ -630,6 +649,8 @@ private:
     int m_lastShrunk = 0;
     std::set<int> m_shrunkTo;
     std::set<const TextFont*> m_told; // the fonts set in for characters the text's font lacks
+    std::optional<LabelPlace> m_stoppedAt;
+    long m_expectedSheets = 0;
     double m_textWidth = 0;
 };
 
@@ -690,6 +711,18 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     if (request.copies && *request.copies < 1) {
         return "cannot print " + std::to_string(*request.copies) + " copies of a label: at least 1";
     }
+    // Each sheet takes a page and its contents, and four objects more hold the document.
+    if (request.copies) {
+        constexpr long MostSheets = (output::MostPdfObjects - 4) / 2;
+        const long sheets =
+            (request.startAt - 1 + static_cast<long>(*request.copies) + stock->perSheet() - 1) /
+            stock->perSheet();
+        if (sheets > MostSheets) {
+            return "cannot print " + std::to_string(*request.copies) + " copies of a label: on " +
+                   avery + " they take " + std::to_string(sheets) +
+                   " sheets, and one PDF file holds at most " + std::to_string(MostSheets);
+        }
+    }
     const std::optional<int> pointSize = ParseDecimalInteger(request.symbol.PointSizeText);
     if (!pointSize) {
         return NotAnIntegerMessage(Echoed(request.symbol.PointSizeText));
@@ -726,7 +759,17 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     return {};
 }
 
-SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report) {
+SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report,
+                             files::AtomicFile* companion) {
+    // Whatever ends the run before the commit gives up the companion too.
+    const struct Neither {
+        files::AtomicFile* file;
+        ~Neither() {
+            if (file != nullptr) {
+                file->Discard();
+            }
+        }
+    } neither{companion};
     if (std::string problem = CheckSheetRequest(request); !problem.empty()) {
         return Failed(SheetFailure::Request, std::move(problem));
     }
@@ -743,6 +786,14 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
         return Failed(SheetFailure::Write, "cannot write the label sheets to \"" + request.file +
                                                "\": " + cause.message());
     };
+    const auto companionFailed = [](const std::error_code& cause) {
+        SheetResult result = Failed(SheetFailure::Companion, cause.message());
+        result.cause = cause;
+        return result;
+    };
+    const auto signalled = [&request] {
+        return request.stopSignal != nullptr ? request.stopSignal->load() : 0;
+    };
     try {
         // A folder that refuses the file refuses it before the first row is read.
         PdfFile pdf(request.file, request.write);
@@ -750,24 +801,63 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             return cannotWrite(pdf.Error());
         }
         SheetWriter writer(request, stock, font.get(), report, pdf);
-        const auto stopped = [&] {
+        // Where the run stopped: the label it stopped before, in its row.
+        const auto stoppedAt = [&](SheetFailure failure, std::string message, long row) {
+            SheetResult result = Failed(failure, std::move(message));
+            result.signal = failure == SheetFailure::Stopped ? signalled() : 0;
+            result.stoppedRow = row;
+            result.stoppedAt = writer.StoppedAt().value_or(writer.Next());
+            return result;
+        };
+        const auto readStopped = [&] {
             return Failed(SheetFailure::Rows,
                           rows.Problem().empty() ? "the list cannot be read" : rows.Problem());
         };
+        const auto tooLarge = [&](long row) {
+            const bool objects = pdf.Passed() == output::PdfLimit::Objects;
+            return stoppedAt(
+                SheetFailure::TooLarge,
+                "the label sheets do not fit one PDF file: at sheet " +
+                    std::to_string(writer.result().sheets) + " it would " +
+                    (objects ? "hold more than the " + std::to_string(output::MostPdfObjects) +
+                                   " objects PDF readers take"
+                             : "pass the " + std::to_string(output::MostPdfOffset + 1) +
+                                   " bytes its cross-reference table reaches") +
+                    "; print the list in parts",
+                row);
+        };
+        // A signal ends a read of standard input early, as if the list were over.
+        const auto readRow = [&](Row& row) {
+            const RowRead read = rows.Next(row.record);
+            return signalled() != 0 ? RowRead::Stop : read;
+        };
 
         Row row;
-        RowRead read = rows.Next(row.record);
+        if (signalled() != 0) {
+            return stoppedAt(SheetFailure::Stopped, {}, 1);
+        }
+        RowRead read = readRow(row);
+        if (signalled() != 0) {
+            return stoppedAt(SheetFailure::Stopped, {}, 1);
+        }
         if (read == RowRead::Stop) {
-            return stopped();
+            return readStopped();
         }
         if (read == RowRead::End) {
             return Failed(SheetFailure::Rows, "the list has no numbers to print");
         }
-        Row next;
-        read = rows.Next(next.record);
-        const int copies = request.copies.value_or(
-            read == RowRead::End ? stock.perSheet() - (request.startAt - 1) : 1);
-        for (;;) {
+        Row following;
+        read = readRow(following);
+        const bool single = read == RowRead::End;
+        const int copies =
+            request.copies.value_or(single ? stock.perSheet() - (request.startAt - 1) : 1);
+        if (single) {
+            writer.Expect((request.startAt - 1 + copies + stock.perSheet() - 1) / stock.perSheet());
+        }
+        for (long number = 1;; ++number) {
+            if (signalled() != 0) {
+                return stoppedAt(SheetFailure::Stopped, {}, number);
+            }
             row.copies = copies;
             if (std::string refusal = writer.Add(row); !refusal.empty()) {
                 return Failed(SheetFailure::Request, std::move(refusal));
@@ -775,18 +865,39 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             if (pdf.Error()) {
                 return cannotWrite(pdf.Error());
             }
+            if (companion != nullptr && companion->Error()) {
+                return companionFailed(companion->Error());
+            }
+            if (pdf.Passed() != output::PdfLimit::None) {
+                return tooLarge(number);
+            }
+            if (writer.StoppedAt()) {
+                return stoppedAt(SheetFailure::Stopped, {}, number);
+            }
             if (read == RowRead::Stop) {
-                return stopped();
+                return signalled() != 0 ? stoppedAt(SheetFailure::Stopped, {}, number + 1)
+                                        : readStopped();
             }
             if (read == RowRead::End) {
                 break;
             }
-            row = std::move(next);
-            next = {};
-            read = rows.Next(next.record);
+            row = std::move(following);
+            following = {};
+            read = readRow(following);
         }
         if (const std::error_code written = writer.Finish()) {
             return cannotWrite(written);
+        }
+        if (pdf.Passed() != output::PdfLimit::None) {
+            return tooLarge(writer.result().rows);
+        }
+        // Both files or neither.
+        std::vector<files::AtomicFile*> files = {&pdf.File()};
+        if (companion != nullptr) {
+            files.push_back(companion);
+        }
+        if (const files::CommitFailure failure = files::CommitTogether(files)) {
+            return failure.which == 0 ? cannotWrite(failure.error) : companionFailed(failure.error);
         }
         return writer.result();
     } catch (const std::bad_alloc&) {

@@ -147,7 +147,13 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "A row that cannot be printed leaves its labels blank and the run goes on; the exit status "
      "is then 1. The report, by default beside the PDF ({sheet-report-example}), has the "
      "columns {sheet-report-columns}: each row, where its labels are, and why it was left "
-     "blank. --stock list prints the stocks and their labels.",
+     "blank. The PDF and the report are written both or neither: a run that fails, or that "
+     "Ctrl-C or SIGTERM stops ({sigint-status} after SIGINT, {sigterm-status} after SIGTERM, "
+     "standard error saying at which row and label), leaves the files of their names as they "
+     "were. On a terminal it shows the sheets done as it goes. The text of --text is set as it "
+     "is read, right to left scripts from the right and joined scripts joined; characters the "
+     "font lacks are set in an installed font that has them. --stock list prints the stocks and "
+     "their labels.",
      "stripewell-cli sheet --stock list\n"
      "stripewell-cli sheet --stock 5160 --csv labels.csv -o labels.pdf\n"
      "stripewell-cli sheet --stock kv161 --copies 4 --start-at 3 --outline -o widget.pdf "
@@ -680,7 +686,7 @@ const std::array<std::pair<std::string (*)(), std::string_view>, 4> Statuses = {
      "message goes to standard error"},
         {[] { return std::to_string(Usage); }, "bad usage"},
     {[] { return std::to_string(128 + SIGINT) + ", " + std::to_string(128 + SIGTERM); },
-     "batch was stopped by SIGINT or SIGTERM"},
+     "batch or sheet was stopped by SIGINT or SIGTERM"},
 }};
 // clang-format on
 

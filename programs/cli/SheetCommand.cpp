@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
+#include "cli/StopSignals.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
 #include "output/BarWidthReduction.h"
@@ -11,15 +12,19 @@
 #include "sheet/LabelStocks.h"
 #include "text/SingleLine.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace stripewell::cli {
@@ -88,10 +93,13 @@ class CsvSheetReport final : public sheet::SheetReport {
 public:
     // Bar codes printed at the point size asked for are warned of as export warns of its
     // pictures; a size made smaller to fit has a notice of its own.
-    CsvSheetReport(const std::string& path, const MakeInputs& asked, std::ostream& err)
+    // With progress, a line on the terminal tells the sheets done as the run goes.
+    CsvSheetReport(const std::string& path, const MakeInputs& asked, bool progress,
+                   std::ostream& err)
         : m_file(path)
         , m_pointSize(ParseDecimalInteger(asked.PointSizeText).value_or(0))
         , m_height(asked.Height)
+        , m_progress(progress)
         , m_err(err) {
         std::string header;
         for (const std::string_view column : SheetReportColumns()) {
@@ -102,7 +110,7 @@ public:
     }
 
     std::error_code Error() const { return m_file.Error(); }
-    std::error_code Commit() { return m_file.Commit(); }
+    files::AtomicFile& File() { return m_file; }
 
     void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
                  int pointSize) override {
@@ -120,7 +128,36 @@ public:
         Line(record, first, copies, {}, why);
     }
     void Notice(const std::string& text) override {
+        EndProgressLine();
         m_err << Program << PrintableLine(text) << '\n';
+    }
+    void SheetDone(long sheets, long labels, long expected) override {
+        if (!m_progress) {
+            return;
+        }
+        // Redrawn at most ten times a second, and at the last sheet.
+        const auto now = std::chrono::steady_clock::now();
+        if (sheets != expected && now - m_shown < std::chrono::milliseconds(100)) {
+            return;
+        }
+        m_shown = now;
+        m_err << '\r';
+        if (expected > 0) {
+            constexpr int Width = 30;
+            const auto filled = static_cast<std::size_t>(sheets * Width / expected);
+            m_err << '[' << std::string(filled, '#') << std::string(Width - filled, ' ') << "] ";
+        }
+        m_err << "sheet " << sheets << (expected > 0 ? " of " + std::to_string(expected) : "")
+              << ", " << labels << (labels == 1 ? " label" : " labels") << std::flush;
+        m_lineOpen = true;
+    }
+
+    // Ends the progress line, so that what follows starts a line of its own.
+    void EndProgressLine() {
+        if (m_lineOpen) {
+            m_err << '\n';
+            m_lineOpen = false;
+        }
     }
 
 private:
@@ -137,6 +174,9 @@ private:
     int m_pointSize;
     BarHeight m_height;
     bool m_warned = false;
+    bool m_progress;
+    bool m_lineOpen = false;
+    std::chrono::steady_clock::time_point m_shown;
     std::ostream& m_err;
 };
 
@@ -163,36 +203,63 @@ sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
         textColumn);
 }
 
-int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows, std::ostream& out,
-                std::ostream& err) {
-    const sheet::SheetRequest& request = arguments.request;
-    CsvSheetReport report(arguments.report, request.symbol, err);
-    if (const std::error_code refused = report.Error()) {
-        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
-            << "\": " << refused.message() << '\n';
+int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows,
+                const std::atomic<int>* stop, std::ostream& out, std::ostream& err) {
+    sheet::SheetRequest request = arguments.request;
+    request.stopSignal = stop;
+    const std::string pdf = "\"" + SingleLine(request.file) + "\"";
+    const std::string report = "\"" + SingleLine(arguments.report) + "\"";
+    CsvSheetReport sheetReport(arguments.report, request.symbol,
+                               &err == &std::cerr && isatty(STDERR_FILENO) == 1, err);
+    if (const std::error_code refused = sheetReport.Error()) {
+        err << Program << "cannot write the report " << report << ": " << refused.message() << '\n';
         return InputError;
     }
-    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
-    if (result.failure != sheet::SheetFailure::None) {
+    const sheet::SheetResult result =
+        sheet::WriteLabelSheets(request, rows, sheetReport, &sheetReport.File());
+    sheetReport.EndProgressLine();
+    const std::string neither =
+        "neither the PDF " + pdf + " nor the report " + report + " was written";
+    const auto where = [&result] {
+        return "stopped at row " + std::to_string(result.stoppedRow) + ", before label " +
+               std::to_string(result.stoppedAt.label) + " of sheet " +
+               std::to_string(result.stoppedAt.sheet);
+    };
+    switch (result.failure) {
+    case sheet::SheetFailure::None:
+        break;
+    case sheet::SheetFailure::Stopped:
+        err << Program << "interrupted by " << SignalName(result.signal) << '\n'
+            << Program << where() << "; " << neither << '\n';
+        return 128 + result.signal;
+    case sheet::SheetFailure::TooLarge:
+        err << Program << SingleLine(result.message) << '\n'
+            << Program << where() << "; " << neither << '\n';
+        return InputError;
+    case sheet::SheetFailure::Companion:
+        err << Program << "cannot write the report " << report << ": " << result.cause.message()
+            << "; the PDF " << pdf << " was not written either\n";
+        return InputError;
+    case sheet::SheetFailure::Write:
+        err << Program << SingleLine(result.message) << "; the report " << report
+            << " was not written either\n";
+        return InputError;
+    case sheet::SheetFailure::Request:
+    case sheet::SheetFailure::Rows:
         err << Program << SingleLine(result.message) << '\n';
-        return InputError;
-    }
-    if (const std::error_code written = report.Commit()) {
-        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
-            << "\": " << written.message() << '\n';
         return InputError;
     }
     out << request.file << '\n' << arguments.report << '\n';
     if (result.blankRows > 0) {
         err << Program << result.blankRows << " of " << result.rows
             << (result.rows == 1 ? " row" : " rows") << (result.blankRows == 1 ? " was" : " were")
-            << " left blank; see the report \"" << SingleLine(arguments.report) << "\"\n";
+            << " left blank; see the report " << report << "\n";
         return InputError;
     }
     return Success;
 }
 
-int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.list) {
         out << sheet::LabelStockList();
         return Success;
@@ -216,28 +283,44 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
     if (!arguments.size.text.empty()) {
         err << Program << arguments.size.text << '\n';
     }
+    // From here on a signal stops the run, which then writes nothing.
+    const StopSignalHandlers handlers;
     if (arguments.source == SheetSource::Number) {
         sheet::SingleNumberRows rows(arguments.input);
-        return WriteSheets(arguments, rows, out, err);
+        return WriteSheets(arguments, rows, handlers.signal(), out, err);
     }
-    std::ifstream file;
-    std::istream* stream = &in;
+    int descriptor = STDIN_FILENO;
     if (arguments.input != "-") {
-        file.open(arguments.input, std::ios::binary);
-        if (!file) {
+        descriptor = open(arguments.input.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+            close(descriptor);
+            descriptor = -1;
+            errno = EISDIR;
+        }
+        if (descriptor < 0) {
             err << Program << "cannot read \"" << SingleLine(arguments.input)
                 << "\": " << std::strerror(errno) << '\n';
             return InputError;
         }
-        stream = &file;
     }
+    const struct Closer {
+        int descriptor;
+        ~Closer() {
+            if (descriptor != STDIN_FILENO) {
+                close(descriptor);
+            }
+        }
+    } closer{descriptor};
+    StoppableInput input(descriptor, handlers.signal());
+    std::istream stream(&input);
     if (arguments.source == SheetSource::NumberList) {
-        sheet::NumberListRows rows(*stream);
-        return WriteSheets(arguments, rows, out, err);
+        sheet::NumberListRows rows(stream);
+        return WriteSheets(arguments, rows, handlers.signal(), out, err);
     }
-    CsvReader reader(*stream);
+    CsvReader reader(stream);
     sheet::TableRows rows = CsvTable(reader, arguments.textColumn);
-    return WriteSheets(arguments, rows, out, err);
+    return WriteSheets(arguments, rows, handlers.signal(), out, err);
 }
 
 // sheet's arguments from what its options set; the usage error of a request it cannot take.
@@ -312,21 +395,15 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
     return Taken<SheetArguments>(ParseCommandArgs(Command::Sheet, args), SheetArgumentsOf);
 }
 
-int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
-    return RunCommand<SheetArguments>(
-        Command::Sheet, ParseSheetArgs(args),
-        [&in](const SheetArguments& arguments, std::ostream& o, std::ostream& e) {
-            return Sheet(arguments, in, o, e);
-        },
-        out, err);
+int RunSheet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return RunCommand<SheetArguments>(Command::Sheet, ParseSheetArgs(args), Sheet, out, err);
 }
 
 int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args.front() != "sheet") {
         return UsageFailure("unknown command", err);
     }
-    return RunSheet(args.subspan(1), std::cin, out, err);
+    return RunSheet(args.subspan(1), out, err);
 }
 
 } // namespace stripewell::cli

@@ -182,6 +182,11 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          "stripewell-cli: warning: at point size 1 the picture has a 0.01 mm module "
          "(magnification 3%); under 80% scanners may not read it: --magnification 100% gives "
          "point size 37\n"},
+        {{"sheet", "--stock", "5160", "--copies", "1000000000", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: cannot print 1000000000 copies of a label: on Avery 5160 they take "
+         "33333334 sheets, and one PDF file holds at most 4194301\n"},
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",

@@ -808,7 +808,7 @@ int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, 
     }
 
     const StopSignalHandlers handlers;
-    options.stopSignal = handlers.signal();
+    options.stopSignal = &StopSignal;
     if (options.csv == "-") {
         return RunBatch(options, in, out, err);
     }

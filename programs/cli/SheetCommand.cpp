@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
+#include "cli/DescriptorInput.h"
 #include "cli/StopSignals.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -287,40 +287,33 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
     const StopSignalHandlers handlers;
     if (arguments.source == SheetSource::Number) {
         sheet::SingleNumberRows rows(arguments.input);
-        return WriteSheets(arguments, rows, handlers.signal(), out, err);
+        return WriteSheets(arguments, rows, &StopSignal, out, err);
     }
-    int descriptor = STDIN_FILENO;
-    if (arguments.input != "-") {
-        descriptor = open(arguments.input.c_str(), O_RDONLY | O_CLOEXEC);
+    std::optional<DescriptorInput> input;
+    if (arguments.input == "-") {
+        input.emplace(STDIN_FILENO, &StopSignal);
+    } else {
         struct stat status {};
-        if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-            close(descriptor);
-            descriptor = -1;
-            errno = EISDIR;
-        }
-        if (descriptor < 0) {
+        if (stat(arguments.input.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
             err << Program << "cannot read \"" << SingleLine(arguments.input)
-                << "\": " << std::strerror(errno) << '\n';
+                << "\": " << std::strerror(EISDIR) << '\n';
+            return InputError;
+        }
+        input.emplace(arguments.input, &StopSignal);
+        if (input->Error() && StopSignal == 0) {
+            err << Program << "cannot read \"" << SingleLine(arguments.input)
+                << "\": " << input->Error().message() << '\n';
             return InputError;
         }
     }
-    const struct Closer {
-        int descriptor;
-        ~Closer() {
-            if (descriptor != STDIN_FILENO) {
-                close(descriptor);
-            }
-        }
-    } closer{descriptor};
-    StoppableInput input(descriptor, handlers.signal());
-    std::istream stream(&input);
+    std::istream stream(&*input);
     if (arguments.source == SheetSource::NumberList) {
         sheet::NumberListRows rows(stream);
-        return WriteSheets(arguments, rows, handlers.signal(), out, err);
+        return WriteSheets(arguments, rows, &StopSignal, out, err);
     }
     CsvReader reader(stream);
     sheet::TableRows rows = CsvTable(reader, arguments.textColumn);
-    return WriteSheets(arguments, rows, handlers.signal(), out, err);
+    return WriteSheets(arguments, rows, &StopSignal, out, err);
 }
 
 // sheet's arguments from what its options set; the usage error of a request it cannot take.

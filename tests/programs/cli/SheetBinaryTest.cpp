@@ -2,6 +2,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -32,28 +33,20 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// The process whose command line names the path, once it waits in a read; 0 until then.
-pid_t ReadingProcess(const std::string& path) {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::string arguments = testing::FileText(entry.path() / "cmdline");
-        std::replace(arguments.begin(), arguments.end(), '\0', ' ');
-        if (arguments.find(path) == std::string::npos) {
-            continue;
-        }
-        // The number of the system call it is blocked in: read is 0.
-        if (testing::FileText(entry.path() / "syscall").starts_with("0 ")) {
-            return static_cast<pid_t>(std::stol(name));
+// The lines of the hidden temporary of the report in the folder, as far as it is written.
+long ReportLines(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".labels.report.csv.")) {
+            const std::string text = testing::FileText(entry.path());
+            return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
         }
     }
     return 0;
 }
 
 // SIGINT and SIGTERM stop a run whose list comes from a pipe that the test holds open: the run
-// has printed every row written to it and waits for the next when the signal comes. Nothing is
+// has read every row written to it and printed all but the last, whose next it waits for, when
+// the signal comes (the report's temporary tells). Nothing is
 // written, the old files stay as they were, no temporary is left, and standard error says where
 // the run stopped; the exit status is the shell's for the signal.
 TEST(SheetBinary, ASignalStopsTheRunAndWritesNothing) {
@@ -89,7 +82,7 @@ TEST(SheetBinary, ASignalStopsTheRunAndWritesNothing) {
         const auto waiting = [&] {
             int unread = -1;
             return ioctl(pipe, FIONREAD, &unread) == 0 && unread == 0 &&
-                   ReadingProcess(list.string()) != 0;
+                   ReportLines(folder.path()) == c.rows; // the header and rows before the last
         };
         const auto run = testing::RunProcessAndSignal(
             STRIPEWELL_CLI, {"sheet", "--stock", "5160", "--numbers", list.string(), "-o", pdf},

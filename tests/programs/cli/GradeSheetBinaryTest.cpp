@@ -342,6 +342,28 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
     EXPECT_EQ(ink, 0);
 }
 
+// A point size under 1 is a usage error that says the least there is, and writes nothing; the
+// sample page, which sets its own sizes, takes none.
+TEST(CliGradeSheet, APointSizeUnderOneIsAUsageError) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sheet", "--stock", "5160", "--point-size", "0"},
+          {"sheet", "--stock", "5160", "--point-size=-3"},
+          {"sample-page", "--point-size", "0"}}) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const testing::TempDir folder;
+        std::vector<std::string> command = args;
+        command.insert(command.end(), {"-o", (folder.path() / "x.pdf").string(), "71234567890"});
+        const auto run = RunProcess(STRIPEWELL_CLI, command);
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("stripewell-cli: ")) << run.err;
+        EXPECT_NE(run.err.find(args[0] == "sheet" ? "at least 1" : "unknown option '--point-size'"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(fs::is_empty(folder.path()));
+    }
+}
+
 // --module and --magnification choose the point size as export chooses it, and say so in the
 // same words; the bar code on the label has that module as the page renders it.
 TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {

@@ -92,8 +92,8 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
 class CsvSheetReport final : public sheet::SheetReport {
 public:
     // Bar codes printed at the point size asked for are warned of as export warns of its
-    // pictures; a size made smaller to fit has a notice of its own.
-    // With progress, a line on the terminal tells the sheets done as the run goes.
+    // pictures; a size made smaller to fit has a notice of its own. With progress, a line on the
+    // terminal tells the sheets done as the run goes.
     CsvSheetReport(const std::string& path, const MakeInputs& asked, bool progress,
                    std::ostream& err)
         : m_file(path)
@@ -118,6 +118,7 @@ public:
             m_warned = true;
             if (const std::string warning = NarrowModuleWarning(pointSize, m_height);
                 !warning.empty()) {
+                EndProgressLine();
                 m_err << Program << warning << '\n';
             }
         }
@@ -135,25 +136,21 @@ public:
         if (!m_progress) {
             return;
         }
+        m_done = {sheets, labels, expected};
         // Redrawn at most ten times a second, and at the last sheet.
         const auto now = std::chrono::steady_clock::now();
-        if (sheets != expected && now - m_shown < std::chrono::milliseconds(100)) {
-            return;
+        if (sheets == expected || now - m_shown >= std::chrono::milliseconds(100)) {
+            m_shown = now;
+            ShowProgress();
         }
-        m_shown = now;
-        m_err << '\r';
-        if (expected > 0) {
-            constexpr int Width = 30;
-            const auto filled = static_cast<std::size_t>(sheets * Width / expected);
-            m_err << '[' << std::string(filled, '#') << std::string(Width - filled, ' ') << "] ";
-        }
-        m_err << "sheet " << sheets << (expected > 0 ? " of " + std::to_string(expected) : "")
-              << ", " << labels << (labels == 1 ? " label" : " labels") << std::flush;
-        m_lineOpen = true;
     }
 
-    // Ends the progress line, so that what follows starts a line of its own.
+    // Ends the progress line, as far as the run went, so that what follows starts a line of its
+    // own.
     void EndProgressLine() {
+        if (m_progress && m_done.sheets != m_drawn) {
+            ShowProgress();
+        }
         if (m_lineOpen) {
             m_err << '\n';
             m_lineOpen = false;
@@ -161,6 +158,26 @@ public:
     }
 
 private:
+    struct Done {
+        long sheets = 0;
+        long labels = 0;
+        long expected = 0; // 0: not known
+    };
+
+    void ShowProgress() {
+        constexpr long Width = 30;
+        m_err << '\r';
+        if (m_done.expected > 0) {
+            const auto filled = static_cast<std::size_t>(m_done.sheets * Width / m_done.expected);
+            m_err << '[' << std::string(filled, '#') << std::string(Width - filled, ' ') << "] ";
+        }
+        m_err << "sheet " << m_done.sheets
+              << (m_done.expected > 0 ? " of " + std::to_string(m_done.expected) : "") << ", "
+              << m_done.labels << (m_done.labels == 1 ? " label" : " labels") << std::flush;
+        m_drawn = m_done.sheets;
+        m_lineOpen = true;
+    }
+
     void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
               const std::string& pointSize, const std::string& why) {
         const std::string line =
@@ -175,6 +192,8 @@ private:
     BarHeight m_height;
     bool m_warned = false;
     bool m_progress;
+    Done m_done;
+    long m_drawn = 0; // the sheets the line shows
     bool m_lineOpen = false;
     std::chrono::steady_clock::time_point m_shown;
     std::ostream& m_err;

@@ -219,5 +219,40 @@ TEST(LabelSheetText, RightToLeftAndJoinedScriptsReadAsTheyShould) {
     }
 }
 
+// A character that no installed font has (U+0378 is none at all) leaves its label blank, and
+// the report says why; the label before it prints.
+TEST(LabelSheetText, ACharacterNoFontHasLeavesItsLabelBlank) {
+    const testing::TempDir folder;
+    sheet::SheetRequest request;
+    request.stock = "5163";
+    request.file = (folder.path() / "text.pdf").string();
+    request.textLine = true;
+    request.copies = 1;
+    testing::ListRows rows(testing::Records(testing::UpcANumbers(2), {"Widget", "x\xCD\xB8"}));
+    testing::RecordingReport report;
+    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    ASSERT_EQ(result.failure, sheet::SheetFailure::None) << result.message;
+    ASSERT_EQ(report.blank.size(), 1u);
+    EXPECT_EQ(report.blank[0].row, 2);
+    EXPECT_EQ(report.blank[0].why, "neither the font 'Liberation Sans' nor any other installed "
+                                   "font has the character U+0378 of the text 'x\xCD\xB8'");
+    const testing::GreyPage page = testing::RenderPage(request.file, 1, Dpi);
+    ASSERT_EQ(page.error, "");
+    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5163")->layout;
+    const auto ink = [&](int position) {
+        const output::Bitmap label =
+            testing::Crop(page, testing::LabelPixels(layout, position, Dpi));
+        long black = 0;
+        for (int y = 0; y < label.height; ++y) {
+            for (int x = 0; x < label.width; ++x) {
+                black += label.isBlack(x, y) ? 1 : 0;
+            }
+        }
+        return black;
+    };
+    EXPECT_GT(ink(0), 1000);
+    EXPECT_EQ(ink(1), 0);
+}
+
 } // namespace
 } // namespace stripewell

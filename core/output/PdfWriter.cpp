@@ -13,11 +13,21 @@ PdfWriter::PdfWriter(Sink sink)
 }
 
 int PdfWriter::Reserve() {
+    if (m_offsets.size() == static_cast<std::size_t>(MostPdfObjects)) {
+        m_passed = m_passed == PdfLimit::None ? PdfLimit::Objects : m_passed;
+        return MostPdfObjects;
+    }
     m_offsets.push_back(0);
     return static_cast<int>(m_offsets.size());
 }
 
 void PdfWriter::Object(int number, std::string_view body) {
+    if (m_passed == PdfLimit::None && m_offset > MostPdfOffset) {
+        m_passed = PdfLimit::Offset;
+    }
+    if (m_passed != PdfLimit::None) {
+        return;
+    }
     m_offsets[static_cast<std::size_t>(number) - 1] = m_offset;
     Put(std::to_string(number) + " 0 obj\n");
     Put(body);
@@ -25,6 +35,9 @@ void PdfWriter::Object(int number, std::string_view body) {
 }
 
 void PdfWriter::Finish(int catalog, std::optional<int> info) {
+    if (m_passed != PdfLimit::None) {
+        return;
+    }
     const std::uint64_t xref = m_offset;
     Put("xref\n0 " + std::to_string(m_offsets.size() + 1) + "\n0000000000 65535 f \n");
     for (const std::uint64_t offset : m_offsets) {

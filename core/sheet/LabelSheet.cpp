@@ -9,9 +9,11 @@
 #include "output/GlyphOutline.h"
 #include "output/LabelStock.h"
 #include "output/ModuleWidth.h"
+#include "output/PdfWriter.h"
 #include "sheet/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
+#include "sheet/TextLine.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
@@ -211,6 +213,10 @@ public:
             return refusal;
         }
         for (int copy = 0; copy < row.copies; ++copy) {
+            if (Stopping()) {
+                m_stoppedAt = Place();
+                return {};
+            }
             if (!BeginLabel()) {
                 return {};
             }
@@ -232,6 +238,19 @@ public:
         }
         return {};
     }
+
+    // Whether the run is to end before the next label: a signal asked for it, or the file
+    // would not be a PDF any more.
+    bool Stopping() const {
+        return (m_request.stopSignal != nullptr && *m_request.stopSignal != 0) ||
+               m_pdf.Passed() != output::PdfLimit::None;
+    }
+    // Where the run stopped inside a row; none when it did not.
+    std::optional<LabelPlace> StoppedAt() const { return m_stoppedAt; }
+    // Where the next label goes, for a run stopped between rows.
+    LabelPlace Next() const { return Place(); }
+    // Told as each sheet is done when the number of sheets is known.
+    void Expect(long sheets) { m_expectedSheets = sheets; }
 
     // Ends the last page; the document's closing objects and the table follow.
     std::error_code Finish() {
@@ -337,6 +356,7 @@ private:
         m_content.clear();
         m_content.shrink_to_fit();
         m_pageOpen = false;
+        m_report.SheetDone(m_result.sheets, m_result.labels, m_expectedSheets);
     }
 
     double LabelLeft(int position) const {
@@ -426,66 +446,57 @@ private:
     // The text set on one line from x 0 on its baseline, at the largest size up to the line's
     // that fits the label's width; or why it cannot be.
     std::string SetText(const std::string& raw, std::string& drawing, double& size) {
-        const FT_Face face = m_font->face();
-        std::string line = raw;
-        for (char& c : line) {
+        std::string text = raw;
+        for (char& c : text) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                 c = ' ';
             }
         }
-        std::vector<std::pair<const GlyphForms::Form*, long>> placed; // form and pen, in units
-        long pen = 0;
-        FT_UInt previous = 0;
-        long right = 0;
-        for (std::size_t at = 0; at < line.size();) {
-            const std::optional<char32_t> code = NextCodePoint(line, at);
-            if (!code) {
-                return "the text '" + Echoed(raw) + "' is not UTF-8";
+        const TextLine line = SetTextLine(text, *m_font);
+        if (line.problem == TextLine::Problem::NotUtf8) {
+            return "the text '" + Echoed(raw) + "' is not UTF-8";
+        }
+        if (line.problem == TextLine::Problem::NoFont) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(line.missing));
+            return "neither the font '" + m_font->name() +
+                   "' nor any other installed font has the character " + name + " of the text '" +
+                   Echoed(raw) + "'";
+        }
+        for (const TextFont* other : line.others) {
+            if (m_told.insert(other).second) {
+                m_report.Notice("the font '" + m_font->name() + "' lacks characters of the text '" +
+                                Echoed(raw) + "': they are set in '" + other->name() + "'");
             }
-            const FT_UInt glyph = FT_Get_Char_Index(face, *code);
-            if (glyph == 0) {
-                char name[16];
-                std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*code));
-                return "the font '" + m_font->name() + "' has no character " + name +
-                       " of the text '" + Echoed(raw) + "'";
-            }
-            if (previous != 0 && FT_HAS_KERNING(face)) {
-                FT_Vector kerning{};
-                if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kerning) == 0) {
-                    pen += kerning.x;
-                }
-            }
+        }
+        // Form and place, in ems.
+        std::vector<std::tuple<const GlyphForms::Form*, double, double, double>> placed;
+        double right = line.advance;
+        for (const SetGlyph& glyph : line.glyphs) {
             output::OutputError error;
-            const GlyphForms::Form* form = m_forms.Get(face, glyph, error);
+            const GlyphForms::Form* form = m_forms.Get(glyph.font->face(), glyph.glyph, error);
             if (form == nullptr) {
                 return error.message();
             }
             if (form->object != 0) {
-                placed.emplace_back(form, pen);
-                right = std::max(right, pen + form->xMax);
+                const double perUnit = 1.0 / glyph.font->unitsPerEm();
+                placed.emplace_back(form, perUnit, glyph.x, glyph.y);
+                right = std::max(right, glyph.x + form->xMax * perUnit);
             }
-            FT_Fixed advance = 0;
-            FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-            pen += advance;
-            previous = glyph;
         }
-        const long units = std::max(pen, right);
-        const double perEm = face->units_per_EM;
         size = m_frame.textSize;
-        if (units > 0 && units * size / perEm > m_frame.barWidth) {
-            size = m_frame.barWidth * perEm / static_cast<double>(units);
+        if (right > 0 && right * size > m_frame.barWidth) {
+            size = m_frame.barWidth / right;
         }
         if (size < SmallestText) {
             return "the text '" + Echoed(raw) + "' is too long for " + StockName() + ": at " +
-                   Decimal(SmallestText, 0) + " points it needs " +
-                   Inches(units * SmallestText / perEm) + ", the label has " +
-                   Inches(m_frame.barWidth);
+                   Decimal(SmallestText, 0) + " points it needs " + Inches(right * SmallestText) +
+                   ", the label has " + Inches(m_frame.barWidth);
         }
-        const double scale = size / perEm;
-        for (const auto& [form, x] : placed) {
-            DrawForm(drawing, *form, scale, x * scale, 0);
+        for (const auto& [form, perUnit, x, y] : placed) {
+            DrawForm(drawing, *form, size * perUnit, x * size, y * size);
         }
-        m_textWidth = units * scale;
+        m_textWidth = right * size;
         return {};
     }
 
@@ -637,6 +648,9 @@ private:
     int m_pages = 0;
     int m_lastShrunk = 0;
     std::set<int> m_shrunkTo;
+    std::set<const TextFont*> m_told; // the fonts set in for characters the text's font lacks
+    std::optional<LabelPlace> m_stoppedAt;
+    long m_expectedSheets = 0;
     double m_textWidth = 0;
 };
 
@@ -697,6 +711,18 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     if (request.copies && *request.copies < 1) {
         return "cannot print " + std::to_string(*request.copies) + " copies of a label: at least 1";
     }
+    // Each sheet takes a page and its contents, and four objects more hold the document.
+    if (request.copies) {
+        constexpr long MostSheets = (output::MostPdfObjects - 4) / 2;
+        const long sheets =
+            (request.startAt - 1 + static_cast<long>(*request.copies) + stock->perSheet() - 1) /
+            stock->perSheet();
+        if (sheets > MostSheets) {
+            return "cannot print " + std::to_string(*request.copies) + " copies of a label: on " +
+                   avery + " they take " + std::to_string(sheets) +
+                   " sheets, and one PDF file holds at most " + std::to_string(MostSheets);
+        }
+    }
     const std::optional<int> pointSize = ParseDecimalInteger(request.symbol.PointSizeText);
     if (!pointSize) {
         return NotAnIntegerMessage(Echoed(request.symbol.PointSizeText));
@@ -705,11 +731,26 @@ std::string CheckSheetRequest(const SheetRequest& request) {
         return "cannot set the bar codes at point size " + std::to_string(*pointSize) +
                ": the size must be at least 1";
     }
-    for (const double shift : {request.offset.x, request.offset.y}) {
-        if (!std::isfinite(shift) || std::abs(shift) > MaxOffsetMillimetres) {
+    // Each label, its outline with it, stays whole on the page.
+    const output::LabelSheetLayout& layout = *stock->layout;
+    const auto millimetres = [](double twips) {
+        return twips * PointsPerTwip / PointsPerMillimetre;
+    };
+    const double right =
+        layout.sideMargin + (layout.columns - 1) * layout.columnPitch + layout.labelWidth;
+    const double bottom =
+        layout.topMargin + (layout.rows - 1) * layout.rowPitch + layout.labelHeight;
+    const double least[] = {-millimetres(layout.sideMargin), -millimetres(layout.topMargin)};
+    const double most[] = {millimetres(output::LetterWidth - right),
+                           millimetres(output::LetterHeight - bottom)};
+    const double shift[] = {request.offset.x, request.offset.y};
+    for (int i = 0; i < 2; ++i) {
+        if (!std::isfinite(shift[i]) || shift[i] < least[i] - Slack || shift[i] > most[i] + Slack) {
             return "cannot shift the labels by " + Decimal(request.offset.x, 2) + "," +
-                   Decimal(request.offset.y, 2) + " mm: at most " +
-                   Decimal(MaxOffsetMillimetres, 1) + " mm either way";
+                   Decimal(request.offset.y, 2) + " mm: the labels of " + avery +
+                   " stay on the page from " + Decimal(least[0], 2) + " to " + Decimal(most[0], 2) +
+                   " mm across and from " + Decimal(least[1], 2) + " to " + Decimal(most[1], 2) +
+                   " mm down";
         }
     }
     if (request.file.empty()) {
@@ -718,7 +759,17 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     return {};
 }
 
-SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report) {
+SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report,
+                             files::AtomicFile* companion) {
+    // Whatever ends the run before the commit gives up the companion too.
+    const struct Neither {
+        files::AtomicFile* file;
+        ~Neither() {
+            if (file != nullptr) {
+                file->Discard();
+            }
+        }
+    } neither{companion};
     if (std::string problem = CheckSheetRequest(request); !problem.empty()) {
         return Failed(SheetFailure::Request, std::move(problem));
     }
@@ -735,6 +786,14 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
         return Failed(SheetFailure::Write, "cannot write the label sheets to \"" + request.file +
                                                "\": " + cause.message());
     };
+    const auto companionFailed = [](const std::error_code& cause) {
+        SheetResult result = Failed(SheetFailure::Companion, cause.message());
+        result.cause = cause;
+        return result;
+    };
+    const auto signalled = [&request] {
+        return request.stopSignal != nullptr ? request.stopSignal->load() : 0;
+    };
     try {
         // A folder that refuses the file refuses it before the first row is read.
         PdfFile pdf(request.file, request.write);
@@ -742,24 +801,63 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             return cannotWrite(pdf.Error());
         }
         SheetWriter writer(request, stock, font.get(), report, pdf);
-        const auto stopped = [&] {
+        // Where the run stopped: the label it stopped before, in its row.
+        const auto stoppedAt = [&](SheetFailure failure, std::string message, long row) {
+            SheetResult result = Failed(failure, std::move(message));
+            result.signal = failure == SheetFailure::Stopped ? signalled() : 0;
+            result.stoppedRow = row;
+            result.stoppedAt = writer.StoppedAt().value_or(writer.Next());
+            return result;
+        };
+        const auto readStopped = [&] {
             return Failed(SheetFailure::Rows,
                           rows.Problem().empty() ? "the list cannot be read" : rows.Problem());
         };
+        const auto tooLarge = [&](long row) {
+            const bool objects = pdf.Passed() == output::PdfLimit::Objects;
+            return stoppedAt(
+                SheetFailure::TooLarge,
+                "the label sheets do not fit one PDF file: at sheet " +
+                    std::to_string(writer.result().sheets) + " it would " +
+                    (objects ? "hold more than the " + std::to_string(output::MostPdfObjects) +
+                                   " objects PDF readers take"
+                             : "pass the " + std::to_string(output::MostPdfOffset + 1) +
+                                   " bytes its cross-reference table reaches") +
+                    "; print the list in parts",
+                row);
+        };
+        // A signal ends a read of standard input early, as if the list were over.
+        const auto readRow = [&](Row& row) {
+            const RowRead read = rows.Next(row.record);
+            return signalled() != 0 ? RowRead::Stop : read;
+        };
 
         Row row;
-        RowRead read = rows.Next(row.record);
+        if (signalled() != 0) {
+            return stoppedAt(SheetFailure::Stopped, {}, 1);
+        }
+        RowRead read = readRow(row);
+        if (signalled() != 0) {
+            return stoppedAt(SheetFailure::Stopped, {}, 1);
+        }
         if (read == RowRead::Stop) {
-            return stopped();
+            return readStopped();
         }
         if (read == RowRead::End) {
             return Failed(SheetFailure::Rows, "the list has no numbers to print");
         }
-        Row next;
-        read = rows.Next(next.record);
-        const int copies = request.copies.value_or(
-            read == RowRead::End ? stock.perSheet() - (request.startAt - 1) : 1);
-        for (;;) {
+        Row following;
+        read = readRow(following);
+        const bool single = read == RowRead::End;
+        const int copies =
+            request.copies.value_or(single ? stock.perSheet() - (request.startAt - 1) : 1);
+        if (single) {
+            writer.Expect((request.startAt - 1 + copies + stock.perSheet() - 1) / stock.perSheet());
+        }
+        for (long number = 1;; ++number) {
+            if (signalled() != 0) {
+                return stoppedAt(SheetFailure::Stopped, {}, number);
+            }
             row.copies = copies;
             if (std::string refusal = writer.Add(row); !refusal.empty()) {
                 return Failed(SheetFailure::Request, std::move(refusal));
@@ -767,18 +865,39 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             if (pdf.Error()) {
                 return cannotWrite(pdf.Error());
             }
+            if (companion != nullptr && companion->Error()) {
+                return companionFailed(companion->Error());
+            }
+            if (pdf.Passed() != output::PdfLimit::None) {
+                return tooLarge(number);
+            }
+            if (writer.StoppedAt()) {
+                return stoppedAt(SheetFailure::Stopped, {}, number);
+            }
             if (read == RowRead::Stop) {
-                return stopped();
+                return signalled() != 0 ? stoppedAt(SheetFailure::Stopped, {}, number + 1)
+                                        : readStopped();
             }
             if (read == RowRead::End) {
                 break;
             }
-            row = std::move(next);
-            next = {};
-            read = rows.Next(next.record);
+            row = std::move(following);
+            following = {};
+            read = readRow(following);
         }
         if (const std::error_code written = writer.Finish()) {
             return cannotWrite(written);
+        }
+        if (pdf.Passed() != output::PdfLimit::None) {
+            return tooLarge(writer.result().rows);
+        }
+        // Both files or neither.
+        std::vector<files::AtomicFile*> files = {&pdf.File()};
+        if (companion != nullptr) {
+            files.push_back(companion);
+        }
+        if (const files::CommitFailure failure = files::CommitTogether(files)) {
+            return failure.which == 0 ? cannotWrite(failure.error) : companionFailed(failure.error);
         }
         return writer.result();
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include "output/BarWidthReduction.h"
 #include "sheet/LabelRows.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,6 @@ struct PageOffset {
     double x = 0;
     double y = 0;
 };
-
-// The farthest a shift may go either way: a printer that misses by more needs its paper guides
-// set, not an offset.
-inline constexpr double MaxOffsetMillimetres = 25.4;
 
 // "1.5,-0.5": two decimal numbers of millimetres, x then y; nothing when the text is not that.
 std::optional<PageOffset> ParseOffset(std::string_view text);
@@ -47,6 +44,9 @@ struct SheetRequest {
     std::string file;       // the PDF, replaced when it is there
     std::string title;      // the document's title; empty: "Bar code labels on Avery NNNN"
     files::WriteCall write; // how the file's bytes are written; ::write when empty
+    // The run stops before its next label once this holds a signal's number, as a handler of
+    // SIGINT and SIGTERM sets it, and writes nothing; never stops when null.
+    const std::atomic<int>* stopSignal = nullptr;
 };
 
 // Where a label lies: its sheet, from 1, and its place on the sheet, from 1 along each row from
@@ -68,18 +68,27 @@ public:
                            const std::string& why) = 0;
     // Something about the whole run, such as a point size made smaller to fit.
     virtual void Notice(const std::string& text) = 0;
+    // A sheet is done: sheets and labels so far, of expected sheets (0 when not known).
+    virtual void SheetDone(long /*sheets*/, long /*labels*/, long /*expected*/) {}
 };
 
 enum class SheetFailure {
     None,
-    Request, // a value of the request cannot be used, or no shrink and the size does not fit
-    Rows,    // the list is empty or cannot be read to its end
-    Write,   // the file cannot be written
+    Request,   // a value of the request cannot be used, or no shrink and the size does not fit
+    Rows,      // the list is empty or cannot be read to its end
+    Write,     // the file cannot be written
+    Companion, // the file to be committed with it cannot be written; cause says why
+    TooLarge,  // the document would pass what a PDF file can hold
+    Stopped,   // a signal stopped the run
 };
 
 struct SheetResult {
     SheetFailure failure = SheetFailure::None; // with any failure no file was written
-    std::string message;                       // why, for a failure
+    std::string message;                       // why, for a failure but Stopped
+    std::error_code cause;                     // with Companion
+    int signal = 0;                            // with Stopped
+    long stoppedRow = 0;  // with Stopped and TooLarge: the row it stopped in, or before
+    LabelPlace stoppedAt; // and the label it stopped before
     long rows = 0;
     long blankRows = 0; // rows whose labels were left blank
     long labels = 0;    // labels printed
@@ -95,7 +104,9 @@ std::string CheckSheetRequest(const SheetRequest& request);
 // Writes the rows' labels as a PDF of label sheets, one row after another, each page as soon as
 // it is full, so a run of any length holds one page at a time. A row that cannot be printed
 // leaves its labels blank and goes to the report. The document's information names the stock and
-// its number of labels and sheets; its pages are named "Sheet 1", "Sheet 2", ...
-SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report);
+// its number of labels and sheets; its pages are named "Sheet 1", "Sheet 2", ... A companion (the
+// report) is committed with the PDF: both files or neither; a failure to write it ends the run.
+SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report,
+                             files::AtomicFile* companion = nullptr);
 
 } // namespace stripewell::sheet

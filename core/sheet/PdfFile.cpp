@@ -45,10 +45,6 @@ void PdfFile::Stream(int number, std::string_view entries, const std::string& da
 std::error_code PdfFile::Finish(int catalog, int info) {
     m_pdf.Finish(catalog, info);
     Flush();
-    if (m_error) {
-        return m_error;
-    }
-    m_error = m_file.Commit();
     return m_error;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/DescriptorInput.h"
 #include "cli/PictureCommands.h"
 #include "cli/Refusals.h"
+#include "cli/StopSignals.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
@@ -410,12 +411,6 @@ std::string Quoted(std::string_view path) {
     return "\"" + SingleLine(path) + "\"";
 }
 
-std::string SignalName(int signal) {
-    return signal == SIGINT    ? "SIGINT"
-           : signal == SIGTERM ? "SIGTERM"
-                               : "signal " + std::to_string(signal);
-}
-
 // Why the report cannot be written where it is asked for, before anything is read: it would
 // replace the CSV being read, or it is a folder. Empty when it can.
 std::string RefusedReport(const BatchOptions& options) {
@@ -772,46 +767,6 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
 }
 
 namespace {
-
-// Set by the handler: an atomic that needs no lock may be.
-std::atomic<int> StopSignal = 0;
-static_assert(std::atomic<int>::is_always_lock_free);
-
-void RecordStopSignal(int signal) {
-    StopSignal = signal;
-}
-
-// While a batch runs, SIGINT and SIGTERM ask it to stop after the rows being made; a second one
-// ends the process at once, as it would have without the batch. Not restarting the calls they
-// interrupt lets a read of standard input end.
-class StopSignalHandlers {
-public:
-    StopSignalHandlers() {
-        StopSignal = 0;
-        struct sigaction action {};
-        action.sa_handler = RecordStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        for (std::size_t i = 0; i < Signals.size(); ++i) {
-            sigaction(Signals[i], nullptr, &m_previous[i]);
-            // A signal ignored when the program started (a background job's SIGINT) stays so.
-            if (m_previous[i].sa_handler != SIG_IGN) {
-                sigaction(Signals[i], &action, nullptr);
-            }
-        }
-    }
-    ~StopSignalHandlers() {
-        for (std::size_t i = 0; i < Signals.size(); ++i) {
-            sigaction(Signals[i], &m_previous[i], nullptr);
-        }
-    }
-    StopSignalHandlers(const StopSignalHandlers&) = delete;
-    StopSignalHandlers& operator=(const StopSignalHandlers&) = delete;
-
-private:
-    static constexpr std::array<int, 2> Signals = {SIGINT, SIGTERM};
-    std::array<struct sigaction, 2> m_previous{};
-};
 
 // batch, its arguments read.
 int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, std::ostream& out,

@@ -82,13 +82,9 @@ void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& m
     if (!size.text.empty()) {
         err << "stripewell-cli: " << size.text << '\n';
     }
-    const double millimetres = output::ModuleMillimetres(made.PointSizeValue, inputs.Height);
-    if (output::Magnification(millimetres) < output::LeastMagnification) {
-        err << "stripewell-cli: warning: at point size " << made.PointSizeValue
-            << (inputs.Height == BarHeight::A ? " and height A" : "") << " the picture has "
-            << DescribeModule(made.PointSizeValue, inputs.Height)
-            << "; under 80% scanners may not read it: --magnification 100% gives point size "
-            << output::PointSizeForModule(output::NominalModuleMillimetres, inputs.Height) << '\n';
+    if (const std::string warning = NarrowModuleWarning(made.PointSizeValue, inputs.Height);
+        !warning.empty()) {
+        err << "stripewell-cli: " << warning << '\n';
     }
 }
 
@@ -100,6 +96,18 @@ std::string Said(std::string_view message) {
         said[0] = static_cast<char>(said[0] - 'A' + 'a');
     }
     return said;
+}
+
+std::string NarrowModuleWarning(int pointSize, BarHeight height) {
+    const double millimetres = output::ModuleMillimetres(pointSize, height);
+    if (output::Magnification(millimetres) >= output::LeastMagnification) {
+        return {};
+    }
+    return "warning: at point size " + std::to_string(pointSize) +
+           (height == BarHeight::A ? " and height A" : "") + " the picture has " +
+           DescribeModule(pointSize, height) +
+           "; under 80% scanners may not read it: --magnification 100% gives point size " +
+           std::to_string(output::PointSizeForModule(output::NominalModuleMillimetres, height));
 }
 
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
@@ -192,6 +200,8 @@ CommandRunner RunnerOf(const CommandRow& command, std::span<const std::string> a
     switch (command.runner) {
     case Runner::Desktop:
         return runners.desktop;
+    case Runner::Sheet:
+        return runners.sheet;
     case Runner::Scan:
         return runners.scan;
     case Runner::Pictures: {

@@ -27,9 +27,10 @@ using CommandRunner = int (*)(std::span<const std::string> args, std::ostream& o
 // pictures itself and hands the rest to programs of their own, so that encode and export start
 // without the decoders or the toolkit.
 struct CommandRunners {
-    CommandRunner pictures = nullptr; // export, batch and sheet
+    CommandRunner pictures = nullptr; // export and batch
     CommandRunner scan = nullptr;     // verify, grade, and export or batch with --verify
     CommandRunner desktop = nullptr;  // setup-user, sample-page
+    CommandRunner sheet = nullptr;
 };
 
 // The whole command line after the program name; writes only to the given streams. A command
@@ -60,6 +61,10 @@ std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor);
 // magnification.
 void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& made, bool quiet,
              std::ostream& err);
+
+// The warning, without the program's name, for bar codes at the point size whose module is
+// under GS1's least magnification; empty when it is not.
+std::string NarrowModuleWarning(int pointSize, BarHeight height);
 
 // The exit status of a Make that failed.
 int MakeFailureCode(const MakeResult& result);

@@ -39,6 +39,8 @@ constexpr CommandSet Bit(Command command) {
 
 constexpr CommandSet Making =
     Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::SamplePage) | Bit(Command::Sheet);
+// The sample page sets the bar code at its own five sizes, so it takes no size.
+constexpr CommandSet Sizing = Making & ~Bit(Command::SamplePage);
 constexpr CommandSet Every = Making | Bit(Command::Verify) | Bit(Command::Batch) |
                              Bit(Command::SetupUser) | Bit(Command::Grade);
 
@@ -131,7 +133,7 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "stripewell-cli grade label.png\n"
      "stripewell-cli grade --min-grade B --plot profile.svg label.png\n"
      "stripewell-cli grade --json --lines 20 label.png"},
-    {Command::Sheet, "sheet", Runner::Pictures, "NUMBER",
+    {Command::Sheet, "sheet", Runner::Sheet, "NUMBER",
      "print bar codes on label sheets into a PDF file",
      "Prints bar codes on the labels of a stock's US Letter sheets into a PDF file, each bar code "
      "centred on its label at the size export's pictures of its point size print at. The numbers "
@@ -145,7 +147,13 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "A row that cannot be printed leaves its labels blank and the run goes on; the exit status "
      "is then 1. The report, by default beside the PDF ({sheet-report-example}), has the "
      "columns {sheet-report-columns}: each row, where its labels are, and why it was left "
-     "blank. --stock list prints the stocks and their labels.",
+     "blank. The PDF and the report are written both or neither: a run that fails, or that "
+     "Ctrl-C or SIGTERM stops ({sigint-status} after SIGINT, {sigterm-status} after SIGTERM, "
+     "standard error saying at which row and label), leaves the files of their names as they "
+     "were. On a terminal it shows the sheets done as it goes. The text of --text is set as it "
+     "is read, right to left scripts from the right and joined scripts joined; characters the "
+     "font lacks are set in an installed font that has them. --stock list prints the stocks and "
+     "their labels.",
      "stripewell-cli sheet --stock list\n"
      "stripewell-cli sheet --stock 5160 --csv labels.csv -o labels.pdf\n"
      "stripewell-cli sheet --stock kv161 --copies 4 --start-at 3 --outline -o widget.pdf "
@@ -532,13 +540,13 @@ const std::array<OptionRow, 46> Options = {{
      [] { return DefaultHeightText() + ", the standard height"; }, SetHeight},
     {"--no-hr", "", Making, "UPC-A without the human-readable digits under the bars", nullptr,
      [](V& v, N, N) { v.inputs.HumanReadable = false; return std::string(); }},
-    {"--point-size", "POINTS", Making, "point size, a whole number", DefaultPointSizeText,
+    {"--point-size", "POINTS", Sizing, "point size, a whole number", DefaultPointSizeText,
      SetPointSize},
-    {"--module", "WIDTH", Making,
+    {"--module", "WIDTH", Sizing,
      "instead of --point-size, the width of the picture's narrowest bar, such as 0.33mm or "
      "13mil: the point size that comes nearest is used, and standard error says which. From "
      "{least-module} to {greatest-module} mm, GS1's range", nullptr, SetModule},
-    {"--magnification", "PERCENT", Making,
+    {"--magnification", "PERCENT", Sizing,
      "the same as a share of GS1's 0.33 mm module, from {least-magnification} to "
      "{greatest-magnification}: 100% is --module 0.33mm", nullptr, SetMagnification},
     {"--json", "", Bit(Command::Encode),
@@ -651,7 +659,7 @@ const std::array<OptionRow, 46> Options = {{
      "draw every label's border, to hold a printed sheet against the stock", nullptr, KeepFlag},
     {"--offset", "MM,MM", Bit(Command::Sheet),
      "shift everything printed by x,y millimetres, right and down, as a printer needs it; at "
-     "most 25.4 either way", [] { return Text("0,0"); }, KeepValue},
+     "most as far as every label stays whole on the page", [] { return Text("0,0"); }, KeepValue},
     {"--no-shrink", "", Bit(Command::Sheet),
      "refuse the run when a bar code does not fit its label, instead of setting it smaller",
      nullptr, KeepFlag},
@@ -688,7 +696,7 @@ const std::array<std::pair<std::string (*)(), std::string_view>, 4> Statuses = {
      "message goes to standard error"},
         {[] { return std::to_string(Usage); }, "bad usage"},
     {[] { return std::to_string(128 + SIGINT) + ", " + std::to_string(128 + SIGTERM); },
-     "batch was stopped by SIGINT or SIGTERM"},
+     "batch or sheet was stopped by SIGINT or SIGTERM"},
 }};
 // clang-format on
 

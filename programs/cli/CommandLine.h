@@ -16,8 +16,9 @@ enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage, Grade
 
 // Who runs a command: stripewell-cli itself (Launcher: the bar code logic alone; Pictures: the
 // picture writers, or the reading helper when the command reads its pictures back), the helper
-// that reads pictures with the decoders (Scan), or the one with the toolkit (Desktop).
-enum class Runner { Launcher, Pictures, Scan, Desktop };
+// that reads pictures with the decoders (Scan), the one with the toolkit (Desktop), or the one
+// that shapes the text of label sheets (Sheet).
+enum class Runner { Launcher, Pictures, Scan, Desktop, Sheet };
 
 struct CommandRow {
     Command command;

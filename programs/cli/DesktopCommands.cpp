@@ -87,9 +87,6 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
         err << "stripewell-cli: " << RefusalText(result) << '\n';
         return MakeFailureCode(result);
     }
-    if (!options.size.text.empty()) {
-        err << "stripewell-cli: " << options.size.text << '\n';
-    }
     const std::unique_ptr<QGuiApplication> painting = StartPainting();
     output::SamplePageInputs page;
     page.numberText = result.CleanedNumber;

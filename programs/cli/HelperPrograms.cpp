@@ -40,4 +40,8 @@ int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, st
     return HandOver("stripewell-cli-desktop", args, out, err);
 }
 
+int RunInSheetProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-sheet", args, out, err);
+}
+
 } // namespace stripewell::cli

@@ -13,10 +13,6 @@
 
 namespace stripewell::cli {
 
-namespace {
-
-// --module or --magnification: the point size nearest to the module asked for, at the bar
-// height chosen, whichever order the options came in.
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
     if (!values.moduleMillimetres) {
         return std::nullopt;
@@ -33,6 +29,8 @@ std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
                 DescribeModule(pointSize, values.inputs.Height);
     return std::nullopt;
 }
+
+namespace {
 
 MakeInputs NumberInputs(CommandValues& values) {
     values.inputs.NumberText = std::move(values.operand);
@@ -77,11 +75,7 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
     return Taken<SamplePageOptions>(
         ParseCommandArgs(Command::SamplePage, args), [](CommandValues& v) -> ParsedSamplePage {
-            SizeNote size;
-            if (auto usage = ChooseSize(v, size)) {
-                return *usage;
-            }
-            return SamplePageOptions{NumberInputs(v), std::move(v.file), size};
+            return SamplePageOptions{NumberInputs(v), std::move(v.file)};
         });
 }
 

@@ -56,7 +56,6 @@ struct ExportOptions {
 struct SamplePageOptions {
     MakeInputs inputs;
     std::string file; // the PDF to write
-    SizeNote size;
 };
 
 struct VerifyOptions {
@@ -133,6 +132,11 @@ std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take 
     }
     return HelpRequest{};
 }
+
+// --module or --magnification: the point size nearest to the module asked for, at the bar
+// height chosen, whichever order the options came in, set in values' inputs and told in note;
+// the usage error when --point-size was given too.
+std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note);
 
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 ParsedExport ParseExportArgs(std::span<const std::string> args);

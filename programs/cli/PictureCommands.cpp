@@ -4,7 +4,6 @@
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "cli/Refusals.h"
-#include "cli/SheetCommand.h"
 #include "files/AtomicFile.h"
 #include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
@@ -141,9 +140,6 @@ int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std:
     }
     if (command == "batch") {
         return RunBatch(args.subspan(1), std::cin, out, err, readBack);
-    }
-    if (command == "sheet") {
-        return RunSheet(args.subspan(1), std::cin, out, err);
     }
     return UsageFailure("unknown command", err);
 }

@@ -3,6 +3,8 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
+#include "cli/DescriptorInput.h"
+#include "cli/StopSignals.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
 #include "output/BarWidthReduction.h"
@@ -11,14 +13,18 @@
 #include "sheet/LabelStocks.h"
 #include "text/SingleLine.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace stripewell::cli {
@@ -74,8 +80,15 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
 // The report: a line for each row as the run goes, in a file that takes its name at the end.
 class CsvSheetReport final : public sheet::SheetReport {
 public:
-    CsvSheetReport(const std::string& path, std::ostream& err)
+    // Bar codes printed at the point size asked for are warned of as export warns of its
+    // pictures; a size made smaller to fit has a notice of its own. With progress, a line on the
+    // terminal tells the sheets done as the run goes.
+    CsvSheetReport(const std::string& path, const MakeInputs& asked, bool progress,
+                   std::ostream& err)
         : m_file(path)
+        , m_pointSize(ParseDecimalInteger(asked.PointSizeText).value_or(0))
+        , m_height(asked.Height)
+        , m_progress(progress)
         , m_err(err) {
         std::string header;
         for (const std::string_view column : SheetReportColumns()) {
@@ -86,29 +99,92 @@ public:
     }
 
     std::error_code Error() const { return m_file.Error(); }
-    std::error_code Commit() { return m_file.Commit(); }
+    files::AtomicFile& File() { return m_file; }
 
     void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
                  int pointSize) override {
+        if (pointSize == m_pointSize && !m_warned) {
+            m_warned = true;
+            if (const std::string warning = NarrowModuleWarning(pointSize, m_height);
+                !warning.empty()) {
+                EndProgressLine();
+                m_err << Program << warning << '\n';
+            }
+        }
         Line(record, first, copies, std::to_string(pointSize), {});
     }
     void LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
                    const std::string& why) override {
         Line(record, first, copies, {}, why);
     }
-    void Notice(const std::string& text) override { m_err << Program << Said(text) << '\n'; }
+    void Notice(const std::string& text) override {
+        EndProgressLine();
+        m_err << Program << Said(PrintableLine(text)) << '\n';
+    }
+    void SheetDone(long sheets, long labels, long expected) override {
+        if (!m_progress) {
+            return;
+        }
+        m_done = {sheets, labels, expected};
+        // Redrawn at most ten times a second, and at the last sheet.
+        const auto now = std::chrono::steady_clock::now();
+        if (sheets == expected || now - m_shown >= std::chrono::milliseconds(100)) {
+            m_shown = now;
+            ShowProgress();
+        }
+    }
+
+    // Ends the progress line, as far as the run went, so that what follows starts a line of its
+    // own.
+    void EndProgressLine() {
+        if (m_progress && m_done.sheets != m_drawn) {
+            ShowProgress();
+        }
+        if (m_lineOpen) {
+            m_err << '\n';
+            m_lineOpen = false;
+        }
+    }
 
 private:
+    struct Done {
+        long sheets = 0;
+        long labels = 0;
+        long expected = 0; // 0: not known
+    };
+
+    void ShowProgress() {
+        constexpr long Width = 30;
+        m_err << '\r';
+        if (m_done.expected > 0) {
+            const auto filled = static_cast<std::size_t>(m_done.sheets * Width / m_done.expected);
+            m_err << '[' << std::string(filled, '#') << std::string(Width - filled, ' ') << "] ";
+        }
+        m_err << "sheet " << m_done.sheets
+              << (m_done.expected > 0 ? " of " + std::to_string(m_done.expected) : "") << ", "
+              << m_done.labels << (m_done.labels == 1 ? " label" : " labels") << std::flush;
+        m_drawn = m_done.sheets;
+        m_lineOpen = true;
+    }
+
     void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
               const std::string& pointSize, const std::string& why) {
         const std::string line =
-            std::to_string(record.row) + ',' + CsvField(SingleLine(record.number)) + ',' +
+            std::to_string(record.row) + ',' + CsvField(PrintableLine(record.number)) + ',' +
             std::to_string(first.sheet) + ',' + std::to_string(first.label) + ',' +
-            std::to_string(copies) + ',' + pointSize + ',' + CsvField(SingleLine(why)) + '\n';
+            std::to_string(copies) + ',' + pointSize + ',' + CsvField(PrintableLine(why)) + '\n';
         m_file.Write(line.data(), line.size());
     }
 
     files::AtomicFile m_file;
+    int m_pointSize;
+    BarHeight m_height;
+    bool m_warned = false;
+    bool m_progress;
+    Done m_done;
+    long m_drawn = 0; // the sheets the line shows
+    bool m_lineOpen = false;
+    std::chrono::steady_clock::time_point m_shown;
     std::ostream& m_err;
 };
 
@@ -136,36 +212,63 @@ sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
         textColumn);
 }
 
-int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows, std::ostream& out,
-                std::ostream& err) {
-    const sheet::SheetRequest& request = arguments.request;
-    CsvSheetReport report(arguments.report, err);
-    if (const std::error_code refused = report.Error()) {
-        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
-            << "\": " << refused.message() << '\n';
+int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows,
+                const std::atomic<int>* stop, std::ostream& out, std::ostream& err) {
+    sheet::SheetRequest request = arguments.request;
+    request.stopSignal = stop;
+    const std::string pdf = "\"" + SingleLine(request.file) + "\"";
+    const std::string report = "\"" + SingleLine(arguments.report) + "\"";
+    CsvSheetReport sheetReport(arguments.report, request.symbol,
+                               &err == &std::cerr && isatty(STDERR_FILENO) == 1, err);
+    if (const std::error_code refused = sheetReport.Error()) {
+        err << Program << "cannot write the report " << report << ": " << refused.message() << '\n';
         return InputError;
     }
-    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
-    if (result.failure != sheet::SheetFailure::None) {
+    const sheet::SheetResult result =
+        sheet::WriteLabelSheets(request, rows, sheetReport, &sheetReport.File());
+    sheetReport.EndProgressLine();
+    const std::string neither =
+        "neither the PDF " + pdf + " nor the report " + report + " was written";
+    const auto where = [&result] {
+        return "stopped at row " + std::to_string(result.stoppedRow) + ", before label " +
+               std::to_string(result.stoppedAt.label) + " of sheet " +
+               std::to_string(result.stoppedAt.sheet);
+    };
+    switch (result.failure) {
+    case sheet::SheetFailure::None:
+        break;
+    case sheet::SheetFailure::Stopped:
+        err << Program << "interrupted by " << SignalName(result.signal) << '\n'
+            << Program << where() << "; " << neither << '\n';
+        return 128 + result.signal;
+    case sheet::SheetFailure::TooLarge:
+        err << Program << Said(result.message) << '\n'
+            << Program << where() << "; " << neither << '\n';
+        return InputError;
+    case sheet::SheetFailure::Companion:
+        err << Program << "cannot write the report " << report << ": " << result.cause.message()
+            << "; the PDF " << pdf << " was not written either\n";
+        return InputError;
+    case sheet::SheetFailure::Write:
+        err << Program << Said(result.message) << "; the report " << report
+            << " was not written either\n";
+        return InputError;
+    case sheet::SheetFailure::Request:
+    case sheet::SheetFailure::Rows:
         err << Program << Said(result.message) << '\n';
-        return InputError;
-    }
-    if (const std::error_code written = report.Commit()) {
-        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
-            << "\": " << written.message() << '\n';
         return InputError;
     }
     out << request.file << '\n' << arguments.report << '\n';
     if (result.blankRows > 0) {
         err << Program << result.blankRows << " of " << result.rows
             << (result.rows == 1 ? " row" : " rows") << (result.blankRows == 1 ? " was" : " were")
-            << " left blank; see the report \"" << SingleLine(arguments.report) << "\"\n";
+            << " left blank; see the report " << report << "\n";
         return InputError;
     }
     return Success;
 }
 
-int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.list) {
         out << sheet::LabelStockList();
         return Success;
@@ -191,28 +294,40 @@ int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, 
         err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
     }
+    if (!arguments.size.text.empty()) {
+        err << Program << arguments.size.text << '\n';
+    }
+    // From here on a signal stops the run, which then writes nothing.
+    const StopSignalHandlers handlers;
     if (arguments.source == SheetSource::Number) {
         sheet::SingleNumberRows rows(arguments.input);
-        return WriteSheets(arguments, rows, out, err);
+        return WriteSheets(arguments, rows, &StopSignal, out, err);
     }
-    std::ifstream file;
-    std::istream* stream = &in;
-    if (arguments.input != "-") {
-        file.open(arguments.input, std::ios::binary);
-        if (!file) {
+    std::optional<DescriptorInput> input;
+    if (arguments.input == "-") {
+        input.emplace(STDIN_FILENO, &StopSignal);
+    } else {
+        struct stat status {};
+        if (stat(arguments.input.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
             err << Program << "cannot read \"" << SingleLine(arguments.input)
-                << "\": " << std::strerror(errno) << '\n';
+                << "\": " << std::strerror(EISDIR) << '\n';
             return InputError;
         }
-        stream = &file;
+        input.emplace(arguments.input, &StopSignal);
+        if (input->Error() && StopSignal == 0) {
+            err << Program << "cannot read \"" << SingleLine(arguments.input)
+                << "\": " << input->Error().message() << '\n';
+            return InputError;
+        }
     }
+    std::istream stream(&*input);
     if (arguments.source == SheetSource::NumberList) {
-        sheet::NumberListRows rows(*stream);
-        return WriteSheets(arguments, rows, out, err);
+        sheet::NumberListRows rows(stream);
+        return WriteSheets(arguments, rows, &StopSignal, out, err);
     }
-    CsvReader reader(*stream);
+    CsvReader reader(stream);
     sheet::TableRows rows = CsvTable(reader, arguments.textColumn);
-    return WriteSheets(arguments, rows, out, err);
+    return WriteSheets(arguments, rows, &StopSignal, out, err);
 }
 
 // sheet's arguments from what its options set; the usage error of a request it cannot take.
@@ -253,6 +368,9 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
         }
         request.barWidthReduction = *reduction;
     }
+    if (auto usage = ChooseSize(values, arguments.size)) {
+        return *usage;
+    }
     request.symbol = std::move(values.inputs);
     request.textLine = !arguments.textColumn.empty();
     request.file = std::move(values.file);
@@ -284,14 +402,15 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
     return Taken<SheetArguments>(ParseCommandArgs(Command::Sheet, args), SheetArgumentsOf);
 }
 
-int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
-    return RunCommand<SheetArguments>(
-        Command::Sheet, ParseSheetArgs(args),
-        [&in](const SheetArguments& arguments, std::ostream& o, std::ostream& e) {
-            return Sheet(arguments, in, o, e);
-        },
-        out, err);
+int RunSheet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return RunCommand<SheetArguments>(Command::Sheet, ParseSheetArgs(args), Sheet, out, err);
+}
+
+int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args.front() != "sheet") {
+        return UsageFailure("unknown command", err);
+    }
+    return RunSheet(args.subspan(1), out, err);
 }
 
 } // namespace stripewell::cli

@@ -420,6 +420,61 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     }
 }
 
+// Files committed together are all replaced or none is: a disk that fills while one is
+// written, or a name that has become a folder by the time they are committed, leaves both old
+// files and no temporary.
+TEST(AtomicFile, FilesCommittedTogetherAreAllReplacedOrNone) {
+    const struct {
+        const char* what;
+        int failingWrite;   // the file whose writes fail, -1 for none
+        int turnedToFolder; // the file whose name is a folder when they are committed, -1: none
+        std::size_t which;
+        std::error_code error;
+    } cases[] = {
+        {"the second's disk fills", 1, -1, 1, Errno(ENOSPC)},
+        {"the first's disk fills", 0, -1, 0, Errno(ENOSPC)},
+        {"the second's name is a folder", -1, 1, 1, Errno(EISDIR)},
+        {"the first's name is a folder", -1, 0, 0, Errno(EISDIR)},
+        {"both are written", -1, -1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const fs::path names[] = {folder.path() / "labels.pdf", folder.path() / "report.csv"};
+        for (int i = 0; i < 2; ++i) {
+            if (i != c.turnedToFolder) {
+                Put(names[i], 0644);
+            }
+        }
+        AtomicFile first(names[0].string(),
+                         c.failingWrite == 0 ? FailingWrite(100, ENOSPC) : WriteCall{});
+        AtomicFile second(names[1].string(),
+                          c.failingWrite == 1 ? FailingWrite(100, ENOSPC) : WriteCall{});
+        first.Write(NewContent.data(), NewContent.size());
+        second.Write(NewContent.data(), NewContent.size());
+        if (c.turnedToFolder >= 0) {
+            fs::create_directory(names[c.turnedToFolder]);
+        }
+        AtomicFile* const files[] = {&first, &second};
+        const CommitFailure failure = CommitTogether(files);
+        EXPECT_EQ(failure.error, c.error);
+        std::set<std::string> listing = {"labels.pdf", "report.csv"};
+        if (c.turnedToFolder >= 0) {
+            listing = {names[1 - c.turnedToFolder].filename().string(),
+                       names[c.turnedToFolder].filename().string() + "/"};
+        }
+        EXPECT_EQ(Listing(folder.path()), listing);
+        if (c.error) {
+            EXPECT_EQ(failure.which, c.which);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (i != c.turnedToFolder) {
+                EXPECT_TRUE(Holds(names[i], c.error ? OldContent : NewContent)) << names[i];
+            }
+        }
+    }
+}
+
 // Root writes through any permission bits, but not onto a file system mounted read-only.
 TEST(AtomicFile, ReadOnlyFileSystemRefusesAndKeepsTheOldFile) {
     const testing::TempDir folder;

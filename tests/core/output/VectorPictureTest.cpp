@@ -1,6 +1,7 @@
 #include "output/VectorPicture.h"
 
 #include "output/ExportRequest.h"
+#include "output/PdfWriter.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/PdfStructure.h"
@@ -168,6 +169,55 @@ TEST(VectorPicture, FailuresSayWhyAndWriteNothing) {
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// The cross-reference table holds ten digits an offset: an object that would start past
+// 9,999,999,999 bytes is not written, nor is the table, and the writer says which limit it met;
+// every entry of a table it does write has its ten digits. Past the objects PDF readers take,
+// the same.
+TEST(PdfWriter, WhatTheFormatCannotHoldIsNotWritten) {
+    // Pieces of 64 MiB, seen by a sink that only counts them.
+    const std::string piece(std::size_t{1} << 26, ' ');
+    std::uint64_t bytes = 0;
+    std::string tail; // what was written after the last piece
+    output::PdfWriter writer([&](std::string_view written) {
+        bytes += written.size();
+        tail = written.size() < 1000 ? tail + std::string(written) : std::string();
+    });
+    int last = 0;
+    while (bytes <= output::MostPdfOffset) {
+        last = writer.Reserve();
+        writer.Object(last, piece);
+        ASSERT_EQ(writer.Passed(), output::PdfLimit::None) << bytes;
+    }
+    const std::uint64_t before = bytes;
+    writer.Object(writer.Reserve(), "<< >>");
+    EXPECT_EQ(writer.Passed(), output::PdfLimit::Offset);
+    writer.Finish(last);
+    EXPECT_EQ(bytes, before) << tail;
+
+    // A table of entries of ten digits, for a document that ends before the limit.
+    std::string pdf;
+    output::PdfWriter small([&pdf](std::string_view written) { pdf += written; });
+    small.Object(small.Reserve(), "<< /Type /Catalog >>");
+    small.Finish(1);
+    EXPECT_EQ(small.Passed(), output::PdfLimit::None);
+    EXPECT_NE(pdf.find("xref\n0 2\n0000000000 65535 f \n0000000015 00000 n \ntrailer"),
+              std::string::npos)
+        << pdf;
+
+    std::uint64_t counted = 0;
+    output::PdfWriter many([&counted](std::string_view written) { counted += written.size(); });
+    for (int i = 0; i < output::MostPdfObjects; ++i) {
+        ASSERT_EQ(many.Reserve(), i + 1);
+    }
+    EXPECT_EQ(many.Passed(), output::PdfLimit::None);
+    many.Reserve();
+    EXPECT_EQ(many.Passed(), output::PdfLimit::Objects);
+    const std::uint64_t header = counted;
+    many.Object(1, "<< >>");
+    many.Finish(1);
+    EXPECT_EQ(counted, header);
 }
 
 } // namespace

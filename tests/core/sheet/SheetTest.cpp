@@ -6,16 +6,20 @@
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
 #include "tests/core/sheet/SheetFixtures.h"
+#include "tests/support/FailingWrite.h"
 #include "tests/support/PdfStructure.h"
 #include "tests/support/TempDir.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <ft2build.h>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 #include FT_FREETYPE_H
 
@@ -149,8 +153,35 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
         {with([](SheetRequest& r) {
              r.offset = {0, -25.5};
          }),
-         "cannot shift the labels by 0,-25.5 mm: at most 25.4 mm either way"},
+         "cannot shift the labels by 0,-25.5 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.offset = {4.77, 0};
+         }),
+         "cannot shift the labels by 4.77,0 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.offset = {0, 12.71};
+         }),
+         "cannot shift the labels by 0,12.71 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.stock = "5162";
+             r.offset = {-4, -21.2};
+         }),
+         "cannot shift the labels by -4,-21.2 mm: the labels of Avery 5162 stay on the page from "
+         "-3.97 to 3.97 mm across and from -21.17 to 21.17 mm down"},
         {with([](SheetRequest& r) { r.file.clear(); }), "no file to write the label sheets to"},
+        // A PDF file holds at most 4194301 sheets of labels: two objects each, and four more.
+        {with([](SheetRequest& r) { r.copies = 1000000000; }),
+         "cannot print 1000000000 copies of a label: on Avery 5160 they take 33333334 sheets, "
+         "and one PDF file holds at most 4194301"},
+        {with([](SheetRequest& r) {
+             r.copies = 4194301 * 30;
+             r.startAt = 2;
+         }),
+         "cannot print 125829030 copies of a label: on Avery 5160 they take 4194302 sheets, and "
+         "one PDF file holds at most 4194301"},
         {with([](SheetRequest& r) {
              r.textLine = true;
              r.font = "No Such Font Family";
@@ -165,6 +196,18 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
         EXPECT_EQ(result.failure, SheetFailure::Request);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(rows.asked(), 0u);
+    }
+    // As many copies as fill the sheets one PDF file holds are taken.
+    SheetRequest most = Request(folder.path() / "labels.pdf");
+    most.copies = 4194301 * 30;
+    EXPECT_EQ(sheet::CheckSheetRequest(most), "");
+    // Up to the page's edges, and no further, a shift is taken.
+    for (const auto& [stock, x, y] : {std::tuple{"5160", 4.7625, -12.7},
+                                      {"5160", -4.7625, 12.7},
+                                      {"5162", 3.96875, 21.16666}}) {
+        SheetRequest request = Request(folder.path() / "labels.pdf", stock);
+        request.offset = {x, y};
+        EXPECT_EQ(sheet::CheckSheetRequest(request), "") << stock << " " << x << "," << y;
     }
     // A point size that is no number is refused with the message Make gives.
     SheetRequest request = Request(folder.path() / "labels.pdf");
@@ -582,7 +625,9 @@ TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
     request.textLine = true;
     request.symbol.Height = BarHeight::A;
     const std::vector<std::string> texts = {
-        "Widget", std::string(200, 'W'), "\xE4\xB8\xAD", "bad \xC3", "Caf\xC3\xA9 line\nbreak",
+        // U+0378 is no character at all, which no font has; U+4E2D is set in a font that has it.
+        "Widget",   std::string(200, 'W'),     "x\xCD\xB8",
+        "bad \xC3", "Caf\xC3\xA9 line\nbreak", "\xE4\xB8\xAD",
     };
     ListRows rows(testing::Records(testing::UpcANumbers(static_cast<int>(texts.size())), texts));
     RecordingReport report;
@@ -594,13 +639,14 @@ TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
                                        "...' is too long for an Avery 5167 label (1.75 x 0.50 "
                                        "in): at 4 points it needs 10.49 in, the label has 1.62 in");
     EXPECT_EQ(report.blank[1].row, 3);
-    EXPECT_EQ(report.blank[1].why,
-              "the font 'Liberation Sans' has no character U+4E2D of the text '\xE4\xB8\xAD'");
+    EXPECT_EQ(report.blank[1].why, "neither the font 'Liberation Sans' nor any other installed "
+                                   "font has the character U+0378 of the text 'x\xCD\xB8'");
     EXPECT_EQ(report.blank[2].row, 4);
     EXPECT_EQ(report.blank[2].why, "the text 'bad \xC3' is not UTF-8");
-    ASSERT_EQ(report.printed.size(), 2u);
+    ASSERT_EQ(report.printed.size(), 3u);
     EXPECT_EQ(report.printed[0].row, 1);
     EXPECT_EQ(report.printed[1].row, 5);
+    EXPECT_EQ(report.printed[2].row, 6);
 }
 
 ssize_t FullDisk(int, const void*, std::size_t) {
@@ -667,6 +713,150 @@ TEST(LabelSheetFile, OldFileStaysWhenTheNewOneFails) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// A stop signal ends the run before its next label, between rows or inside one, and writes
+// nothing: the old file stays, no temporary is left, and the result says where it stopped.
+TEST(LabelSheetFile, AStopEndsTheRunAndWritesNothing) {
+    // Rows that raise the signal when the row of that number is asked for.
+    class SignallingRows final : public sheet::LabelRows {
+    public:
+        SignallingRows(std::vector<LabelRecord> records, std::size_t at, std::atomic<int>& signal)
+            : m_rows(std::move(records))
+            , m_at(at)
+            , m_signal(signal) {}
+        RowRead Next(LabelRecord& record) override {
+            if (++m_asked == m_at) {
+                m_signal = SIGTERM;
+            }
+            return m_rows.Next(record);
+        }
+
+    private:
+        ListRows m_rows;
+        std::size_t m_asked = 0;
+        std::size_t m_at;
+        std::atomic<int>& m_signal;
+    };
+    // A report that raises it when a sheet is done.
+    class SignallingReport final : public sheet::SheetReport {
+    public:
+        SignallingReport(long sheet, std::atomic<int>& signal)
+            : m_sheet(sheet)
+            , m_signal(signal) {}
+        void LeftBlank(const LabelRecord&, sheet::LabelPlace, int, const std::string&) override {}
+        void Notice(const std::string&) override {}
+        void SheetDone(long sheets, long, long) override {
+            if (sheets == m_sheet) {
+                m_signal = SIGINT;
+            }
+        }
+
+    private:
+        long m_sheet;
+        std::atomic<int>& m_signal;
+    };
+    const struct {
+        const char* what;
+        int numbers;
+        std::size_t signalAtRead; // 0: none
+        long signalAtSheet;       // 0: none
+        std::optional<int> copies;
+        int signal;
+        long row;
+        sheet::LabelPlace place;
+    } cases[] = {
+        {"before the first row", 40, 1, 0, std::nullopt, SIGTERM, 1, {1, 1}},
+        // The row after the one printed has been read already.
+        {"while the fourth row is read", 40, 4, 0, std::nullopt, SIGTERM, 3, {1, 3}},
+        // The second sheet is done as the 61st label begins the third.
+        {"after the second sheet", 100, 0, 2, std::nullopt, SIGINT, 62, {3, 2}},
+        {"inside a row of many copies", 1, 0, 2, 1000, SIGINT, 1, {3, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const std::filesystem::path file = folder.path() / "labels.pdf";
+        std::ofstream(file) << "old";
+        std::atomic<int> signal = 0;
+        SheetRequest request = Request(file);
+        request.copies = c.copies;
+        request.stopSignal = &signal;
+        SignallingRows rows(testing::Records(testing::UpcANumbers(c.numbers)), c.signalAtRead,
+                            signal);
+        SignallingReport report(c.signalAtSheet, signal);
+        files::AtomicFile companion((folder.path() / "labels.report.csv").string());
+        companion.Write("report", 6);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows, report, &companion);
+        EXPECT_EQ(result.failure, SheetFailure::Stopped);
+        EXPECT_EQ(result.signal, c.signal);
+        EXPECT_EQ(result.stoppedRow, c.row);
+        EXPECT_EQ(result.stoppedAt.sheet, c.place.sheet);
+        EXPECT_EQ(result.stoppedAt.label, c.place.label);
+        EXPECT_EQ(testing::FileText(file), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+// The report goes with the PDF: a report that cannot be written (a full disk) leaves the old PDF
+// as it was, and the run stops at once; one that can is written with it.
+TEST(LabelSheetFile, ThePdfAndItsReportAreWrittenBothOrNeither) {
+    const struct {
+        std::size_t reportBytes; // what the report's disk takes; 0: all
+        SheetFailure failure;
+    } cases[] = {
+        {0, SheetFailure::None},
+        {40, SheetFailure::Companion},
+        {2399, SheetFailure::Companion}, // all but the last line's line end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reportBytes);
+        const testing::TempDir folder;
+        const std::filesystem::path file = folder.path() / "labels.pdf";
+        const std::filesystem::path reportFile = folder.path() / "labels.report.csv";
+        std::ofstream(file) << "old";
+        std::ofstream(reportFile) << "old report";
+        SheetRequest request = Request(file);
+        request.copies = 1;
+        ListRows rows(testing::Records(testing::UpcANumbers(200)));
+        files::AtomicFile companion(
+            reportFile.string(),
+            c.reportBytes == 0 ? files::WriteCall{} : testing::FailingWrite(c.reportBytes, ENOSPC));
+        // The report's lines as the rows are printed.
+        class Lines final : public sheet::SheetReport {
+        public:
+            explicit Lines(files::AtomicFile& file)
+                : m_file(file) {}
+            void Printed(const LabelRecord& record, sheet::LabelPlace, int, int) override {
+                const std::string line = record.number + "\n";
+                m_file.Write(line.data(), line.size());
+            }
+            void LeftBlank(const LabelRecord&, sheet::LabelPlace, int,
+                           const std::string&) override {}
+            void Notice(const std::string&) override {}
+
+        private:
+            files::AtomicFile& m_file;
+        } report(companion);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows, report, &companion);
+        EXPECT_EQ(result.failure, c.failure) << result.message;
+        if (c.failure == SheetFailure::None) {
+            EXPECT_EQ(testing::FileText(file).substr(0, 5), "%PDF-");
+            EXPECT_EQ(testing::FileText(reportFile).size(), 200u * 12);
+        } else {
+            EXPECT_EQ(result.cause, std::error_code(ENOSPC, std::generic_category()));
+            EXPECT_EQ(testing::FileText(file), "old");
+            EXPECT_EQ(testing::FileText(reportFile), "old report");
+        }
+        if (c.reportBytes == 40) {
+            EXPECT_LT(rows.asked(), 10u) << "the run goes on no longer";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
 }
 
 // Pages reach the file while the list is still being read: a long run never waits for its end

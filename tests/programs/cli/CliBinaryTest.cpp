@@ -68,10 +68,11 @@ TEST(CliBinary, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value 'x' for --point-size "},
-        {{"sample-page", "--point-size", "", "-o", "s.pdf", "71234567890"},
+        {{"sample-page", "--point-size", "20", "-o", "s.pdf", "71234567890"},
          64,
          "",
-         "stripewell-cli: invalid value '' for --point-size "},
+         "stripewell-cli: unknown option '--point-size'\nTry 'stripewell-cli sample-page "
+         "--help'"},
         {{"encode", "--wat", "71234567890"}, 64, "", "stripewell-cli: unknown option '--wat'\n"},
     };
     for (const auto& c : cases) {
@@ -107,9 +108,10 @@ TEST(CliBinary, APointSizeUnder1OrANegativeReductionIsAUsageError) {
         {{"export", "--point-size", "0", "-o", dir + "/a", "71234567890"},
          64,
          "stripewell-cli: invalid value '0' for --point-size " + pointSize + "export"},
+        // The sample page prints its own sizes and takes none.
         {{"sample-page", "--point-size", "-3", "-o", dir + "/a.pdf", "71234567890"},
          64,
-         "stripewell-cli: invalid value '-3' for --point-size " + pointSize + "sample-page"},
+         "stripewell-cli: unknown option '--point-size'\nTry 'stripewell-cli sample-page --help'"},
         {{"sheet", "--stock", "5160", "--point-size", "0", "-o", dir + "/a.pdf", "71234567890"},
          64,
          "stripewell-cli: invalid value '0' for --point-size " + pointSize + "sheet"},
@@ -166,6 +168,7 @@ TEST(CliBinary, AMissingHelperProgramIsNamed) {
         {{"export", "--verify", "-o", "x", "71234567890"}, "stripewell-cli-scan"},
         {{"batch", "--csv", "x.csv", "--out-dir", "x", "--verify"}, "stripewell-cli-scan"},
         {{"sample-page", "-o", "x", "71234567890"}, "stripewell-cli-desktop"},
+        {{"sheet", "--stock", "5160", "-o", "x.pdf", "71234567890"}, "stripewell-cli-sheet"},
     };
     for (const auto& [args, program] : cases) {
         const std::string command = args.front();

@@ -144,10 +144,11 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '1' for --offset"},
-        {{"sheet", "--stock", "5160", "--offset", "30,0", "-o", "x.pdf", "71234567890"},
+        {{"sheet", "--stock", "5160", "--offset", "25.4,25.4", "-o", "x.pdf", "71234567890"},
          64,
          "",
-         "stripewell-cli: cannot shift the labels by 30,0 mm: at most 25.4 mm either way\n"},
+         "stripewell-cli: cannot shift the labels by 25.4,25.4 mm: the labels of Avery 5160 stay "
+         "on the page from -4.76 to 4.76 mm across and from -12.7 to 12.7 mm down\n"},
         {{"sheet", "--stock", "5160", "--text", "name", "-o", "x.pdf", "71234567890"},
          64,
          "",
@@ -162,6 +163,32 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          "",
          "stripewell-cli: invalid value '4x' for --point-size (expected a whole number of points, "
          "at least 1, such as 48)\n"},
+        {{"sheet", "--stock", "5160", "--point-size", "20", "--module", "0.33mm", "-o", "x.pdf",
+          "71234567890"},
+         64,
+         "",
+         "stripewell-cli: give --point-size or --module, not both\n"},
+        {{"sheet", "--stock", "5160", "--magnification", "100%", "--point-size=20", "-o", "x.pdf",
+          "71234567890"},
+         64,
+         "",
+         "stripewell-cli: give --point-size or --magnification, not both\n"},
+        {{"sheet", "--stock", "5160", "--module", "0.1mm", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '0.1mm' for --module (expected a width from 0.264mm to "
+         "0.66mm"},
+        {{"sheet", "--stock", "5160", "--point-size", "1", "-o", "x.pdf", "71234567890"},
+         0,
+         "x.pdf\n",
+         "stripewell-cli: warning: at point size 1 the picture has a 0.01 mm module "
+         "(magnification 3%); under 80% scanners may not read it: --magnification 100% gives "
+         "point size 37\n"},
+        {{"sheet", "--stock", "5160", "--copies", "1000000000", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: cannot print 1000000000 copies of a label: on Avery 5160 they take "
+         "33333334 sheets, and one PDF file holds at most 4194301\n"},
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",
@@ -472,6 +499,109 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
         }
     }
     EXPECT_EQ(ink, 0);
+}
+
+// A point size under 1 is a usage error that says the least there is, and writes nothing; the
+// sample page, which sets its own sizes, takes none.
+TEST(CliGradeSheet, APointSizeUnderOneIsAUsageError) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sheet", "--stock", "5160", "--point-size", "0"},
+          {"sheet", "--stock", "5160", "--point-size=-3"},
+          {"sample-page", "--point-size", "0"}}) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const testing::TempDir folder;
+        std::vector<std::string> command = args;
+        command.insert(command.end(), {"-o", (folder.path() / "x.pdf").string(), "71234567890"});
+        const auto run = RunProcess(STRIPEWELL_CLI, command);
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("stripewell-cli: ")) << run.err;
+        EXPECT_NE(run.err.find(args[0] == "sheet" ? "at least 1" : "unknown option '--point-size'"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(fs::is_empty(folder.path()));
+    }
+}
+
+// --module and --magnification choose the point size as export chooses it, and say so in the
+// same words; the bar code on the label has that module as the page renders it.
+TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
+    constexpr int Dpi = 600;
+    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5164")->layout;
+    const struct {
+        std::vector<std::string> size;
+        int pointSize;
+        double millimetres;
+    } cases[] = {
+        {{"--module", "0.264mm"}, 30, 0.264},
+        {{"--module=0.5mm"}, 57, 0.5},
+        {{"--magnification", "150%"}, 56, 0.495},
+        {{"--module", "0.66mm", "--height", "A"}, 150, 0.66},
+        {{"--point-size", "44"}, 44, 0.39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size[0]);
+        const testing::TempDir folder;
+        std::vector<std::string> exportArgs = {"export", "-o", (folder.path() / "x").string()};
+        exportArgs.insert(exportArgs.end(), c.size.begin(), c.size.end());
+        exportArgs.push_back("71234567890");
+        const auto exported = RunProcess(STRIPEWELL_CLI, exportArgs);
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+
+        const fs::path pdf = folder.path() / "sized.pdf";
+        std::vector<std::string> args = {"sheet", "--stock", "5164", "-o", pdf.string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        args.push_back("71234567890");
+        const auto run = RunProcess(STRIPEWELL_CLI, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, exported.err);
+        EXPECT_EQ(Lines(testing::FileText(folder.path() / "sized.report.csv"), 1, 1),
+                  "1,71234567890,1,1,6," + std::to_string(c.pointSize) + ",\n");
+
+        const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
+        ASSERT_EQ(page.error, "");
+        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
+        // The first bar is the guard's, one module wide.
+        EXPECT_NEAR(FirstBarWidth(label) * 25.4 / Dpi, c.millimetres, 0.045);
+    }
+}
+
+// Control characters read from the CSV file reach neither the report nor standard error: a
+// NUL or an escape sequence shows as U+FFFD.
+TEST(CliGradeSheet, TheReportHoldsNoControlCharacters) {
+    using namespace std::string_literals;
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "labels.csv";
+    std::ofstream(csv, std::ios::binary) << "number,name\n"
+                                            "71234567890\0,plain\n"s
+                                            "\x1B[2J123,\x1B]0;title\x07\n"
+                                            "03600029145,\0\n"s
+                                            "71234567890,\x1B[2J" +
+                                                std::string(100, 'W') + "\n";
+    const fs::path pdf = folder.path() / "labels.pdf";
+    const auto run = RunProcess(STRIPEWELL_CLI, {"sheet", "--stock", "5163", "--csv", csv, "--text",
+                                                 "name", "-o", pdf.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string replaced = "\xEF\xBF\xBD";
+    const std::string report = testing::FileText(folder.path() / "labels.report.csv");
+    EXPECT_EQ(Lines(report, 0, 4),
+              "row,number,sheet,label,copies,point_size,error\n"
+              "1,71234567890" +
+                  replaced +
+                  ",1,1,1,48,\n"
+                  "2," +
+                  replaced + "[2J123,1,2,1,,\"Error, UPC-A must be 11 or 12 digits long\"\n" +
+                  "3,03600029145,1,3,1,48,\n");
+    EXPECT_TRUE(
+        Lines(report, 4, 1).starts_with("4,71234567890,1,4,1,,\"the text '" + replaced + "[2JWWW"))
+        << report;
+    for (const char c : report) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << report;
+    }
+    for (const char c : run.err) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << run.err;
+    }
 }
 
 // 2px narrows each bar by two pixels; the batch's option does the same for every row, and a

@@ -166,7 +166,15 @@ TEST(Options, SamplePageTakesTheEncodeOptionsAndAFile) {
         {{"--resolution", "300", "-o", "x", "1"}, "unknown option '--resolution'"},
         {{"--format", "png", "-o", "x", "1"}, "unknown option '--format'"},
         {{"--json", "-o", "x", "1"}, "unknown option '--json'"},
+        // The page sets the bar code at its own five sizes.
+        {{"--point-size", "57", "-o", "x", "1"}, "unknown option '--point-size'"},
+        {{"--module=0.5mm", "-o", "x", "1"}, "unknown option '--module=0.5mm'"},
+        {{"--magnification", "150%", "-o", "x", "1"}, "unknown option '--magnification'"},
     };
+    const std::string help = CommandHelpText(Command::SamplePage);
+    for (const char* option : {"--point-size", "--module", "--magnification"}) {
+        EXPECT_EQ(help.find(option), std::string::npos) << option;
+    }
     for (const auto& [args, message] : cases) {
         const auto parsed = ParseSamplePageArgs(args);
         const auto* usage = std::get_if<UsageError>(&parsed);
@@ -303,10 +311,13 @@ TEST(Options, TheHelpsDefaultsAreTheParsersDefaults) {
               output::Resolution(exported.resolution).stored);
     EXPECT_EQ(defaultOf(Command::Export, "--format"),
               output::FormatRow(exported.format).commandWord);
-    for (const Command command : {Command::Encode, Command::Export, Command::SamplePage}) {
+    for (const Command command :
+         {Command::Encode, Command::Export, Command::SamplePage, Command::Sheet}) {
         EXPECT_EQ(defaultOf(command, "--type"), Name(exported.inputs.Symbol));
         EXPECT_TRUE(defaultOf(command, "--height").starts_with(Name(exported.inputs.Height)));
-        EXPECT_EQ(defaultOf(command, "--point-size"), exported.inputs.PointSizeText);
+        if (command != Command::SamplePage) {
+            EXPECT_EQ(defaultOf(command, "--point-size"), exported.inputs.PointSizeText);
+        }
     }
     const auto batch = std::get<BatchArguments>(
         ParseBatchArgs(std::vector<std::string>{"--csv", "x", "--out-dir", "DIR"}));

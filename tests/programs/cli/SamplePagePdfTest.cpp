@@ -126,7 +126,7 @@ TEST(SamplePagePdf, EverySampleRowScans) {
     } cases[] = {
         {{"--sup5", "54495", "71234567890"}, "UPC-A", "712345678904", "54495"},
         {{"--type", "E", "--sup2", "05", "--height", "B", "4252614"}, "UPC-E", "04252614", "05"},
-        {{"--no-hr", "--point-size", "52", "03600029145"}, "UPC-A", "036000291452", ""},
+        {{"--no-hr", "03600029145"}, "UPC-A", "036000291452", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digits);

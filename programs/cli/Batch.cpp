@@ -2,8 +2,8 @@
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "cli/Csv.h"
-#include "cli/DescriptorInput.h"
+#include "rows/Csv.h"
+#include "rows/DescriptorInput.h"
 #include "cli/PictureCommands.h"
 #include "cli/Refusals.h"
 #include "cli/StopSignals.h"
@@ -41,6 +41,11 @@
 #include <unordered_set>
 
 namespace stripewell::cli {
+
+using rows::CsvField;
+using rows::CsvRead;
+using rows::CsvReader;
+using rows::DescriptorInput;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Cli.h"
-#include "cli/Csv.h"
+#include "rows/Csv.h"
 #include "cli/Options.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
@@ -28,6 +28,8 @@
 #include <utility>
 
 namespace stripewell::cli {
+
+using rows::CsvReader;
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "cli/Csv.h"
-#include "cli/DescriptorInput.h"
+#include "rows/Csv.h"
+#include "rows/DescriptorInput.h"
 #include "cli/StopSignals.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
@@ -28,6 +28,11 @@
 #include <vector>
 
 namespace stripewell::cli {
+
+using rows::CsvField;
+using rows::CsvRead;
+using rows::CsvReader;
+using rows::DescriptorInput;
 
 namespace {
 

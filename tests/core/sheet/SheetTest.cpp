@@ -1,4 +1,4 @@
-#include "cli/Csv.h"
+#include "rows/Csv.h"
 #include "encoding/PointSize.h"
 #include "sheet/LabelRows.h"
 #include "sheet/LabelSheet.h"
@@ -912,21 +912,21 @@ TEST(LabelRows, CsvFileThroughTheCommandLinesReader) {
                            "a2,\"4252614\",Gadget\r\n"
                            "\r\n"
                            "a3,036000291452,\"Two\nlines\"\r\n");
-    cli::CsvReader reader(csv);
+    rows::CsvReader reader(csv);
     sheet::TableRows rows(
         [&reader](std::vector<std::string>& fields, std::string& problem) {
             using Fields = sheet::TableRows::Fields;
             switch (reader.Next(fields)) {
-            case cli::CsvRead::Record:
+            case rows::CsvRead::Record:
                 return Fields::Record;
-            case cli::CsvRead::End:
+            case rows::CsvRead::End:
                 return Fields::End;
-            case cli::CsvRead::TooLarge:
+            case rows::CsvRead::TooLarge:
                 problem = reader.Problem();
                 return Fields::Unusable;
-            case cli::CsvRead::Unclosed:
-            case cli::CsvRead::Unreadable:
-            case cli::CsvRead::Stopped:
+            case rows::CsvRead::Unclosed:
+            case rows::CsvRead::Unreadable:
+            case rows::CsvRead::Stopped:
                 break;
             }
             problem = reader.Problem();

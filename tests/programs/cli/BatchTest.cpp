@@ -1,6 +1,6 @@
 #include "cli/Batch.h"
 
-#include "cli/Csv.h"
+#include "rows/Csv.h"
 #include "cli/Verify.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/programs/cli/LinkShapes.h"
@@ -680,10 +680,10 @@ using Records = std::vector<std::vector<std::string>>;
 
 Records ReportRecords(const fs::path& report) {
     std::ifstream in(report, std::ios::binary);
-    cli::CsvReader reader(in);
+    rows::CsvReader reader(in);
     Records records;
     std::vector<std::string> fields;
-    while (reader.Next(fields) == cli::CsvRead::Record) {
+    while (reader.Next(fields) == rows::CsvRead::Record) {
         records.push_back(fields);
     }
     return records;
@@ -702,7 +702,7 @@ long StoppedAt(const fs::path& report, const std::string& cause, const fs::path&
     const long stoppedAt = static_cast<long>(records.size()) - 1;
     const std::string marker = "stopped at row " + std::to_string(stoppedAt) + ": " + cause;
     EXPECT_EQ(records.back(), (Records::value_type{"incomplete", "", "", "", marker}));
-    const std::string quoted = cli::CsvField(marker);
+    const std::string quoted = rows::CsvField(marker);
     EXPECT_EQ(Lines(ReadFile(report)).back(),
               "incomplete,,,," + (quoted.starts_with('"') ? quoted : '"' + quoted + '"'));
     for (std::size_t i = 1; i + 1 < records.size(); ++i) {

@@ -1,6 +1,6 @@
-#include "cli/Csv.h"
+#include "rows/Csv.h"
 
-namespace stripewell::cli {
+namespace stripewell::rows {
 
 namespace {
 
@@ -193,4 +193,4 @@ std::string CsvField(std::string_view text) {
     return out + '"';
 }
 
-} // namespace stripewell::cli
+} // namespace stripewell::rows

@@ -1,4 +1,4 @@
-#include "cli/Csv.h"
+#include "rows/Csv.h"
 
 #include <array>
 #include <atomic>
@@ -11,11 +11,11 @@ namespace {
 using Records = std::vector<std::vector<std::string>>;
 
 Records ReadAll(std::istream& in) {
-    cli::CsvReader reader(in);
+    rows::CsvReader reader(in);
     Records records;
     std::vector<std::string> fields;
-    for (cli::CsvRead read; (read = reader.Next(fields)) != cli::CsvRead::End;) {
-        EXPECT_EQ(read, cli::CsvRead::Record) << reader.Problem();
+    for (rows::CsvRead read; (read = reader.Next(fields)) != rows::CsvRead::End;) {
+        EXPECT_EQ(read, rows::CsvRead::Record) << reader.Problem();
         records.push_back(fields);
     }
     return records;
@@ -29,12 +29,12 @@ Records ReadAll(const std::string& text) {
 // Each Next as "line N: field|field" or "line N: problem", up to the end.
 std::vector<std::string> Reads(const std::string& text) {
     std::istringstream in(text);
-    cli::CsvReader reader(in);
+    rows::CsvReader reader(in);
     std::vector<std::string> reads;
     std::vector<std::string> fields;
-    for (cli::CsvRead read; (read = reader.Next(fields)) != cli::CsvRead::End;) {
+    for (rows::CsvRead read; (read = reader.Next(fields)) != rows::CsvRead::End;) {
         std::string line = "line " + std::to_string(reader.Line()) + ": ";
-        if (read == cli::CsvRead::Record) {
+        if (read == rows::CsvRead::Record) {
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 line += (i == 0 ? "" : "|") + fields[i];
             }
@@ -117,10 +117,10 @@ TEST(Csv, LinesCountFromTheRecordStart) {
     for (const std::string end : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CRLF");
         std::istringstream in("a" + end + "\"b" + end + "c\"" + end + "d" + end);
-        cli::CsvReader reader(in);
+        rows::CsvReader reader(in);
         std::vector<std::string> fields;
         std::vector<long> lines;
-        while (reader.Next(fields) == cli::CsvRead::Record) {
+        while (reader.Next(fields) == rows::CsvRead::Record) {
             lines.push_back(reader.Line());
         }
         EXPECT_EQ(lines, (std::vector<long>{1, 2, 4}));
@@ -131,11 +131,11 @@ TEST(Csv, LinesCountFromTheRecordStart) {
 // that swallows the lines after it.
 TEST(Csv, QuotesTakenAsTextAreCharactersLikeAnyOther) {
     std::istringstream in("\"71234567890\n036000291452+\"12\n\"a\"\"b\"\n");
-    cli::CsvReader reader(in, '+');
+    rows::CsvReader reader(in, '+');
     reader.TakeQuotesAsText();
     Records records;
     std::vector<std::string> fields;
-    while (reader.Next(fields) == cli::CsvRead::Record) {
+    while (reader.Next(fields) == rows::CsvRead::Record) {
         records.push_back(fields);
     }
     EXPECT_EQ(records, (Records{{"\"71234567890"}, {"036000291452", "\"12"}, {"\"a\"\"b\""}}));
@@ -178,22 +178,22 @@ TEST(Csv, AStopEndsARecordThatNeverEnds) {
         std::size_t stopAfter;
     } cases[] = {
         {"within a field", 'x', ',', 10'000},
-        {"NUL bytes past the largest record", '\0', '+', 3 * cli::CsvReader::MaxRecordBytes},
+        {"NUL bytes past the largest record", '\0', '+', 3 * rows::CsvReader::MaxRecordBytes},
         {"within a quoted field", '"', ',', 10'000},
-        {"while the separator is sniffed", ';', cli::CsvReader::Sniffed, 10'000},
+        {"while the separator is sniffed", ';', rows::CsvReader::Sniffed, 10'000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::atomic<int> flag = 0;
         Endless bytes(c.byte, c.stopAfter, flag);
         std::istream in(&bytes);
-        cli::CsvReader reader(in, c.separator);
+        rows::CsvReader reader(in, c.separator);
         reader.StopWhen(&flag);
         std::vector<std::string> fields;
-        EXPECT_EQ(reader.Next(fields), cli::CsvRead::Stopped);
+        EXPECT_EQ(reader.Next(fields), rows::CsvRead::Stopped);
         EXPECT_TRUE(fields.empty());
         EXPECT_EQ(reader.Problem(), "the reading was stopped");
-        EXPECT_EQ(reader.Next(fields), cli::CsvRead::End);
+        EXPECT_EQ(reader.Next(fields), rows::CsvRead::End);
         // At most what was read ahead once the flag went up.
         EXPECT_LE(bytes.Given(), c.stopAfter + 2 * 4096);
     }
@@ -224,8 +224,8 @@ TEST(Csv, AQuoteNeverClosedIsReportedWithItsLine) {
 // hundreds of MB: it is refused with its line and skipped, quoted line breaks and
 // all, and the next record reads as it should.
 TEST(Csv, ARecordTooLargeIsSkippedWhole) {
-    const std::string longest(cli::CsvReader::MaxRecordBytes, 'x');
-    const std::string fieldsAllowed(cli::CsvReader::MaxFields - 1, ',');
+    const std::string longest(rows::CsvReader::MaxRecordBytes, 'x');
+    const std::string fieldsAllowed(rows::CsvReader::MaxFields - 1, ',');
     const struct {
         const char* name;
         std::string text;
@@ -233,7 +233,7 @@ TEST(Csv, ARecordTooLargeIsSkippedWhole) {
     } cases[] = {
         {"most fields",
          "a\n" + fieldsAllowed + "\nb\n",
-         {"line 1: a", "line 2: " + std::string(cli::CsvReader::MaxFields - 1, '|'), "line 3: b"}},
+         {"line 1: a", "line 2: " + std::string(rows::CsvReader::MaxFields - 1, '|'), "line 3: b"}},
         {"one field too many",
          "a\n" + fieldsAllowed + ",\nb\n",
          {"line 1: a", "line 2: the record on line 2 has more than 512 fields", "line 3: b"}},
@@ -260,9 +260,9 @@ TEST(Csv, ARecordTooLargeIsSkippedWhole) {
 TEST(Csv, WritesFieldsThatReadBack) {
     for (const std::string text : {"", "plain", "a,b", "say \"hi\"", "two\nlines", " pad "}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ReadAll(cli::CsvField(text) + "\n"), Records{{text}});
+        EXPECT_EQ(ReadAll(rows::CsvField(text) + "\n"), Records{{text}});
     }
-    EXPECT_EQ(cli::CsvField("plain"), "plain");
+    EXPECT_EQ(rows::CsvField("plain"), "plain");
 }
 
 // The separator is the one the first line that is not blank holds most of outside quotes; what
@@ -291,10 +291,10 @@ TEST(Csv, SniffsTheSeparatorFromTheFirstLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::istringstream in(c.text);
-        cli::CsvReader reader(in, cli::CsvReader::Sniffed);
+        rows::CsvReader reader(in, rows::CsvReader::Sniffed);
         Records records;
         std::vector<std::string> fields;
-        while (reader.Next(fields) == cli::CsvRead::Record) {
+        while (reader.Next(fields) == rows::CsvRead::Record) {
             records.push_back(fields);
         }
         EXPECT_EQ(reader.Separator(), c.separator);

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace stripewell::cli {
+namespace stripewell::rows {
 
 // The bytes of a file or of standard input, as a stream buffer whose waits a stop ends. The stop
 // flag is set by a handler of SIGINT or SIGTERM; a wait for bytes that one of them interrupts
@@ -48,4 +48,4 @@ private:
     std::streamoff m_consumed = 0; // the bytes read before the buffer's
 };
 
-} // namespace stripewell::cli
+} // namespace stripewell::rows

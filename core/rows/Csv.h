@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stripewell::cli {
+namespace stripewell::rows {
 
 // What CsvReader::Next found.
 enum class CsvRead {
@@ -84,4 +84,4 @@ private:
 // quote, a line break or leading or trailing spaces.
 std::string CsvField(std::string_view text);
 
-} // namespace stripewell::cli
+} // namespace stripewell::rows

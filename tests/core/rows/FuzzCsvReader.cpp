@@ -1,4 +1,4 @@
-#include "cli/Csv.h"
+#include "rows/Csv.h"
 
 #include <atomic>
 #include <cstddef>
@@ -10,9 +10,9 @@
 
 namespace {
 
-using stripewell::cli::CsvField;
-using stripewell::cli::CsvRead;
-using stripewell::cli::CsvReader;
+using stripewell::rows::CsvField;
+using stripewell::rows::CsvRead;
+using stripewell::rows::CsvReader;
 
 // A record as CsvField writes it, after a first line so that no byte order mark can start it,
 // read back.

@@ -1,4 +1,4 @@
-#include "cli/DescriptorInput.h"
+#include "rows/DescriptorInput.h"
 
 #include <cerrno>
 #include <csignal>
@@ -7,7 +7,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
-namespace stripewell::cli {
+namespace stripewell::rows {
 
 DescriptorInput::DescriptorInput(const std::string& path, const std::atomic<int>* stop)
     : m_owned(true)
@@ -102,4 +102,4 @@ DescriptorInput::pos_type DescriptorInput::seekoff(off_type offset,
     return pos_type(m_consumed + (gptr() - eback()));
 }
 
-} // namespace stripewell::cli
+} // namespace stripewell::rows

@@ -8,10 +8,6 @@ class Desktop;
 
 namespace stripewell::app {
 
-// The style our windows are drawn in: the toolkit's own, with check boxes and radio buttons
-// close to their captions. The caller owns it.
-QStyle* NewWindowStyle();
-
 // The application object. An exception that escapes an event handler is shown in the general
 // error box instead of crossing the event loop.
 class Application : public QApplication {

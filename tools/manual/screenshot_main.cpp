@@ -2,12 +2,12 @@
 // Draws the main window, as the desktop program shows it after Make, into a picture for the
 // software centres (the AppStream metainfo's screenshot). It runs at build time: nothing is read
 // from or written to a user's folder, and the window is never put on a screen.
-#include "desktop/Application.h"
 #include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"
 #include "platform/Desktop.h"
 #include "settings/FileStore.h"
 #include "windows/MainWindow.h"
+#include "windows/WindowStyle.h"
 
 #include <QApplication>
 #include <QDir>

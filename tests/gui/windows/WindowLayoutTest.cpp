@@ -1,6 +1,6 @@
-#include "desktop/Application.h"
 #include "tests/gui/windows/WindowFixture.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowStyle.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

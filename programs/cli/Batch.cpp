@@ -5,7 +5,7 @@
 #include "rows/Csv.h"
 #include "rows/DescriptorInput.h"
 #include "cli/PictureCommands.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
 #include "cli/StopSignals.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
@@ -662,7 +662,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
                 if (!job->result.Made) {
-                    job->error = RefusalText(job->result, options.numbers ? NumberSource::NumberList
+                    job->error = RefusalWords(job->result.Refused, options.numbers ? NumberSource::NumberList
                                                                           : NumberSource::CsvRow);
                 }
             }
@@ -672,7 +672,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (job->error.empty()) {
                 // Without a name, the picture is named after what it shows.
                 const std::string given = Trimmed(row.name).empty()
-                                              ? TwelveDigits(job->result)
+                                              ? job->result.UpcANumber
                                               : SafeFileName(row.name, rowNumber);
                 const std::string name =
                     fs::path(output::ForceExtension(given, row.format)).filename().string();

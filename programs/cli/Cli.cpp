@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
 #include "config/BuildConfig.h"
 #include "output/ClipboardForms.h"
 #include "output/ModuleWidth.h"
@@ -44,7 +44,7 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
             json["data"] = result.Data;
             json["font_family"] = result.FontFamily;
         } else {
-            json["error"] = RefusalText(result);
+            json["error"] = RefusalWords(result.Refused);
             json["exit"] = code;
         }
         json["cleaned_number"] = result.CleanedNumber;
@@ -52,7 +52,7 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
             json["cleaned_supplement"] = *result.CleanedSupplement;
         }
         if (result.Made) {
-            const std::string number = TwelveDigits(result);
+            const std::string number = result.UpcANumber;
             const double module =
                 output::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
             json["point_size"] = result.PointSizeValue;
@@ -67,7 +67,7 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
     if (result.Made && options.output == EncodeOutput::Data) {
         out << result.Data << '\n';
     } else if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
     }
     return code;
 }

@@ -1,7 +1,7 @@
 #include "cli/DesktopCommands.h"
 
 #include "cli/Cli.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
 #include "cli/SamplePagePdf.h"
 #include "install/DocumentsFolder.h"
 #include "install/InstallPaths.h"
@@ -84,7 +84,7 @@ std::unique_ptr<QGuiApplication> StartPainting() {
 int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
         return MakeFailureCode(result);
     }
     const std::unique_ptr<QGuiApplication> painting = StartPainting();

@@ -3,7 +3,7 @@
 #include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
 #include "files/AtomicFile.h"
 #include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
@@ -64,7 +64,7 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
     }
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
         return MakeFailureCode(result);
     }
     SaySize(options.size, options.inputs, result, options.quiet, err);

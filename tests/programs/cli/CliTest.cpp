@@ -152,9 +152,10 @@ TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
     } cases[] = {
         {{"--sup5", "54495", "--height", "A", "--no-hr", "--point-size", "44"},
          {"71234567890", SymbolType::UpcA, SupplementKind::FiveDigit, "54495", BarHeight::A, false,
-          "44"}},
+          "44", std::nullopt}},
         {{"--type", "E", "--sup2", "05", "--height", "E", "--point-size", "60"},
-         {"4252614", SymbolType::UpcE, SupplementKind::TwoDigit, "05", BarHeight::E, true, "60"}},
+         {"4252614", SymbolType::UpcE, SupplementKind::TwoDigit, "05", BarHeight::E, true, "60",
+          std::nullopt}},
     };
     for (const auto& c : cases) {
         const MakeResult made = MakeBarCode(c.inputs);

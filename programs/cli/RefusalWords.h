@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encoding/MakeBarCode.h"
+#include "encoding/Refusal.h"
 
 #include <string>
 
@@ -15,10 +15,6 @@ enum class NumberSource {
 
 // Why Make refused the inputs, in the command line's words: what was wrong and what to type
 // instead. The window keeps its own, shorter messages.
-std::string RefusalText(const MakeResult& result, NumberSource source = NumberSource::CommandLine);
-
-// The 12 digits of the UPC-A number a made bar code stands for, its check digit last; a UPC-E
-// symbol stands for the UPC-A number it compresses.
-std::string TwelveDigits(const MakeResult& made);
+std::string RefusalWords(const Refusal& refusal, NumberSource source = NumberSource::CommandLine);
 
 } // namespace stripewell::cli

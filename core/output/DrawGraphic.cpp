@@ -378,19 +378,12 @@ ResolvedReduction ResolveBarWidthReduction(const GraphicInputs& inputs) {
     const BarWidthReduction& asked = inputs.barWidthReduction;
     const double dotsPerInch = Resolution(inputs.resolution).dotsPerInch;
     const double module = ModulePixels(inputs);
-    switch (asked.unit) {
-    case ReductionUnit::Millimetres:
-        resolved.pixels = asked.amount / 25.4 * dotsPerInch;
-        break;
-    case ReductionUnit::Mils:
-        resolved.pixels = asked.amount / 1000 * dotsPerInch;
-        break;
-    case ReductionUnit::Pixels:
-        resolved.pixels = asked.amount;
-        break;
-    case ReductionUnit::PercentOfModule:
-        resolved.pixels = asked.amount / 100 * module;
-        break;
+    if (units::IsLength(asked.unit)) {
+        resolved.pixels = units::Millimetres(asked) / 25.4 * dotsPerInch;
+    } else if (asked.unit == units::Unit::Pixels) {
+        resolved.pixels = asked.value;
+    } else if (asked.unit == units::Unit::Percent) {
+        resolved.pixels = asked.value / 100 * module;
     }
     const std::string what = "Cannot narrow the bars by " + DescribeBarWidthReduction(asked);
     if (!(resolved.pixels >= 0)) {

@@ -15,9 +15,10 @@
 #include "sheet/TextFont.h"
 #include "sheet/TextLine.h"
 #include "text/SingleLine.h"
+#include "units/Amount.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ft2build.h>
@@ -664,33 +665,22 @@ SheetResult Failed(SheetFailure failure, std::string message) {
 } // namespace
 
 std::optional<PageOffset> ParseOffset(std::string_view text) {
-    const auto number = [](std::string_view part) -> std::optional<double> {
-        while (!part.empty() && part.front() == ' ') {
-            part.remove_prefix(1);
-        }
-        while (!part.empty() && part.back() == ' ') {
-            part.remove_suffix(1);
-        }
-        if (!part.empty() && part.front() == '+') {
-            part.remove_prefix(1);
-        }
-        // Digits, a point and a sign only: from_chars would also take "inf" and "nan".
-        if (part.empty() || part.find_first_not_of("-0123456789.") != std::string_view::npos) {
+    // Millimetres, or a length in another unit.
+    const auto length = [](std::string_view part) -> std::optional<double> {
+        constexpr std::array Lengths = {units::Unit::Millimetres, units::Unit::Mils,
+                                        units::Unit::Inches, units::Unit::None};
+        const std::optional<units::Amount> amount = units::ParseAmount(part, Lengths);
+        if (!amount) {
             return std::nullopt;
         }
-        double value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size()) {
-            return std::nullopt;
-        }
-        return value;
+        return amount->unit == units::Unit::None ? amount->value : units::Millimetres(*amount);
     };
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::optional<double> x = number(text.substr(0, comma));
-    const std::optional<double> y = number(text.substr(comma + 1));
+    const std::optional<double> x = length(text.substr(0, comma));
+    const std::optional<double> y = length(text.substr(comma + 1));
     if (!x || !y) {
         return std::nullopt;
     }

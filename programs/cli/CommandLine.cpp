@@ -1,7 +1,6 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Cli.h"
-#include "rows/Csv.h"
 #include "cli/Options.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
@@ -12,13 +11,14 @@
 #include "output/PictureFormat.h"
 #include "output/SamplePage.h"
 #include "output/ScanCheck.h"
+#include "rows/Csv.h"
 #include "text/SingleLine.h"
+#include "units/Amount.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -331,26 +331,6 @@ std::string SetPointSize(CommandValues& values, std::string_view name, std::stri
     return {};
 }
 
-// A number followed by one of the units, as "0.33mm", "13 mil" or "100%"; the number in the
-// unit's millimetres.
-std::optional<double> Measure(std::string_view value,
-                              std::span<const std::pair<std::string_view, double>> units) {
-    double number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end == value.data() || !(number > 0)) {
-        return std::nullopt;
-    }
-    std::string unit(end, value.data() + value.size());
-    std::erase(unit, ' ');
-    std::ranges::transform(unit, unit.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const auto& [name, scale] : units) {
-        if (unit == name) {
-            return number * scale;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string SetModuleWidth(CommandValues& values, std::string_view name, std::string_view value,
                            std::optional<double> millimetres, const std::string& expected) {
     // A width that rounds to the limit is within it.
@@ -375,10 +355,12 @@ std::string Percent(double share) {
 }
 
 std::string SetModule(CommandValues& values, std::string_view name, std::string_view value) {
-    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
-        {{"mm", 1.0}, {"mil", 0.0254}}};
+    constexpr std::array Lengths = {units::Unit::Millimetres, units::Unit::Mils,
+                                    units::Unit::Inches};
+    const std::optional<units::Amount> width = units::ParseAmount(value, Lengths);
     return SetModuleWidth(
-        values, name, value, Measure(value, Units),
+        values, name, value,
+        width && width->value > 0 ? std::optional(units::Millimetres(*width)) : std::nullopt,
         "a width from " +
             Millimetres(output::NominalModuleMillimetres * output::LeastMagnification) + "mm to " +
             Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification) +
@@ -386,10 +368,12 @@ std::string SetModule(CommandValues& values, std::string_view name, std::string_
 }
 
 std::string SetMagnification(CommandValues& values, std::string_view name, std::string_view value) {
-    constexpr double PerCent = output::NominalModuleMillimetres / 100;
-    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
-        {{"%", PerCent}, {"", PerCent}}};
-    return SetModuleWidth(values, name, value, Measure(value, Units),
+    constexpr std::array Share = {units::Unit::Percent, units::Unit::None};
+    const std::optional<units::Amount> share = units::ParseAmount(value, Share);
+    return SetModuleWidth(values, name, value,
+                          share && share->value > 0
+                              ? std::optional(share->value / 100 * output::NominalModuleMillimetres)
+                              : std::nullopt,
                           "a share from " + Percent(output::LeastMagnification) + " to " +
                               Percent(output::GreatestMagnification) + ", such as 100%");
 }
@@ -622,7 +606,7 @@ const std::array<OptionRow, 46> Options = {{
      "/dev/stdout) writes it to standard output, and the report to standard error", nullptr,
      KeepValue},
     {"--aperture", "MM", Bit(Command::Grade),
-     "the aperture's diameter in millimetres, over 0 and at most 2",
+     "the aperture's diameter in millimetres (or another length: 6mil), over 0 and at most 2",
      [] { return Text("0.150, GS1's for UPC; half a module when the picture states no "
                       "resolution"); }, KeepValue},
     {"--lines", "N", Bit(Command::Grade), "scan lines across the middle of the bars, 1 to 100",
@@ -660,8 +644,8 @@ const std::array<OptionRow, 46> Options = {{
     {"--outline", "", Bit(Command::Sheet),
      "draw every label's border, to hold a printed sheet against the stock", nullptr, KeepFlag},
     {"--offset", "MM,MM", Bit(Command::Sheet),
-     "shift everything printed by x,y millimetres, right and down, as a printer needs it; at "
-     "most as far as every label stays whole on the page", [] { return Text("0,0"); }, KeepValue},
+     "shift everything printed by x,y millimetres (or another length: 0.05in,0), right and "
+     "down, as a printer needs it; at most as far as every label stays whole on the page", [] { return Text("0,0"); }, KeepValue},
     {"--no-shrink", "", Bit(Command::Sheet),
      "refuse the run when a bar code does not fit its label, instead of setting it smaller",
      nullptr, KeepFlag},

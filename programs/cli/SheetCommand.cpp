@@ -71,7 +71,7 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
     } else if (name == "--offset") {
         const auto offset = sheet::ParseOffset(value);
         if (!offset) {
-            return InvalidValue(name, value, "millimetres right and down, such as 1.5,-0.5");
+            return InvalidValue(name, value, "millimetres (or lengths) right and down, such as 1.5,-0.5");
         }
         request.offset = *offset;
     } else if (name == "--no-shrink") {
@@ -366,7 +366,7 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
     }
     if (!values.barWidthReduction.empty()) {
         const auto reduction = output::ParseBarWidthReduction(values.barWidthReduction);
-        if (!reduction || reduction->unit == output::ReductionUnit::Pixels) {
+        if (!reduction || reduction->unit == units::Unit::Pixels) {
             return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
                                            reduction ? "mm, mil or %: a label sheet has no pixels"
                                                      : BarWidthReductionForm)};

@@ -325,7 +325,7 @@ TEST(GradePicture, ReducedBarsGrownBackByInkSpreadGradeAsDrawn) {
     for (const int pixels : {2, 4, 6}) {
         SCOPED_TRACE(pixels);
         const output::Bitmap reduced =
-            Drawn(inputs, {static_cast<double>(pixels), output::ReductionUnit::Pixels});
+            Drawn(inputs, {static_cast<double>(pixels), units::Unit::Pixels});
         const GradeReport narrow = GradePicture(Grey(reduced), {}, "reduced");
         const GradeReport spread = GradePicture(Grey(Grown(reduced, pixels)), {}, "spread");
         ASSERT_FALSE(narrow.error) << narrow.error.message();

@@ -19,14 +19,19 @@ TEST(BarWidthReduction, ParsesAnAmountInOneOfItsUnits) {
         const char* text;
         std::optional<BarWidthReduction> parsed;
     } cases[] = {
-        {"0.05mm", BarWidthReduction{0.05, ReductionUnit::Millimetres}},
-        {"2 mil", BarWidthReduction{2, ReductionUnit::Mils}},
-        {"1.5mil", BarWidthReduction{1.5, ReductionUnit::Mils}},
-        {"3px", BarWidthReduction{3, ReductionUnit::Pixels}},
-        {"12.5%", BarWidthReduction{12.5, ReductionUnit::PercentOfModule}},
-        {"0", BarWidthReduction{0, ReductionUnit::Millimetres}}, // the default, as documented
-        {"0.0", BarWidthReduction{0, ReductionUnit::Millimetres}},
-        {"0px", BarWidthReduction{0, ReductionUnit::Pixels}},
+        {"0.05mm", BarWidthReduction{0.05, units::Unit::Millimetres}},
+        {"2 mil", BarWidthReduction{2, units::Unit::Mils}},
+        {"1.5mil", BarWidthReduction{1.5, units::Unit::Mils}},
+        {"3px", BarWidthReduction{3, units::Unit::Pixels}},
+        {"12.5%", BarWidthReduction{12.5, units::Unit::Percent}},
+        {"0", BarWidthReduction{0, units::Unit::None}}, // the default, as documented
+        {"0.0", BarWidthReduction{0, units::Unit::None}},
+        // Units are read as every option and cell reads them: in any case, spaces allowed.
+        {"0.03MM", BarWidthReduction{0.03, units::Unit::Millimetres}},
+        {"5  mm", BarWidthReduction{5, units::Unit::Millimetres}},
+        {" 0.05 mm ", BarWidthReduction{0.05, units::Unit::Millimetres}},
+        {"0.002in", BarWidthReduction{0.002, units::Unit::Inches}},
+        {"0px", BarWidthReduction{0, units::Unit::Pixels}},
         {"-1px", std::nullopt},
         {"-0.03mm", std::nullopt},
         {"-1", std::nullopt},
@@ -34,8 +39,6 @@ TEST(BarWidthReduction, ParsesAnAmountInOneOfItsUnits) {
         {"mm", std::nullopt},
         {"5", std::nullopt},
         {"5 cm", std::nullopt},
-        {"5  mm", std::nullopt},
-        {"0.05 mm ", std::nullopt},
         {"abc%", std::nullopt},
         {"1e999px", std::nullopt},
     };
@@ -43,8 +46,8 @@ TEST(BarWidthReduction, ParsesAnAmountInOneOfItsUnits) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseBarWidthReduction(c.text), c.parsed);
     }
-    EXPECT_EQ(DescribeBarWidthReduction({0.05, ReductionUnit::Millimetres}), "0.05 mm");
-    EXPECT_EQ(DescribeBarWidthReduction({12.5, ReductionUnit::PercentOfModule}), "12.5 %");
+    EXPECT_EQ(DescribeBarWidthReduction({0.05, units::Unit::Millimetres}), "0.05 mm");
+    EXPECT_EQ(DescribeBarWidthReduction({12.5, units::Unit::Percent}), "12.5 %");
 }
 
 GraphicInputs UpcAInputs(ExportResolution resolution, BarWidthReduction reduction) {
@@ -57,8 +60,8 @@ GraphicInputs UpcAInputs(ExportResolution resolution, BarWidthReduction reductio
 
 // 48 points at 1200 dpi make a module of 20 pixels, at 300 dpi one of 5.
 TEST(BarWidthReduction, ComesToPixelsAndStaysUnderHalfAModule) {
-    const auto mm = ReductionUnit::Millimetres;
-    const auto px = ReductionUnit::Pixels;
+    const auto mm = units::Unit::Millimetres;
+    const auto px = units::Unit::Pixels;
     const struct {
         ExportResolution resolution;
         BarWidthReduction reduction;
@@ -67,8 +70,8 @@ TEST(BarWidthReduction, ComesToPixelsAndStaysUnderHalfAModule) {
         std::string error;
     } cases[] = {
         {ExportResolution::Dpi1200, {0.05, mm}, 0.05 / 25.4 * 1200, 2, ""},
-        {ExportResolution::Dpi1200, {2, ReductionUnit::Mils}, 2.4, 2, ""},
-        {ExportResolution::Dpi1200, {15, ReductionUnit::PercentOfModule}, 3, 3, ""},
+        {ExportResolution::Dpi1200, {2, units::Unit::Mils}, 2.4, 2, ""},
+        {ExportResolution::Dpi1200, {15, units::Unit::Percent}, 3, 3, ""},
         {ExportResolution::Dpi1200, {9.9, px}, 9.9, 9, ""}, // 10 would be half a module
         {ExportResolution::Dpi300, {1.5, px}, 1.5, 2, ""},
         {ExportResolution::Dpi300, {0, mm}, 0, 0, ""},
@@ -198,12 +201,12 @@ TEST(BarWidthReduction, NarrowsEveryBarOfAPictureByWholePixelsAndLeavesTheDigits
         BarWidthReduction reduction;
         int pixels;
     } cases[] = {
-        {ExportResolution::Dpi1200, {1, ReductionUnit::Pixels}, 1},
-        {ExportResolution::Dpi1200, {0.05, ReductionUnit::Millimetres}, 2}, // 2.36 pixels
-        {ExportResolution::Dpi1200, {15, ReductionUnit::PercentOfModule}, 3},
-        {ExportResolution::Dpi1200, {9, ReductionUnit::Pixels}, 9},
-        {ExportResolution::Dpi600, {4, ReductionUnit::Pixels}, 4},
-        {ExportResolution::Dpi300, {2, ReductionUnit::Pixels}, 2},
+        {ExportResolution::Dpi1200, {1, units::Unit::Pixels}, 1},
+        {ExportResolution::Dpi1200, {0.05, units::Unit::Millimetres}, 2}, // 2.36 pixels
+        {ExportResolution::Dpi1200, {15, units::Unit::Percent}, 3},
+        {ExportResolution::Dpi1200, {9, units::Unit::Pixels}, 9},
+        {ExportResolution::Dpi600, {4, units::Unit::Pixels}, 4},
+        {ExportResolution::Dpi300, {2, units::Unit::Pixels}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(DescribeBarWidthReduction(c.reduction) + " at " +
@@ -243,7 +246,7 @@ TEST(BarWidthReduction, NarrowsEveryBarOfTheOutlinesExactly) {
     constexpr int Zoom = 4;
     const GraphicInputs nominalInputs = UpcAInputs(ExportResolution::Dpi300, {});
     const GraphicInputs reducedInputs =
-        UpcAInputs(ExportResolution::Dpi300, {30, ReductionUnit::PercentOfModule});
+        UpcAInputs(ExportResolution::Dpi300, {30, units::Unit::Percent});
     const double module = ModulePixels(nominalInputs) * Zoom;
     ASSERT_DOUBLE_EQ(module, 20);
     const DrawnGraphic drawn = DrawGraphic(nominalInputs);

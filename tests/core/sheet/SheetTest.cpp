@@ -1,5 +1,5 @@
-#include "rows/Csv.h"
 #include "encoding/PointSize.h"
+#include "rows/Csv.h"
 #include "sheet/LabelRows.h"
 #include "sheet/LabelSheet.h"
 #include "sheet/LabelStocks.h"
@@ -102,19 +102,29 @@ TEST(LabelStocks, ListingShowsEveryStockOfTheTable) {
     EXPECT_EQ(sheet::LabelStockChoices(), "5167, 6570, 5160, 5161, 5162, 5197, 5163 or 5164");
 }
 
-TEST(LabelSheetRequest, OffsetIsTwoNumbersOfMillimetres) {
+// Two lengths, x then y: millimetres, or a length in the units every option reads.
+TEST(LabelSheetRequest, OffsetIsTwoLengthsInMillimetresUnlessSaid) {
     const struct {
         const char* text;
         bool valid;
         double x;
         double y;
     } cases[] = {
-        {"1.5,-0.5", true, 1.5, -0.5}, {"0,0", true, 0, 0},
-        {" 2 , +3 ", true, 2, 3},      {"-.5,.25", true, -0.5, 0.25},
-        {"1.5", false, 0, 0},          {"1,2,3", false, 0, 0},
-        {"inf,0", false, 0, 0},        {"nan,1", false, 0, 0},
-        {"1mm,2", false, 0, 0},        {",", false, 0, 0},
-        {"1e1,0", false, 0, 0},        {"1..2,0", false, 0, 0},
+        {"1.5,-0.5", true, 1.5, -0.5},
+        {"0,0", true, 0, 0},
+        {" 2 , +3 ", true, 2, 3},
+        {"-.5,.25", true, -0.5, 0.25},
+        {"1.5", false, 0, 0},
+        {"1,2,3", false, 0, 0},
+        {"inf,0", false, 0, 0},
+        {"nan,1", false, 0, 0},
+        {"1mm,2", true, 1, 2},
+        {",", false, 0, 0},
+        {"0.1 IN,-2mil", true, 2.54, -0.0508},
+        {"1px,0", false, 0, 0},
+        {"0,10%", false, 0, 0},
+        {"1e1,0", false, 0, 0},
+        {"1..2,0", false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

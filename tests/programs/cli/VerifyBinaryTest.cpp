@@ -194,7 +194,7 @@ TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
         output::DrawGraphic(testing::ExportInputs(asked, output::ExportResolution::Dpi1200));
     output::GraphicInputs slivers = testing::ExportInputs(
         testing::Inputs(SymbolType::UpcA, "03600029145"), output::ExportResolution::Dpi1200);
-    slivers.barWidthReduction = {40, output::ReductionUnit::PercentOfModule};
+    slivers.barWidthReduction = {40, units::Unit::Percent};
     const output::DrawnGraphic other = output::DrawGraphic(slivers);
     ASSERT_FALSE(ours.error);
     ASSERT_FALSE(other.error);

@@ -150,7 +150,7 @@ double MeanOf(const std::vector<double>& values) {
 // at a slant to them. The symbol's edges on the first and the last row ZXing-cpp read (down
 // from the first) give the slant, and the frame turns square to the bars, so that the scan lines
 // cross them as a verifier's do and the bars are followed along their length.
-SymbolFrame SquareToBars(const output::GreyPicture& picture, const SymbolFrame& frame,
+SymbolFrame SquareToBars(const scan::GreyPicture& picture, const SymbolFrame& frame,
                          const Vector2& down, const Aperture& aperture,
                          const ReflectanceScale& scale, const LineExpectation& expected,
                          double before, double after) {
@@ -177,7 +177,7 @@ SymbolFrame SquareToBars(const output::GreyPicture& picture, const SymbolFrame& 
     return {frame.origin, {across.y, -across.x}, across};
 }
 
-GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol& located,
+GradedSymbol GradeSymbol(const scan::GreyPicture& picture, const LocatedSymbol& located,
                          const GradeReport& report) {
     const GradeOptions& options = report.options;
     GradedSymbol symbol;
@@ -310,7 +310,7 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
 
 } // namespace
 
-GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions& options,
+GradeReport GradePicture(const scan::GreyPicture& picture, const GradeOptions& options,
                          const std::string& name) {
     GradeReport report;
     report.file = name;
@@ -322,13 +322,13 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
         return report;
     }
     if (options.lines < 1 || options.lines > 100) {
-        report.error = output::OutputError("The number of scan lines must be from 1 to 100, not " +
-                                           std::to_string(options.lines));
+        report.error = formats::OutputError("The number of scan lines must be from 1 to 100, not " +
+                                            std::to_string(options.lines));
         return report;
     }
     const ReflectanceScale& scale = options.reflectance;
     if (!(scale.black >= 0 && scale.white <= 100 && scale.black < scale.white)) {
-        report.error = output::OutputError(
+        report.error = formats::OutputError(
             "The reflectances of black and white must be from 0 to 100 %, black the lower");
         return report;
     }
@@ -337,11 +337,11 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
         report.apertureMm = options.apertureMm.value_or(UpcApertureMm);
     }
     if (options.apertureMm && !(*options.apertureMm > 0 && *options.apertureMm <= 2)) {
-        report.error = output::OutputError("The aperture must be over 0 and at most 2 mm");
+        report.error = formats::OutputError("The aperture must be over 0 and at most 2 mm");
         return report;
     }
     if (options.apertureMm && !picture.statesResolution()) {
-        report.error = output::OutputError(
+        report.error = formats::OutputError(
             "The picture \"" + name +
             "\" states no resolution, so an aperture in millimetres cannot be used; without one "
             "the aperture is half a module");
@@ -352,7 +352,7 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
     }
     if (report.symbols.empty()) {
         report.error =
-            output::OutputError("No UPC-A or UPC-E symbol was found in \"" + name + "\"");
+            formats::OutputError("No UPC-A or UPC-E symbol was found in \"" + name + "\"");
         return report;
     }
     report.grade = report.symbols.front().grade;
@@ -363,7 +363,7 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
 }
 
 GradeReport GradePictureFile(const std::string& path, const GradeOptions& options) {
-    return GradePicture(output::ReadPicture(path), options, path);
+    return GradePicture(scan::ReadPicture(path), options, path);
 }
 
 std::string GradeNotation(double grade, const GradeReport& report) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "formats/OutputError.h"
 #include "grade/ReferenceDecode.h"
 #include "grade/ScanLine.h"
 #include "grade/ScanProfile.h"
-#include "output/OutputError.h"
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <optional>
 #include <string>
@@ -55,13 +55,13 @@ struct GradeReport {
     GradeOptions options;
     std::vector<GradedSymbol> symbols;
     double grade = 0; // the lowest of the symbols' grades
-    output::OutputError error;
+    formats::OutputError error;
 };
 
 // Finds every UPC-A and UPC-E symbol with ZXing-cpp and grades it, and its add-on, from the scan
 // reflectance profiles of options.lines lines through a circular aperture, as ISO/IEC 15416
 // grades them; name only names the picture in the report.
-GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions& options,
+GradeReport GradePicture(const scan::GreyPicture& picture, const GradeOptions& options,
                          const std::string& name);
 
 // The same for a PNG, BMP, GIF or JPEG file.

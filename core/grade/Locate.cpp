@@ -9,7 +9,7 @@ namespace stripewell::grade {
 
 namespace {
 
-std::vector<LocatedSymbol> Read(const output::GreyPicture& picture, bool harder) {
+std::vector<LocatedSymbol> Read(const scan::GreyPicture& picture, bool harder) {
     using ZXing::BarcodeFormat;
     ZXing::DecodeHints hints;
     hints.setFormats(BarcodeFormat::UPCA | BarcodeFormat::UPCE)
@@ -55,7 +55,7 @@ std::vector<LocatedSymbol> Read(const output::GreyPicture& picture, bool harder)
 // its darkest and its lightest pixels (past the extreme hundredth of each, which a speck may be).
 // A symbol of low modulation, whose narrow spaces are dimmer than its quiet zones, is found at
 // that threshold where ZXing-cpp's local one may miss it; so the reference decode would see it.
-output::GreyPicture AtGlobalThreshold(const output::GreyPicture& picture) {
+scan::GreyPicture AtGlobalThreshold(const scan::GreyPicture& picture) {
     std::array<std::size_t, 256> counts{};
     for (const std::uint8_t v : picture.pixels) {
         ++counts[v];
@@ -70,7 +70,7 @@ output::GreyPicture AtGlobalThreshold(const output::GreyPicture& picture) {
          seen += counts[static_cast<std::size_t>(--light)]) {
     }
     const int threshold = (dark + light) / 2;
-    output::GreyPicture binary = picture;
+    scan::GreyPicture binary = picture;
     for (std::uint8_t& v : binary.pixels) {
         v = v > threshold ? 255 : 0;
     }
@@ -79,7 +79,7 @@ output::GreyPicture AtGlobalThreshold(const output::GreyPicture& picture) {
 
 } // namespace
 
-std::vector<LocatedSymbol> LocateSymbols(const output::GreyPicture& picture) {
+std::vector<LocatedSymbol> LocateSymbols(const scan::GreyPicture& picture) {
     std::vector<LocatedSymbol> symbols = Read(picture, false);
     if (symbols.empty()) {
         symbols = Read(AtGlobalThreshold(picture), false);

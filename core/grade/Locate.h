@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grade/ScanProfile.h"
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +21,6 @@ struct LocatedSymbol {
 };
 
 // ZXing-cpp's reading of every UPC-A and UPC-E symbol, with its add-on, any way up.
-std::vector<LocatedSymbol> LocateSymbols(const output::GreyPicture& picture);
+std::vector<LocatedSymbol> LocateSymbols(const scan::GreyPicture& picture);
 
 } // namespace stripewell::grade

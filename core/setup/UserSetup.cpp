@@ -1,6 +1,6 @@
 #include "setup/UserSetup.h"
 
-#include "output/LabelStock.h"
+#include "labels/LabelStock.h"
 
 #include <cerrno>
 #include <fstream>
@@ -38,7 +38,7 @@ std::vector<std::pair<std::filesystem::path, std::string>>
 UserFiles(std::string_view settingsFileName) {
     std::vector<std::pair<std::filesystem::path, std::string>> list;
     list.emplace_back(std::filesystem::path(TipsFileName), std::string(settingsFileName));
-    for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+    for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
         if (row.layout) { // the custom template is the user's own
             list.emplace_back(std::filesystem::path("templates") / row.file, std::string(row.file));
         }

@@ -1,19 +1,19 @@
 #include "sheet/LabelSheet.h"
 
 #include "config/BuildConfig.h"
+#include "drawing/DrawGraphic.h"
+#include "drawing/GlyphOutline.h"
 #include "encoding/CleanDigits.h"
 #include "encoding/PointSize.h"
+#include "exports/ExportRequest.h"
 #include "fonts/BarModule.h"
-#include "output/DrawGraphic.h"
-#include "output/ExportRequest.h"
-#include "output/GlyphOutline.h"
-#include "output/LabelStock.h"
-#include "output/ModuleWidth.h"
-#include "output/PdfWriter.h"
-#include "sheet/LabelStocks.h"
+#include "formats/PdfWriter.h"
+#include "labels/LabelStock.h"
+#include "labels/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
 #include "sheet/TextLine.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 #include "units/Amount.h"
 
@@ -33,11 +33,15 @@
 
 namespace stripewell::sheet {
 
+using labels::FindLabelStock;
+using labels::LabelStock;
+using labels::LabelStockChoices;
+
 namespace {
 
 constexpr double PointsPerTwip = 1.0 / 20;
-constexpr double PageWidth = output::LetterWidth * PointsPerTwip;
-constexpr double PageHeight = output::LetterHeight * PointsPerTwip;
+constexpr double PageWidth = labels::LetterWidth * PointsPerTwip;
+constexpr double PageHeight = labels::LetterHeight * PointsPerTwip;
 constexpr double PointsPerMillimetre = 72 / 25.4;
 
 // Ink and quiet zones stay this far inside a label's edges, 1/16 inch, so a sheet fed a little
@@ -46,7 +50,7 @@ constexpr double Padding = 4.5;
 
 // The bar codes are planned as the export plans a picture at its finest resolution, and its
 // pixels taken at their printed size.
-constexpr output::ExportResolution PlanResolution = output::ExportResolution::Dpi1200;
+constexpr formats::ExportResolution PlanResolution = formats::ExportResolution::Dpi1200;
 constexpr double PointsPerPixel = 72.0 / 1200;
 
 // The text line: at most 8 points and a quarter of the label's height; a text too wide is set
@@ -65,7 +69,7 @@ constexpr int AddOnQuietModules = 5;
 
 std::string Decimal(double value, int places) {
     std::string text;
-    output::AppendNumber(text, value, places);
+    drawing::AppendNumber(text, value, places);
     return text;
 }
 
@@ -91,21 +95,21 @@ public:
 
     // Null, with error set, when the glyph cannot be read. barEdgeCut, in font units, narrows
     // the bars as LoadGlyphOutline does.
-    const Form* Get(FT_Face face, unsigned glyph, output::OutputError& error,
+    const Form* Get(FT_Face face, unsigned glyph, formats::OutputError& error,
                     double barEdgeCut = 0) {
         const auto key = std::make_tuple(face, glyph, barEdgeCut);
         if (const auto found = m_forms.find(key); found != m_forms.end()) {
             return &found->second;
         }
-        output::GlyphOutline outline;
-        if ((error = output::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
+        drawing::GlyphOutline outline;
+        if ((error = drawing::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
             return nullptr;
         }
         Form form{0, outline.xMin, outline.yMin, outline.xMax, outline.yMax};
         if (!outline.segments.empty()) {
             form.object = m_pdf.Reserve();
             std::string path;
-            output::AppendPdfPath(path, outline, {});
+            drawing::AppendPdfPath(path, outline, {});
             path += "f\n";
             m_pdf.Stream(form.object,
                          "/Type /XObject /Subtype /Form /Resources << >> /BBox [" +
@@ -127,7 +131,7 @@ private:
 };
 
 // How far each edge of a bar moves in, in the plan's font units: half the reduction.
-double BarEdgeCut(const output::GraphicPlan& plan) {
+double BarEdgeCut(const drawing::GraphicPlan& plan) {
     return plan.reduction.pixels > 0 ? plan.reduction.pixels / 2 / plan.pixelsPerUnit : 0;
 }
 
@@ -147,7 +151,7 @@ void DrawForm(std::string& out, const GlyphForms::Form& form, double scale, doub
 // A bar code at one point size: the plan, and the box of its ink and quiet zones in the plan's
 // pixels, y down.
 struct BarCode {
-    output::GraphicPlan plan;
+    drawing::GraphicPlan plan;
     int pointSize = 0;
     double left = 0;
     double right = 0;
@@ -244,7 +248,7 @@ public:
     // would not be a PDF any more.
     bool Stopping() const {
         return (m_request.stopSignal != nullptr && *m_request.stopSignal != 0) ||
-               m_pdf.Passed() != output::PdfLimit::None;
+               m_pdf.Passed() != formats::PdfLimit::None;
     }
     // Where the run stopped inside a row; none when it did not.
     std::optional<LabelPlace> StoppedAt() const { return m_stoppedAt; }
@@ -415,11 +419,11 @@ private:
                                                       : 0);
         const double blockTop = (m_frame.height + blockHeight) / 2;
         const double barLeft = (m_frame.width - barCode->width()) / 2;
-        const output::GraphicPlan& plan = barCode->plan;
+        const drawing::GraphicPlan& plan = barCode->plan;
         const double scale = plan.pixelsPerUnit * PointsPerPixel;
         const double baseline = blockTop - (plan.baseline - barCode->top) * PointsPerPixel;
-        for (const output::PlacedGlyph& glyph : plan.glyphs) {
-            output::OutputError error;
+        for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
+            formats::OutputError error;
             const GlyphForms::Form* form =
                 m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
@@ -474,7 +478,7 @@ private:
         std::vector<std::tuple<const GlyphForms::Form*, double, double, double>> placed;
         double right = line.advance;
         for (const SetGlyph& glyph : line.glyphs) {
-            output::OutputError error;
+            formats::OutputError error;
             const GlyphForms::Form* form = m_forms.Get(glyph.font->face(), glyph.glyph, error);
             if (form == nullptr) {
                 return error.message();
@@ -504,14 +508,14 @@ private:
     // The bar code at a point size, with the box of its ink and quiet zones; nothing when it
     // cannot be planned at that size. error is set when a glyph cannot be read.
     std::optional<BarCode> At(const MakeResult& made, bool addOn, int pointSize,
-                              output::OutputError& error) {
-        output::GraphicInputs inputs = output::GraphicInputsFor(made, PlanResolution);
+                              formats::OutputError& error) {
+        drawing::GraphicInputs inputs = exports::GraphicInputsFor(made, PlanResolution);
         inputs.pointSize = pointSize;
         inputs.barWidthReduction = m_request.barWidthReduction;
         BarCode barCode;
         barCode.pointSize = pointSize;
-        barCode.plan = output::PlanGraphic(inputs);
-        const output::GraphicPlan& plan = barCode.plan;
+        barCode.plan = drawing::PlanGraphic(inputs);
+        const drawing::GraphicPlan& plan = barCode.plan;
         if (plan.error) {
             error = plan.error;
             return std::nullopt;
@@ -533,7 +537,7 @@ private:
         barCode.top = plan.baseline;
         barCode.bottom = plan.baseline;
         double inkRight = barCode.left;
-        for (const output::PlacedGlyph& glyph : plan.glyphs) {
+        for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
             const GlyphForms::Form* form =
                 m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
@@ -564,7 +568,7 @@ private:
     std::string Fit(const MakeResult& made, bool addOn, std::optional<BarCode>& fitted,
                     std::string& why) {
         const int asked = made.PointSizeValue;
-        output::OutputError error;
+        formats::OutputError error;
         std::optional<BarCode> barCode = At(made, addOn, asked, error);
         if (barCode && Fits(*barCode)) {
             fitted = std::move(barCode);
@@ -612,8 +616,8 @@ private:
         if (m_shrunkTo.insert(fits).second) {
             // Under 80 % of the standard module, scanners start to miss; the lowest bars keep
             // the most width on a short label, since the bar code scales as a whole.
-            const double magnification = output::Magnification(fitted->module() / 72 * 25.4);
-            const bool narrow = magnification < output::LeastMagnification &&
+            const double magnification = sizes::Magnification(fitted->module() / 72 * 25.4);
+            const bool narrow = magnification < sizes::LeastMagnification &&
                                 m_request.symbol.Height != BarHeight::A;
             m_report.Notice(doesNotFit + ": set at " + std::to_string(fits) + ", bar modules " +
                             Decimal(fitted->module() / 72, 4) + " in wide" +
@@ -634,7 +638,7 @@ private:
 
     const SheetRequest& m_request;
     LabelStock m_stock;
-    const output::LabelSheetLayout& m_layout;
+    const labels::LabelSheetLayout& m_layout;
     TextFont* m_font;
     SheetReport& m_report;
     PdfFile& m_pdf;
@@ -703,7 +707,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     }
     // Each sheet takes a page and its contents, and four objects more hold the document.
     if (request.copies) {
-        constexpr long MostSheets = (output::MostPdfObjects - 4) / 2;
+        constexpr long MostSheets = (formats::MostPdfObjects - 4) / 2;
         const long sheets =
             (request.startAt - 1 + static_cast<long>(*request.copies) + stock->perSheet() - 1) /
             stock->perSheet();
@@ -722,7 +726,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
                ": the size must be at least 1";
     }
     // Each label, its outline with it, stays whole on the page.
-    const output::LabelSheetLayout& layout = *stock->layout;
+    const labels::LabelSheetLayout& layout = *stock->layout;
     const auto millimetres = [](double twips) {
         return twips * PointsPerTwip / PointsPerMillimetre;
     };
@@ -731,8 +735,8 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     const double bottom =
         layout.topMargin + (layout.rows - 1) * layout.rowPitch + layout.labelHeight;
     const double least[] = {-millimetres(layout.sideMargin), -millimetres(layout.topMargin)};
-    const double most[] = {millimetres(output::LetterWidth - right),
-                           millimetres(output::LetterHeight - bottom)};
+    const double most[] = {millimetres(labels::LetterWidth - right),
+                           millimetres(labels::LetterHeight - bottom)};
     const double shift[] = {request.offset.x, request.offset.y};
     for (int i = 0; i < 2; ++i) {
         if (!std::isfinite(shift[i]) || shift[i] < least[i] - Slack || shift[i] > most[i] + Slack) {
@@ -804,14 +808,14 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
                           rows.Problem().empty() ? "the list cannot be read" : rows.Problem());
         };
         const auto tooLarge = [&](long row) {
-            const bool objects = pdf.Passed() == output::PdfLimit::Objects;
+            const bool objects = pdf.Passed() == formats::PdfLimit::Objects;
             return stoppedAt(
                 SheetFailure::TooLarge,
                 "the label sheets do not fit one PDF file: at sheet " +
                     std::to_string(writer.result().sheets) + " it would " +
-                    (objects ? "hold more than the " + std::to_string(output::MostPdfObjects) +
+                    (objects ? "hold more than the " + std::to_string(formats::MostPdfObjects) +
                                    " objects PDF readers take"
-                             : "pass the " + std::to_string(output::MostPdfOffset + 1) +
+                             : "pass the " + std::to_string(formats::MostPdfOffset + 1) +
                                    " bytes its cross-reference table reaches") +
                     "; print the list in parts",
                 row);
@@ -858,7 +862,7 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             if (companion != nullptr && companion->Error()) {
                 return companionFailed(companion->Error());
             }
-            if (pdf.Passed() != output::PdfLimit::None) {
+            if (pdf.Passed() != formats::PdfLimit::None) {
                 return tooLarge(number);
             }
             if (writer.StoppedAt()) {
@@ -878,7 +882,7 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
         if (const std::error_code written = writer.Finish()) {
             return cannotWrite(written);
         }
-        if (pdf.Passed() != output::PdfLimit::None) {
+        if (pdf.Passed() != formats::PdfLimit::None) {
             return tooLarge(writer.result().rows);
         }
         // Both files or neither.

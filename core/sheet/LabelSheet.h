@@ -2,8 +2,8 @@
 
 #include "encoding/MakeBarCode.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
 #include "sheet/LabelRows.h"
+#include "sizes/BarWidthReduction.h"
 
 #include <atomic>
 #include <optional>
@@ -30,7 +30,7 @@ struct SheetRequest {
     MakeInputs symbol;
     // Every bar narrowed by this much, exactly, as an SVG or PDF export narrows it; a reduction
     // in pixels is taken at the 1200 dpi the bar codes are planned at.
-    output::BarWidthReduction barWidthReduction;
+    sizes::BarWidthReduction barWidthReduction;
     // Labels a row; unset: one, or the rest of the first sheet when the list is a single row.
     std::optional<int> copies;
     int startAt = 1;       // the first sheet's first label, from 1, counted along its rows

@@ -1,11 +1,11 @@
 #include "windows/MainWindow.h"
 
+#include "clipboard/ClipboardForms.h"
 #include "encoding/FontFamily.h"
 #include "encoding/PointSize.h"
 #include "install/InstallPaths.h"
-#include "output/ClipboardForms.h"
-#include "output/SamplePage.h"
 #include "platform/Desktop.h"
+#include "samplepage/SamplePage.h"
 #include "startup/StartupPlan.h"
 #include "tips/TipSteps.h"
 #include "windows/AboutBox.h"
@@ -470,7 +470,7 @@ void MainWindow::CopyToClipboard() {
 
 void MainWindow::PutSampleOnClipboard() {
     m_sample.SelectAll();
-    const output::ClipboardForms forms = output::MakeClipboardForms(
+    const clipboard::ClipboardForms forms = clipboard::MakeClipboardForms(
         m_made.Data, m_made.FontFamily, SampleBox::LimitedPointSize(m_made.PointSizeValue));
     m_desktop.SetClipboard({
         {QStringLiteral("text/plain"), QByteArray::fromStdString(forms.plainText)},
@@ -497,11 +497,11 @@ void MainWindow::PrintSamplePage() {
         ShowInputError(QStringLiteral("You must click the \"Make\" button before printing"));
         return;
     }
-    const std::unique_ptr<output::PageCanvas> printer = m_desktop.AskPrinter(this);
+    const std::unique_ptr<samplepage::PageCanvas> printer = m_desktop.AskPrinter(this);
     if (!printer) {
         return;
     }
-    output::SamplePageInputs page;
+    samplepage::SamplePageInputs page;
     page.numberText = m_controls.numberBox->text().toStdString();
     page.supplementText = m_controls.supplementBox->text().toStdString();
     page.type = SelectedType();
@@ -509,7 +509,7 @@ void MainWindow::PrintSamplePage() {
     page.dataString = m_controls.dataString->text().toStdString();
     page.sampleText = m_sample.Text().toStdString();
     page.fontFamily = CurrentFontFamily().toStdString();
-    if (!output::PrintSamplePage(page, *printer)) {
+    if (!samplepage::PrintSamplePage(page, *printer)) {
         throw std::runtime_error("The sample page could not be printed");
     }
     FocusNumberBox();
@@ -644,7 +644,7 @@ void MainWindow::ApplyStoredSettings(const settings::StoredSettings& stored) {
     c.numberBox->setText(Q(stored.data));
     c.supplementBox->setText(Q(stored.dataSupplemental));
     m_export.resolution = stored.resolution;
-    m_export.filterIndex = output::FormatRow(stored.format).filterIndex;
+    m_export.filterIndex = formats::FormatRow(stored.format).filterIndex;
     m_export.folder = QFile::decodeName(QByteArray::fromStdString(stored.exportFolder));
     m_labels.labelSize = stored.labelSize;
     m_labels.explainPaste = stored.labelExplain;
@@ -689,7 +689,7 @@ settings::StoredSettings MainWindow::CurrentSettings() const {
     state.height = SelectedHeight();
     state.pointSize = S(c.pointSize->currentText());
     state.resolution = m_export.resolution;
-    state.format = output::FormatForFilterIndex(m_export.filterIndex);
+    state.format = formats::FormatForFilterIndex(m_export.filterIndex);
     state.exportFolder = QFile::encodeName(m_export.folder).toStdString();
     state.data = S(c.numberBox->text());
     state.dataSupplemental = S(c.supplementBox->text());

@@ -2,17 +2,17 @@
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "rows/Csv.h"
-#include "rows/DescriptorInput.h"
 #include "cli/PictureCommands.h"
 #include "cli/RefusalWords.h"
 #include "cli/StopSignals.h"
+#include "drawing/DrawGraphic.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
+#include "exports/ExportRequest.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
-#include "output/DrawGraphic.h"
-#include "output/ExportRequest.h"
+#include "rows/Csv.h"
+#include "rows/DescriptorInput.h"
+#include "sizes/BarWidthReduction.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
@@ -94,10 +94,10 @@ bool IsBlank(const std::vector<std::string>& fields) {
 
 struct Row {
     MakeInputs inputs;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string name;
-    output::BarWidthReduction barWidthReduction;
+    sizes::BarWidthReduction barWidthReduction;
 };
 
 std::string BadValue(std::string_view column, std::string_view value, std::string_view expected) {
@@ -166,7 +166,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             break;
         case Column::Resolution:
             if (!value.empty()) {
-                const auto resolution = output::ResolutionFromText(value);
+                const auto resolution = formats::ResolutionFromText(value);
                 if (!resolution) {
                     return BadValue("resolution", value, ResolutionChoices());
                 }
@@ -175,7 +175,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             break;
         case Column::Format:
             if (!value.empty()) {
-                const auto format = output::FormatFromCommandWord(value);
+                const auto format = formats::FormatFromCommandWord(value);
                 if (!format) {
                     return BadValue("format", value, FormatChoices());
                 }
@@ -187,7 +187,7 @@ std::string ReadRow(const std::vector<std::string>& fields,
             break;
         case Column::BarWidthReduction:
             if (!value.empty()) {
-                const auto reduction = output::ParseBarWidthReduction(value);
+                const auto reduction = sizes::ParseBarWidthReduction(value);
                 if (!reduction) {
                     return BadValue("bar_width_reduction", value, BarWidthReductionForm);
                 }
@@ -238,8 +238,8 @@ struct Job {
     long row = 0;
     MakeInputs inputs;
     MakeResult result;
-    std::optional<output::ExportRequest> request; // none when the row already failed
-    std::string file;                             // the name in the output folder
+    std::optional<exports::ExportRequest> request; // none when the row already failed
+    std::string file;                              // the name in the output folder
     std::string error;
     bool stopsTheRun = false;    // the picture could not be written for a reason every row shares
     bool abandoned = false;      // the run stopped before the picture was begun
@@ -326,8 +326,8 @@ private:
 
     void Make(Job& job) {
         try {
-            if (const output::OutputError written =
-                    output::RunExport(*job.request, files::Sync::LaterForNewFiles, m_write)) {
+            if (const formats::OutputError written =
+                    exports::RunExport(*job.request, files::Sync::LaterForNewFiles, m_write)) {
                 job.error = written.message();
                 job.file.clear();
                 if (StopsTheRun(written.cause())) {
@@ -662,7 +662,8 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
             if (job->error.empty()) {
                 job->result = MakeBarCode(row.inputs);
                 if (!job->result.Made) {
-                    job->error = RefusalWords(job->result.Refused, options.numbers ? NumberSource::NumberList
+                    job->error =
+                        RefusalWords(job->result.Refused, options.numbers ? NumberSource::NumberList
                                                                           : NumberSource::CsvRow);
                 }
             }
@@ -675,7 +676,7 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                                               ? job->result.UpcANumber
                                               : SafeFileName(row.name, rowNumber);
                 const std::string name =
-                    fs::path(output::ForceExtension(given, row.format)).filename().string();
+                    fs::path(formats::ForceExtension(given, row.format)).filename().string();
                 if (name.size() > nameMax) {
                     job->error = "the name '" + Echoed(row.name) + "' is longer than the " +
                                  std::to_string(nameMax) + " bytes a file name may have";
@@ -691,17 +692,17 @@ int RunBatch(const BatchOptions& options, std::istream& csv, std::ostream& out, 
                         job->file = used.Claim(name);
                     }
                     job->request =
-                        output::MakeExportRequest(job->result, row.resolution, row.format,
-                                                  (fs::path(options.outDir) / job->file).string());
+                        exports::MakeExportRequest(job->result, row.resolution, row.format,
+                                                   (fs::path(options.outDir) / job->file).string());
                     job->request->graphic.barWidthReduction = row.barWidthReduction;
-                    const output::ResolvedReduction reduction =
-                        output::ResolveBarWidthReduction(job->request->graphic);
+                    const drawing::ResolvedReduction reduction =
+                        drawing::ResolveBarWidthReduction(job->request->graphic);
                     if (reduction.error) {
                         job->error = reduction.error.message();
                         job->file.clear();
                         job->request.reset();
-                    } else if (!output::FormatRow(row.format).vector) {
-                        job->reductionNote = output::BarWidthReductionNote(job->request->graphic);
+                    } else if (!formats::FormatRow(row.format).vector) {
+                        job->reductionNote = drawing::BarWidthReductionNote(job->request->graphic);
                     }
                 }
             }
@@ -787,7 +788,7 @@ int Batch(const BatchArguments& arguments, ReadBack readBack, std::istream& in, 
     options.readBack = readBack;
     options.progress = !options.quiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1;
     if (!arguments.barWidthReduction.empty()) {
-        const auto reduction = output::ParseBarWidthReduction(arguments.barWidthReduction);
+        const auto reduction = sizes::ParseBarWidthReduction(arguments.barWidthReduction);
         if (!reduction) {
             return UsageFailure(InvalidValue("--bar-width-reduction", arguments.barWidthReduction,
                                              BarWidthReductionForm),

@@ -2,7 +2,7 @@
 
 #include "cli/PictureCommands.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
+#include "sizes/BarWidthReduction.h"
 
 #include <atomic>
 #include <iosfwd>
@@ -21,7 +21,7 @@ struct BatchOptions {
     bool numbers = false; // csv is a list of numbers, one a line: 71234567890+54495
     bool quiet = false;   // no warnings
     // Every row's, unless its bar_width_reduction cell gives its own.
-    output::BarWidthReduction barWidthReduction;
+    sizes::BarWidthReduction barWidthReduction;
     ReadBack readBack = nullptr; // how --verify reads the pictures
     bool progress = false;       // a progress bar on err
     unsigned workers = 0;        // the threads that make the pictures; 0: one a core, at most 8

@@ -2,9 +2,9 @@
 
 #include "cli/Options.h"
 #include "cli/RefusalWords.h"
+#include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
-#include "output/ClipboardForms.h"
-#include "output/ModuleWidth.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
@@ -34,9 +34,9 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
     const int code = result.Made ? Success : MakeFailureCode(result);
     SaySize(options.size, options.inputs, result, options.quiet, err);
     if (result.Made && options.output == EncodeOutput::Rtf) {
-        out << output::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
+        out << clipboard::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (result.Made && options.output == EncodeOutput::Html) {
-        out << output::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
+        out << clipboard::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (options.output == EncodeOutput::Json) {
         nlohmann::ordered_json json;
         json["made"] = result.Made;
@@ -54,12 +54,12 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
         if (result.Made) {
             const std::string number = result.UpcANumber;
             const double module =
-                output::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
+                sizes::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
             json["point_size"] = result.PointSizeValue;
             json["number"] = number;
             json["check_digit"] = number.substr(11);
             json["module_mm"] = std::round(module * 1000) / 1000;
-            json["magnification"] = std::lround(output::Magnification(module) * 100);
+            json["magnification"] = std::lround(sizes::Magnification(module) * 100);
         }
         // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
         out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -99,15 +99,15 @@ std::string Said(std::string_view message) {
 }
 
 std::string NarrowModuleWarning(int pointSize, BarHeight height) {
-    const double millimetres = output::ModuleMillimetres(pointSize, height);
-    if (output::Magnification(millimetres) >= output::LeastMagnification) {
+    const double millimetres = sizes::ModuleMillimetres(pointSize, height);
+    if (sizes::Magnification(millimetres) >= sizes::LeastMagnification) {
         return {};
     }
     return "warning: at point size " + std::to_string(pointSize) +
            (height == BarHeight::A ? " and height A" : "") + " the picture has " +
            DescribeModule(pointSize, height) +
            "; under 80% scanners may not read it: --magnification 100% gives point size " +
-           std::to_string(output::PointSizeForModule(output::NominalModuleMillimetres, height));
+           std::to_string(sizes::PointSizeForModule(sizes::NominalModuleMillimetres, height));
 }
 
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {

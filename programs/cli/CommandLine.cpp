@@ -5,13 +5,13 @@
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "encoding/Types.h"
-#include "output/ExportSettings.h"
-#include "output/LabelStock.h"
-#include "output/ModuleWidth.h"
-#include "output/PictureFormat.h"
-#include "output/SamplePage.h"
-#include "output/ScanCheck.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
+#include "labels/LabelStock.h"
 #include "rows/Csv.h"
+#include "samplepage/SamplePage.h"
+#include "scan/ScanCheck.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 #include "units/Amount.h"
 
@@ -179,7 +179,7 @@ template <typename Table> std::string Joined(const Table& table, std::string_vie
 
 std::string FormatsWhere(bool vector, std::string_view last) {
     std::vector<std::string_view> words;
-    for (const output::PictureFormatRow& row : output::PictureFormatTable) {
+    for (const formats::PictureFormatRow& row : formats::PictureFormatTable) {
         if (row.vector == vector) {
             words.push_back(row.commandWord);
         }
@@ -188,10 +188,10 @@ std::string FormatsWhere(bool vector, std::string_view last) {
 }
 
 std::string DefaultResolutionText() {
-    return Text(output::Resolution(output::DefaultExportResolution).stored);
+    return Text(formats::Resolution(formats::DefaultExportResolution).stored);
 }
 std::string DefaultFormatText() {
-    return Text(output::FormatRow(output::DefaultPictureFormat).commandWord);
+    return Text(formats::FormatRow(formats::DefaultPictureFormat).commandWord);
 }
 std::string DefaultTypeText() {
     return Text(Name(DefaultSymbolType));
@@ -260,7 +260,7 @@ const std::array<Placeholder, 24> Placeholders = {{
     {"sup-kinds", [] { return Choices(SupKinds); }},
     {"reliable-pixels", [] {
          char text[16];
-         std::snprintf(text, sizeof text, "%g", output::ReliableModulePixels);
+         std::snprintf(text, sizeof text, "%g", formats::ReliableModulePixels);
          return std::string(text);
      }},
     {"max-fields", [] { return std::to_string(CsvReader::MaxFields); }},
@@ -270,23 +270,23 @@ const std::array<Placeholder, 24> Placeholders = {{
     {"sigint-status", [] { return std::to_string(128 + SIGINT); }},
     {"sigterm-status", [] { return std::to_string(128 + SIGTERM); }},
     {"least-module", [] {
-         return Millimetres(output::NominalModuleMillimetres * output::LeastMagnification);
+         return Millimetres(sizes::NominalModuleMillimetres * sizes::LeastMagnification);
      }},
     {"greatest-module", [] {
-         return Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification);
+         return Millimetres(sizes::NominalModuleMillimetres * sizes::GreatestMagnification);
      }},
-    {"least-magnification", [] { return Percent(output::LeastMagnification); }},
-    {"greatest-magnification", [] { return Percent(output::GreatestMagnification); }},
+    {"least-magnification", [] { return Percent(sizes::LeastMagnification); }},
+    {"greatest-magnification", [] { return Percent(sizes::GreatestMagnification); }},
     {"sample-sizes", [] {
          std::vector<std::string> sizes;
-         for (int row = 0; row < output::SampleRowCount; ++row) {
-             sizes.push_back(std::to_string(output::SampleRowPointSize(row)));
+         for (int row = 0; row < samplepage::SampleRowCount; ++row) {
+             sizes.push_back(std::to_string(samplepage::SampleRowPointSize(row)));
          }
          return ListOf(std::vector<std::string_view>(sizes.begin(), sizes.end()), " and ");
      }},
     {"stocks", [] {
          std::vector<std::string_view> numbers;
-         for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+         for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
              if (row.layout) {
                  numbers.push_back(row.labelNumber);
              }
@@ -335,8 +335,8 @@ std::string SetModuleWidth(CommandValues& values, std::string_view name, std::st
                            std::optional<double> millimetres, const std::string& expected) {
     // A width that rounds to the limit is within it.
     constexpr double Slack = 1e-9;
-    if (!millimetres || output::Magnification(*millimetres) < output::LeastMagnification - Slack ||
-        output::Magnification(*millimetres) > output::GreatestMagnification + Slack) {
+    if (!millimetres || sizes::Magnification(*millimetres) < sizes::LeastMagnification - Slack ||
+        sizes::Magnification(*millimetres) > sizes::GreatestMagnification + Slack) {
         return InvalidValue(name, value, expected);
     }
     values.moduleMillimetres = millimetres;
@@ -361,9 +361,8 @@ std::string SetModule(CommandValues& values, std::string_view name, std::string_
     return SetModuleWidth(
         values, name, value,
         width && width->value > 0 ? std::optional(units::Millimetres(*width)) : std::nullopt,
-        "a width from " +
-            Millimetres(output::NominalModuleMillimetres * output::LeastMagnification) + "mm to " +
-            Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification) +
+        "a width from " + Millimetres(sizes::NominalModuleMillimetres * sizes::LeastMagnification) +
+            "mm to " + Millimetres(sizes::NominalModuleMillimetres * sizes::GreatestMagnification) +
             "mm, such as 0.33mm or 13mil");
 }
 
@@ -372,10 +371,10 @@ std::string SetMagnification(CommandValues& values, std::string_view name, std::
     const std::optional<units::Amount> share = units::ParseAmount(value, Share);
     return SetModuleWidth(values, name, value,
                           share && share->value > 0
-                              ? std::optional(share->value / 100 * output::NominalModuleMillimetres)
+                              ? std::optional(share->value / 100 * sizes::NominalModuleMillimetres)
                               : std::nullopt,
-                          "a share from " + Percent(output::LeastMagnification) + " to " +
-                              Percent(output::GreatestMagnification) + ", such as 100%");
+                          "a share from " + Percent(sizes::LeastMagnification) + " to " +
+                              Percent(sizes::GreatestMagnification) + ", such as 100%");
 }
 
 std::string SetType(CommandValues& values, std::string_view name, std::string_view value) {
@@ -415,7 +414,7 @@ std::string SetOutput(CommandValues& values, EncodeOutput output) {
 }
 
 std::string SetResolution(CommandValues& values, std::string_view name, std::string_view value) {
-    const auto resolution = output::ResolutionFromText(value);
+    const auto resolution = formats::ResolutionFromText(value);
     if (!resolution) {
         return InvalidValue(name, value, ResolutionChoices());
     }
@@ -424,7 +423,7 @@ std::string SetResolution(CommandValues& values, std::string_view name, std::str
 }
 
 std::string SetFormat(CommandValues& values, std::string_view name, std::string_view value) {
-    const auto format = output::FormatFromCommandWord(value);
+    const auto format = formats::FormatFromCommandWord(value);
     if (!format) {
         return InvalidValue(name, value, FormatChoices());
     }
@@ -451,7 +450,7 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
     if (value.empty()) {
         return "option -o needs a file name";
     }
-    const std::string_view fileName = output::FileNamePart(value);
+    const std::string_view fileName = formats::FileNamePart(value);
     if (fileName.empty() || fileName == "." || fileName == "..") {
         return "option -o needs a file name, not a folder ('" + std::string(value) + "')";
     }

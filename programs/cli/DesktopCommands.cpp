@@ -88,7 +88,7 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
         return MakeFailureCode(result);
     }
     const std::unique_ptr<QGuiApplication> painting = StartPainting();
-    output::SamplePageInputs page;
+    samplepage::SamplePageInputs page;
     page.numberText = result.CleanedNumber;
     page.supplementText = result.CleanedSupplement.value_or("");
     page.type = options.inputs.Symbol;
@@ -96,7 +96,7 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
     page.dataString = result.Data;
     page.sampleText = result.Data;
     page.fontFamily = result.FontFamily;
-    if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
+    if (const formats::OutputError error = WriteSamplePagePdf(page, options.file)) {
         err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }

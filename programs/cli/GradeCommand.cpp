@@ -96,7 +96,7 @@ int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err)
         reportOut << grade::GradeReportText(report);
     }
     if (!arguments.plot.empty()) {
-        if (const output::OutputError error =
+        if (const formats::OutputError error =
                 plotOut ? grade::WriteProfilePlot(report, out)
                         : grade::WriteProfilePlot(report, arguments.plot)) {
             err << "stripewell-cli: " << Said(error.message()) << '\n';

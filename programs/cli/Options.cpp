@@ -1,6 +1,6 @@
 #include "cli/Options.h"
 
-#include "output/ModuleWidth.h"
+#include "sizes/ModuleWidth.h"
 
 #include <array>
 #include <charconv>
@@ -23,7 +23,7 @@ std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
                           ", not both"};
     }
     const int pointSize =
-        output::PointSizeForModule(*values.moduleMillimetres, values.inputs.Height);
+        sizes::PointSizeForModule(*values.moduleMillimetres, values.inputs.Height);
     values.inputs.PointSizeText = std::to_string(pointSize);
     note.text = values.moduleAsked + ": point size " + std::to_string(pointSize) + ", " +
                 DescribeModule(pointSize, values.inputs.Height);
@@ -202,10 +202,10 @@ std::string DescribeStream(int descriptor) {
 }
 
 std::string DescribeModule(int pointSize, BarHeight height) {
-    const double millimetres = output::ModuleMillimetres(pointSize, height);
+    const double millimetres = sizes::ModuleMillimetres(pointSize, height);
     char text[64];
     std::snprintf(text, sizeof text, "a %.2f mm module (magnification %ld%%)", millimetres,
-                  std::lround(output::Magnification(millimetres) * 100));
+                  std::lround(sizes::Magnification(millimetres) * 100));
     return text;
 }
 
@@ -218,13 +218,13 @@ std::string ListOf(std::span<const std::string_view> words, std::string_view las
     return text;
 }
 
-std::string VerifyRefusal(output::PictureFormat format) {
-    const output::PictureFormatRow& row = output::FormatRow(format);
+std::string VerifyRefusal(formats::PictureFormat format) {
+    const formats::PictureFormatRow& row = formats::FormatRow(format);
     if (!row.vector) {
         return {};
     }
     std::vector<std::string_view> readable;
-    for (const output::PictureFormatRow& other : output::PictureFormatTable) {
+    for (const formats::PictureFormatRow& other : formats::PictureFormatTable) {
         if (!other.vector) {
             readable.push_back(other.commandWord);
         }

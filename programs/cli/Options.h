@@ -2,8 +2,8 @@
 
 #include "cli/CommandLine.h"
 #include "encoding/MakeBarCode.h"
-#include "output/ExportSettings.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
 
 #include <optional>
 #include <span>
@@ -44,8 +44,8 @@ std::string DescribeStream(int descriptor);
 
 struct ExportOptions {
     MakeInputs inputs;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string file;    // StandardStream for standard output
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
@@ -87,8 +87,8 @@ struct UsageError {
 struct CommandValues {
     MakeInputs inputs;
     EncodeOutput output = EncodeOutput::Data;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string file;    // -o
     std::string operand; // NUMBER or FILE
     bool supplementGiven = false;
@@ -173,14 +173,14 @@ template <typename Table> std::string Choices(const Table& table, std::string_vi
 
 // The --resolution and --format values, as the messages list them.
 inline std::string ResolutionChoices() {
-    return ChoicesOf(output::ResolutionTable, [](const auto& row) { return row.stored; });
+    return ChoicesOf(formats::ResolutionTable, [](const auto& row) { return row.stored; });
 }
 inline std::string FormatChoices() {
-    return ChoicesOf(output::PictureFormatTable, [](const auto& row) { return row.commandWord; });
+    return ChoicesOf(formats::PictureFormatTable, [](const auto& row) { return row.commandWord; });
 }
 
 // Why a written file of this format cannot be read back, empty when it can: the decoders read
 // pixels, and an SVG or PDF file holds outlines.
-std::string VerifyRefusal(output::PictureFormat format);
+std::string VerifyRefusal(formats::PictureFormat format);
 
 } // namespace stripewell::cli

@@ -4,11 +4,11 @@
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "cli/RefusalWords.h"
+#include "drawing/DrawGraphic.h"
+#include "exports/ExportRequest.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
-#include "output/Bitmap.h"
-#include "output/DrawGraphic.h"
-#include "output/ExportRequest.h"
+#include "formats/Bitmap.h"
+#include "sizes/BarWidthReduction.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
@@ -22,14 +22,14 @@ namespace stripewell::cli {
 
 namespace {
 
-int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std::ostream& err,
+int ExportToOutput(const exports::ExportRequest& request, std::ostream& out, std::ostream& err,
                    bool quiet) {
     std::vector<unsigned char> bytes;
-    if (const output::OutputError error = output::EncodeExport(request, bytes)) {
+    if (const formats::OutputError error = exports::EncodeExport(request, bytes)) {
         err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
-    output::ExportRequest shown = request;
+    exports::ExportRequest shown = request;
     shown.file = "standard output";
     std::ostringstream unheard;
     CheckWrittenPicture(shown, {}, {}, false, nullptr, quiet ? unheard : err);
@@ -39,9 +39,9 @@ int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std:
 }
 
 int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ostream& err) {
-    std::optional<output::BarWidthReduction> reduction;
+    std::optional<sizes::BarWidthReduction> reduction;
     if (!options.barWidthReduction.empty()) {
-        reduction = output::ParseBarWidthReduction(options.barWidthReduction);
+        reduction = sizes::ParseBarWidthReduction(options.barWidthReduction);
         if (!reduction) {
             return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
                                              BarWidthReductionForm),
@@ -68,18 +68,18 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
         return MakeFailureCode(result);
     }
     SaySize(options.size, options.inputs, result, options.quiet, err);
-    output::ExportRequest request =
-        output::MakeExportRequest(result, options.resolution, options.format, options.file);
+    exports::ExportRequest request =
+        exports::MakeExportRequest(result, options.resolution, options.format, options.file);
     if (reduction) {
         request.graphic.barWidthReduction = *reduction;
-        if (const output::ResolvedReduction resolved =
-                output::ResolveBarWidthReduction(request.graphic);
+        if (const drawing::ResolvedReduction resolved =
+                drawing::ResolveBarWidthReduction(request.graphic);
             resolved.error) {
             err << "stripewell-cli: " << Said(resolved.error.message()) << '\n';
             return InputError;
         }
-        if (!output::FormatRow(request.format).vector && !options.quiet) {
-            if (const std::string note = output::BarWidthReductionNote(request.graphic);
+        if (!formats::FormatRow(request.format).vector && !options.quiet) {
+            if (const std::string note = drawing::BarWidthReductionNote(request.graphic);
                 !note.empty()) {
                 err << "stripewell-cli: " << Said(note) << '\n';
             }
@@ -88,7 +88,7 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
     if (options.file == StandardStream) {
         return ExportToOutput(request, out, err, options.quiet);
     }
-    if (const output::OutputError error = output::RunExport(request)) {
+    if (const formats::OutputError error = exports::RunExport(request)) {
         err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
@@ -105,12 +105,12 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
 
 } // namespace
 
-std::string CheckWrittenPicture(const output::ExportRequest& request, const MakeInputs& inputs,
+std::string CheckWrittenPicture(const exports::ExportRequest& request, const MakeInputs& inputs,
                                 const MakeResult& made, bool verify, ReadBack readBack,
                                 std::ostream& err) {
-    const double modulePixels = output::ModulePixels(request.graphic);
+    const double modulePixels = drawing::ModulePixels(request.graphic);
     const bool narrow =
-        !output::FormatRow(request.format).vector && modulePixels < output::ReliableModulePixels;
+        !formats::FormatRow(request.format).vector && modulePixels < formats::ReliableModulePixels;
     if (narrow) {
         char width[32];
         std::snprintf(width, sizeof width, "%.1f", modulePixels);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
-#include "output/ExportRequest.h"
+#include "exports/ExportRequest.h"
 
 #include <iosfwd>
 #include <span>
@@ -29,7 +29,7 @@ int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std:
 // adds no second warning). Returns why the picture does not read as asked, empty when it does
 // or when it was not read back. An svg or pdf file draws its modules at the printer's own
 // resolution, so it never warns.
-std::string CheckWrittenPicture(const output::ExportRequest& request, const MakeInputs& inputs,
+std::string CheckWrittenPicture(const exports::ExportRequest& request, const MakeInputs& inputs,
                                 const MakeResult& made, bool verify, ReadBack readBack,
                                 std::ostream& err);
 

@@ -2,15 +2,15 @@
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "rows/Csv.h"
-#include "rows/DescriptorInput.h"
 #include "cli/StopSignals.h"
+#include "drawing/DrawGraphic.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
-#include "output/DrawGraphic.h"
+#include "labels/LabelStocks.h"
+#include "rows/Csv.h"
+#include "rows/DescriptorInput.h"
 #include "sheet/LabelRows.h"
-#include "sheet/LabelStocks.h"
+#include "sizes/BarWidthReduction.h"
 #include "text/SingleLine.h"
 
 #include <atomic>
@@ -71,7 +71,8 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
     } else if (name == "--offset") {
         const auto offset = sheet::ParseOffset(value);
         if (!offset) {
-            return InvalidValue(name, value, "millimetres (or lengths) right and down, such as 1.5,-0.5");
+            return InvalidValue(name, value,
+                                "millimetres (or lengths) right and down, such as 1.5,-0.5");
         }
         request.offset = *offset;
     } else if (name == "--no-shrink") {
@@ -275,7 +276,7 @@ int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows,
 
 int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.list) {
-        out << sheet::LabelStockList();
+        out << labels::LabelStockList();
         return Success;
     }
     if (const std::error_code special = files::SpecialFileAt(arguments.request.file)) {
@@ -290,11 +291,11 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
     }
     // A reduction that a bar code at the size asked for cannot take is refused before the first
     // row; one that a size made smaller to fit cannot take leaves that row blank.
-    output::GraphicInputs asked;
+    drawing::GraphicInputs asked;
     asked.pointSize = *pointSizeValue;
     asked.height = arguments.request.symbol.Height;
     asked.barWidthReduction = arguments.request.barWidthReduction;
-    if (const output::ResolvedReduction reduction = output::ResolveBarWidthReduction(asked);
+    if (const drawing::ResolvedReduction reduction = drawing::ResolveBarWidthReduction(asked);
         reduction.error) {
         err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
@@ -365,7 +366,7 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
         return UsageError{"missing -o FILE"};
     }
     if (!values.barWidthReduction.empty()) {
-        const auto reduction = output::ParseBarWidthReduction(values.barWidthReduction);
+        const auto reduction = sizes::ParseBarWidthReduction(values.barWidthReduction);
         if (!reduction || reduction->unit == units::Unit::Pixels) {
             return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
                                            reduction ? "mm, mil or %: a label sheet has no pixels"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
 
 #include <iosfwd>
 #include <span>

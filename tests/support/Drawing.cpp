@@ -1,17 +1,18 @@
 #include "tests/support/Drawing.h"
 
-#include "output/ExportRequest.h"
+#include "exports/ExportRequest.h"
 
 #include <stdexcept>
 
 namespace stripewell::testing {
 
-output::GraphicInputs ExportInputs(const MakeInputs& inputs, output::ExportResolution resolution) {
+drawing::GraphicInputs ExportInputs(const MakeInputs& inputs,
+                                    formats::ExportResolution resolution) {
     const MakeResult made = MakeBarCode(inputs);
     if (!made.Made) {
         throw std::runtime_error("Make failed for " + inputs.NumberText + ": " + made.ErrorMessage);
     }
-    return output::GraphicInputsFor(made, resolution);
+    return exports::GraphicInputsFor(made, resolution);
 }
 
 MakeInputs Inputs(SymbolType symbol, std::string number, SupplementKind supplement,
@@ -26,8 +27,8 @@ MakeInputs Inputs(SymbolType symbol, std::string number, SupplementKind suppleme
     return inputs;
 }
 
-std::string ResolutionName(output::ExportResolution resolution) {
-    return std::to_string(output::ResolutionFactor(resolution) * 75) + "dpi";
+std::string ResolutionName(formats::ExportResolution resolution) {
+    return std::to_string(formats::ResolutionFactor(resolution) * 75) + "dpi";
 }
 
 } // namespace stripewell::testing

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "drawing/DrawGraphic.h"
 #include "encoding/MakeBarCode.h"
-#include "output/DrawGraphic.h"
 
 #include <string>
 
 namespace stripewell::testing {
 
 // What the export draws after a successful Make with these inputs; throws when Make fails.
-output::GraphicInputs ExportInputs(const MakeInputs& inputs, output::ExportResolution resolution);
+drawing::GraphicInputs ExportInputs(const MakeInputs& inputs, formats::ExportResolution resolution);
 
 MakeInputs Inputs(SymbolType symbol, std::string number,
                   SupplementKind supplement = SupplementKind::None, std::string supplementText = {},
                   BarHeight height = BarHeight::D, bool humanReadable = true);
 
-std::string ResolutionName(output::ExportResolution resolution);
+std::string ResolutionName(formats::ExportResolution resolution);
 
 } // namespace stripewell::testing

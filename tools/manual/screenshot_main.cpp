@@ -36,7 +36,7 @@ public:
                                                         const platform::SaveFileRequest&) override {
         return std::nullopt;
     }
-    std::unique_ptr<output::PageCanvas> AskPrinter(QWidget*) override { return nullptr; }
+    std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override { return nullptr; }
     void Warning(QWidget*, QPoint, const QString&) override {}
     void Error(QWidget*, const QString&, const QString&) override {}
     void Beep() override {}

@@ -1,6 +1,6 @@
 #include "tests/core/grade/GradePictures.h"
 
-#include "output/DrawGraphic.h"
+#include "drawing/DrawGraphic.h"
 #include "tests/support/Drawing.h"
 
 #include <cmath>
@@ -8,11 +8,11 @@
 
 namespace stripewell::grade {
 
-output::Bitmap Drawn(const MakeInputs& inputs, output::BarWidthReduction reduction) {
-    output::GraphicInputs graphic =
-        testing::ExportInputs(inputs, output::ExportResolution::Dpi1200);
+formats::Bitmap Drawn(const MakeInputs& inputs, sizes::BarWidthReduction reduction) {
+    drawing::GraphicInputs graphic =
+        testing::ExportInputs(inputs, formats::ExportResolution::Dpi1200);
     graphic.barWidthReduction = reduction;
-    const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
+    const drawing::DrawnGraphic drawn = drawing::DrawGraphic(graphic);
     if (drawn.error) {
         throw std::runtime_error(drawn.error.message());
     }
@@ -23,8 +23,8 @@ std::uint8_t Level(double percent) {
     return static_cast<std::uint8_t>(std::lround(percent * 2.55));
 }
 
-output::GreyPicture Grey(const output::Bitmap& picture) {
-    output::GreyPicture grey;
+scan::GreyPicture Grey(const formats::Bitmap& picture) {
+    scan::GreyPicture grey;
     grey.width = picture.width;
     grey.height = picture.height;
     grey.pixels = picture.grey();
@@ -32,9 +32,9 @@ output::GreyPicture Grey(const output::Bitmap& picture) {
     return grey;
 }
 
-output::GreyPicture Painted(const output::Bitmap& picture, std::uint8_t bar, std::uint8_t space,
-                            std::uint8_t narrowBar, std::uint8_t narrowSpace, double module) {
-    output::GreyPicture grey = Grey(picture);
+scan::GreyPicture Painted(const formats::Bitmap& picture, std::uint8_t bar, std::uint8_t space,
+                          std::uint8_t narrowBar, std::uint8_t narrowSpace, double module) {
+    scan::GreyPicture grey = Grey(picture);
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* row = grey.pixels.data() + static_cast<std::size_t>(y) * picture.width;
         int x = 0;
@@ -52,7 +52,7 @@ output::GreyPicture Painted(const output::Bitmap& picture, std::uint8_t bar, std
     return grey;
 }
 
-std::pair<int, int> BarsOnRow(const output::Bitmap& picture, int row) {
+std::pair<int, int> BarsOnRow(const formats::Bitmap& picture, int row) {
     int first = -1;
     int last = -1;
     for (int x = 0; x < picture.width; ++x) {
@@ -64,8 +64,8 @@ std::pair<int, int> BarsOnRow(const output::Bitmap& picture, int row) {
     return {first, last};
 }
 
-output::Bitmap Cropped(const output::Bitmap& picture, int left, int right) {
-    output::Bitmap cropped = output::Bitmap::White(right - left, picture.height);
+formats::Bitmap Cropped(const formats::Bitmap& picture, int left, int right) {
+    formats::Bitmap cropped = formats::Bitmap::White(right - left, picture.height);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = left; x < right; ++x) {
             if (picture.isBlack(x, y)) {
@@ -76,8 +76,8 @@ output::Bitmap Cropped(const output::Bitmap& picture, int left, int right) {
     return cropped;
 }
 
-output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint8_t grey,
-                                        int module) {
+scan::GreyPicture WithSpotInWidestBar(const formats::Bitmap& picture, std::uint8_t grey,
+                                      int module) {
     const int middle = picture.height / 2;
     int widestStart = 0;
     int widest = 0;
@@ -95,7 +95,7 @@ output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint
             widestStart = start;
         }
     }
-    output::GreyPicture spotted = Grey(picture);
+    scan::GreyPicture spotted = Grey(picture);
     const int from = widestStart + (widest - module) / 2;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = from; x < from + module; ++x) {
@@ -107,8 +107,8 @@ output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint
     return spotted;
 }
 
-output::GreyPicture TurnedClockwise(const output::GreyPicture& picture) {
-    output::GreyPicture turned = picture;
+scan::GreyPicture TurnedClockwise(const scan::GreyPicture& picture) {
+    scan::GreyPicture turned = picture;
     turned.width = picture.height;
     turned.height = picture.width;
     std::swap(turned.dotsPerInchX, turned.dotsPerInchY);
@@ -122,13 +122,13 @@ output::GreyPicture TurnedClockwise(const output::GreyPicture& picture) {
     return turned;
 }
 
-output::GreyPicture Skewed(const output::GreyPicture& picture, double degrees) {
+scan::GreyPicture Skewed(const scan::GreyPicture& picture, double degrees) {
     const double angle = degrees * 3.14159265358979323846 / 180;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const double cx = (picture.width - 1) / 2.0;
     const double cy = (picture.height - 1) / 2.0;
-    output::GreyPicture skewed = picture;
+    scan::GreyPicture skewed = picture;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             // Where the pixel comes from: turned back about the centre.
@@ -154,10 +154,10 @@ output::GreyPicture Skewed(const output::GreyPicture& picture, double degrees) {
     return skewed;
 }
 
-output::Bitmap Grown(const output::Bitmap& picture, int pixels) {
+formats::Bitmap Grown(const formats::Bitmap& picture, int pixels) {
     const int left = pixels / 2;
     const int right = pixels - left;
-    output::Bitmap grown = picture;
+    formats::Bitmap grown = picture;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (!picture.isBlack(x, y)) {

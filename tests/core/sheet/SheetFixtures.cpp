@@ -161,7 +161,7 @@ GreyPage RenderPage(const std::filesystem::path& pdf, int page, int dotsPerInch)
     return rendered;
 }
 
-PixelRect LabelPixels(const output::LabelSheetLayout& layout, int position, int dotsPerInch,
+PixelRect LabelPixels(const labels::LabelSheetLayout& layout, int position, int dotsPerInch,
                       sheet::PageOffset offset) {
     const int column = position % layout.columns;
     const int row = position / layout.columns;
@@ -176,7 +176,7 @@ PixelRect LabelPixels(const output::LabelSheetLayout& layout, int position, int 
             static_cast<int>(std::lround(top + layout.labelHeight * perTwip))};
 }
 
-output::Bitmap Crop(const GreyPage& page, const PixelRect& rect) {
+formats::Bitmap Crop(const GreyPage& page, const PixelRect& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     std::vector<std::uint8_t> pixels;
@@ -186,7 +186,7 @@ output::Bitmap Crop(const GreyPage& page, const PixelRect& rect) {
             pixels.push_back(inside ? page.at(x, y) : 255);
         }
     }
-    return output::Bitmap::FromGrey(width, height, pixels.data(), static_cast<std::size_t>(width));
+    return formats::Bitmap::FromGrey(width, height, pixels.data(), static_cast<std::size_t>(width));
 }
 
 std::string FileText(const std::filesystem::path& file) {

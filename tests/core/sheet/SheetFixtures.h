@@ -1,9 +1,9 @@
 #pragma once
 
-#include "output/Bitmap.h"
+#include "formats/Bitmap.h"
+#include "labels/LabelStocks.h"
 #include "sheet/LabelRows.h"
 #include "sheet/LabelSheet.h"
-#include "sheet/LabelStocks.h"
 
 #include <filesystem>
 #include <string>
@@ -84,11 +84,11 @@ struct PixelRect {
     int right = 0;
     int bottom = 0;
 };
-PixelRect LabelPixels(const output::LabelSheetLayout& layout, int position, int dotsPerInch,
+PixelRect LabelPixels(const labels::LabelSheetLayout& layout, int position, int dotsPerInch,
                       sheet::PageOffset offset = {});
 
 // The part of the page inside the rectangle, black where it is darker than mid-grey.
-output::Bitmap Crop(const GreyPage& page, const PixelRect& rect);
+formats::Bitmap Crop(const GreyPage& page, const PixelRect& rect);
 
 // The file's bytes as text.
 std::string FileText(const std::filesystem::path& file);

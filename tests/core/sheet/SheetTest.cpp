@@ -1,8 +1,8 @@
 #include "encoding/PointSize.h"
+#include "labels/LabelStocks.h"
 #include "rows/Csv.h"
 #include "sheet/LabelRows.h"
 #include "sheet/LabelSheet.h"
-#include "sheet/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
 #include "tests/core/sheet/SheetFixtures.h"
@@ -63,7 +63,7 @@ TEST(LabelStocks, FoundByNumberOrTemplateNameInAnyCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<sheet::LabelStock> stock = sheet::FindLabelStock(c.name);
+        const std::optional<labels::LabelStock> stock = labels::FindLabelStock(c.name);
         if (*c.number == '\0') {
             EXPECT_FALSE(stock);
         } else {
@@ -76,13 +76,13 @@ TEST(LabelStocks, FoundByNumberOrTemplateNameInAnyCase) {
 // Every stock of the table with a layout is listed once, with its template and its labels a
 // sheet as the layout counts them; the custom row is not.
 TEST(LabelStocks, ListingShowsEveryStockOfTheTable) {
-    const std::string list = sheet::LabelStockList();
+    const std::string list = labels::LabelStockList();
     std::istringstream lines(list);
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line.rfind("stock", 0), 0u) << "a heading first";
     int listed = 0;
-    for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+    for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
         if (!row.layout) {
             EXPECT_EQ(list.find(row.file), std::string::npos);
             continue;
@@ -99,7 +99,7 @@ TEST(LabelStocks, ListingShowsEveryStockOfTheTable) {
     }
     EXPECT_EQ(listed, 8);
     EXPECT_FALSE(std::getline(lines, line)) << line;
-    EXPECT_EQ(sheet::LabelStockChoices(), "5167, 6570, 5160, 5161, 5162, 5197, 5163 or 5164");
+    EXPECT_EQ(labels::LabelStockChoices(), "5167, 6570, 5160, 5161, 5162, 5197, 5163 or 5164");
 }
 
 // Two lengths, x then y: millimetres, or a length in the units every option reads.

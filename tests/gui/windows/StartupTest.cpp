@@ -25,7 +25,7 @@ TEST_F(Startup, FirstStartWritesTheFirstStartValuesAndKeepsTheInitialStates) {
                   "Resolution=600\nFormat=bmp\nData=71234567890\nDataSupplemental=\n"
                   "Simple=0\nLabelSize=4\nLabelExplain=1\nInstDt=2612\n");
     EXPECT_TRUE(Child<QRadioButton>(*form, "SizeD")->isChecked());
-    EXPECT_EQ(form->Export().resolution, output::ExportResolution::Dpi1200);
+    EXPECT_EQ(form->Export().resolution, formats::ExportResolution::Dpi1200);
     EXPECT_EQ(form->Export().filterIndex, 1);
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "");
     EXPECT_TRUE(form->ClipWarningShown());
@@ -118,7 +118,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(Child<QLineEdit>(f, "BarSupInput")->isVisible());
              EXPECT_EQ(Child<QLineEdit>(f, "BarSupInput")->text(), "5-4");
              EXPECT_EQ(f.Export().filterIndex, 4);
-             EXPECT_EQ(f.Export().resolution, output::ExportResolution::Dpi300);
+             EXPECT_EQ(f.Export().resolution, formats::ExportResolution::Dpi300);
              EXPECT_EQ(f.Labels().labelSize, 9);
              EXPECT_FALSE(f.Labels().explainPaste);
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeE")->isChecked());
@@ -134,7 +134,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(Child<QRadioButton>(f, "Sup2DigButton")->isChecked());
              EXPECT_FALSE(Child<QCheckBox>(f, "HumanReadable")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeA")->isChecked());
-             EXPECT_EQ(f.Export().resolution, output::ExportResolution::Dpi900);
+             EXPECT_EQ(f.Export().resolution, formats::ExportResolution::Dpi900);
              EXPECT_EQ(f.Export().filterIndex, 3);
              EXPECT_EQ(f.Labels().labelSize, 9);
              // A place off every screen moves the window whole onto the nearest one; the
@@ -350,7 +350,7 @@ TEST_F(Startup, CloseSavesTheWindowStateAndTheNextStartRestoresIt) {
     EXPECT_EQ(Child<QComboBox>(*form, "PointSize")->currentText(), "5x");
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "4252614");
     EXPECT_EQ(Child<QLineEdit>(*form, "BarSupInput")->text(), "05");
-    EXPECT_EQ(form->Export().resolution, output::ExportResolution::Dpi900);
+    EXPECT_EQ(form->Export().resolution, formats::ExportResolution::Dpi900);
     EXPECT_EQ(form->Export().filterIndex, 2);
     EXPECT_EQ(form->Labels().labelSize, 7);
     EXPECT_EQ(form->pos(), QPoint(120, 80));

@@ -2,8 +2,8 @@
 
 #include "cli/PictureCommands.h"
 #include "cli/Verify.h"
+#include "clipboard/ClipboardForms.h"
 #include "encoding/MakeBarCode.h"
-#include "output/ClipboardForms.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/TempDir.h"
 
@@ -160,8 +160,8 @@ TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
     for (const auto& c : cases) {
         const MakeResult made = MakeBarCode(c.inputs);
         ASSERT_TRUE(made.Made);
-        const output::ClipboardForms forms =
-            output::MakeClipboardForms(made.Data, made.FontFamily, made.PointSizeValue);
+        const clipboard::ClipboardForms forms =
+            clipboard::MakeClipboardForms(made.Data, made.FontFamily, made.PointSizeValue);
         for (const auto& [flag, expected] :
              {std::pair{"--rtf", forms.rtf}, {"--html", forms.html}}) {
             SCOPED_TRACE(std::string(flag) + " " + c.inputs.NumberText);

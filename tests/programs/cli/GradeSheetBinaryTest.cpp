@@ -1,4 +1,4 @@
-#include "sheet/LabelStocks.h"
+#include "labels/LabelStocks.h"
 #include "tests/core/sheet/SheetFixtures.h"
 #include "tests/programs/cli/LinkShapes.h"
 #include "tests/support/Decoders.h"
@@ -64,7 +64,7 @@ std::string Lines(const std::string& text, std::size_t from, std::size_t count) 
 }
 
 // The width of the first dark run along the middle row.
-int FirstBarWidth(const output::Bitmap& picture) {
+int FirstBarWidth(const formats::Bitmap& picture) {
     const int y = picture.height / 2;
     int x = 0;
     while (x < picture.width && !picture.isBlack(x, y)) {
@@ -486,12 +486,12 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
     constexpr int Dpi = 600;
     const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
     ASSERT_EQ(page.error, "");
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5160")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5160")->layout;
     EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 0, Dpi)),
                                           "UPC-A", "712345678904", "54495"));
     EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 2, Dpi)),
                                           "UPC-A", "036000291452", ""));
-    const output::Bitmap blank = testing::Crop(page, testing::LabelPixels(layout, 1, Dpi));
+    const formats::Bitmap blank = testing::Crop(page, testing::LabelPixels(layout, 1, Dpi));
     long ink = 0;
     for (int y = 0; y < blank.height; ++y) {
         for (int x = 0; x < blank.width; ++x) {
@@ -527,7 +527,7 @@ TEST(CliGradeSheet, APointSizeUnderOneIsAUsageError) {
 // same words; the bar code on the label has that module as the page renders it.
 TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
     constexpr int Dpi = 600;
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5164")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5164")->layout;
     const struct {
         std::vector<std::string> size;
         int pointSize;
@@ -560,7 +560,7 @@ TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
 
         const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
         ASSERT_EQ(page.error, "");
-        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        const formats::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
         EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
         // The first bar is the guard's, one module wide.
         EXPECT_NEAR(FirstBarWidth(label) * 25.4 / Dpi, c.millimetres, 0.045);
@@ -652,7 +652,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
 TEST(CliGradeSheet, SheetNarrowsTheBars) {
     constexpr int Dpi = 600;
     const testing::TempDir folder;
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5161")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5161")->layout;
     std::vector<int> widths;
     for (const char* reduction : {"0mm", "0.1mm"}) {
         SCOPED_TRACE(reduction);
@@ -663,7 +663,7 @@ TEST(CliGradeSheet, SheetNarrowsTheBars) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
         ASSERT_EQ(page.error, "");
-        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        const formats::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
         EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
         widths.push_back(FirstBarWidth(label));
     }

@@ -1,6 +1,6 @@
 #include "cli/Verify.h"
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
+#include "drawing/DrawGraphic.h"
+#include "formats/PictureWriters.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
@@ -27,7 +27,7 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
                               int modulePixels) {
     const ZXing::BitMatrix bits =
         ZXing::MultiFormatWriter(ZXing::BarcodeFormat::UPCA).setMargin(10).encode(digits, 0, 0);
-    output::Bitmap picture = output::Bitmap::White(bits.width() * modulePixels, 80);
+    formats::Bitmap picture = formats::Bitmap::White(bits.width() * modulePixels, 80);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (bits.get(x / modulePixels, 0)) {
@@ -36,7 +36,7 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
         }
     }
     const std::string file = (folder / ("other" + std::to_string(modulePixels) + ".png")).string();
-    EXPECT_FALSE(output::WritePicture(picture, output::PictureFormat::Png, 300, file));
+    EXPECT_FALSE(formats::WritePicture(picture, formats::PictureFormat::Png, 300, file));
     return file;
 }
 
@@ -48,8 +48,8 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
                   .exitCode,
               0);
     const std::string blank = (folder.path() / "blank.png").string();
-    const output::Bitmap white = output::Bitmap::White(200, 100);
-    ASSERT_FALSE(output::WritePicture(white, output::PictureFormat::Png, 300, blank));
+    const formats::Bitmap white = formats::Bitmap::White(200, 100);
+    ASSERT_FALSE(formats::WritePicture(white, formats::PictureFormat::Png, 300, blank));
     const std::string notAPicture = (folder.path() / "notes.png").string();
     ASSERT_EQ(RunProcess("/bin/sh", {"-c", "echo hello > \"$0\"", notAPicture}).exitCode, 0);
     const std::string other3 = OtherToolsPicture(folder.path(), "03600029145", 3);
@@ -190,16 +190,16 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
 // alone reads the picture right, the two disagree, and the picture fails.
 TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
     const MakeInputs asked = testing::Inputs(SymbolType::UpcA, "71234567890");
-    const output::DrawnGraphic ours =
-        output::DrawGraphic(testing::ExportInputs(asked, output::ExportResolution::Dpi1200));
-    output::GraphicInputs slivers = testing::ExportInputs(
-        testing::Inputs(SymbolType::UpcA, "03600029145"), output::ExportResolution::Dpi1200);
+    const drawing::DrawnGraphic ours =
+        drawing::DrawGraphic(testing::ExportInputs(asked, formats::ExportResolution::Dpi1200));
+    drawing::GraphicInputs slivers = testing::ExportInputs(
+        testing::Inputs(SymbolType::UpcA, "03600029145"), formats::ExportResolution::Dpi1200);
     slivers.barWidthReduction = {40, units::Unit::Percent};
-    const output::DrawnGraphic other = output::DrawGraphic(slivers);
+    const drawing::DrawnGraphic other = drawing::DrawGraphic(slivers);
     ASSERT_FALSE(ours.error);
     ASSERT_FALSE(other.error);
-    output::Bitmap both = output::Bitmap::White(std::max(ours.picture.width, other.picture.width),
-                                                ours.picture.height + other.picture.height);
+    formats::Bitmap both = formats::Bitmap::White(std::max(ours.picture.width, other.picture.width),
+                                                  ours.picture.height + other.picture.height);
     for (const auto& [picture, top] :
          {std::pair{&ours.picture, 0}, std::pair{&other.picture, ours.picture.height}}) {
         for (int y = 0; y < picture->height; ++y) {
@@ -212,7 +212,7 @@ TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
     }
     const testing::TempDir folder;
     const std::string file = (folder.path() / "two.png").string();
-    ASSERT_FALSE(output::WritePicture(both, output::PictureFormat::Png, 1200, file));
+    ASSERT_FALSE(formats::WritePicture(both, formats::PictureFormat::Png, 1200, file));
 
     std::ostringstream warnings;
     EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked), warnings),

@@ -6,6 +6,7 @@
 #include "encoding/FontFamily.h"
 #include "encoding/QuietZones.h"
 #include "fonts/BarModule.h"
+#include "sizes/ModuleWidth.h"
 
 #include <cmath>
 #include <cstdio>
@@ -368,10 +369,7 @@ int LargestPointSize(FT_Face face, const GlyphRun& run, const GraphicInputs& inp
 } // namespace
 
 double ModulePixels(const GraphicInputs& inputs) {
-    const double pixelsPerEm =
-        formats::GraphicFontSize(inputs.pointSize, inputs.resolution, inputs.height) *
-        static_cast<double>(ScreenPixelsPerInch) / 72.0;
-    return pixelsPerEm * fonts::Module / fonts::UnitsPerEm;
+    return sizes::ModulePixels(inputs.pointSize, inputs.resolution, inputs.height);
 }
 
 ResolvedReduction ResolveBarWidthReduction(const GraphicInputs& inputs) {

@@ -86,6 +86,10 @@ MakeResult Failed(MakeResult result, MakeFailure failure, Refusal refusal) {
 
 } // namespace
 
+std::optional<int> PointSizeOf(const MakeInputs& inputs) {
+    return inputs.PointSize ? inputs.PointSize : ParseDecimalInteger(inputs.PointSizeText);
+}
+
 MakeResult MakeBarCode(const MakeInputs& in) {
     MakeResult result;
     result.CleanedNumber = CleanDigits(in.NumberText);
@@ -105,8 +109,7 @@ MakeResult MakeBarCode(const MakeInputs& in) {
         return Failed(std::move(result), MakeFailure::Input, supplement.refusal());
     }
 
-    const std::optional<int> pointSize =
-        in.PointSize ? in.PointSize : ParseDecimalInteger(in.PointSizeText);
+    const std::optional<int> pointSize = PointSizeOf(in);
     if (!pointSize) {
         Refusal refusal;
         refusal.kind = RefusalKind::PointSizeNotNumber;

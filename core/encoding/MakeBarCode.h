@@ -46,4 +46,7 @@ struct MakeResult {
 
 MakeResult MakeBarCode(const MakeInputs& inputs);
 
+// The point size the inputs ask for, as Make reads it; nothing when its text is no integer.
+std::optional<int> PointSizeOf(const MakeInputs& inputs);
+
 } // namespace stripewell

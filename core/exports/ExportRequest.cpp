@@ -2,8 +2,11 @@
 
 #include "drawing/VectorPicture.h"
 #include "formats/PictureWriters.h"
+#include "sizes/SizeChoice.h"
+#include "text/Lists.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace stripewell::exports {
 
@@ -46,6 +49,35 @@ formats::OutputError RunExport(const ExportRequest& request, files::Sync sync,
         return error;
     }
     return formats::WritePictureFile(bytes, request.file, write, sync);
+}
+
+std::string ReadBackRefusal(formats::PictureFormat format) {
+    const formats::PictureFormatRow& row = formats::FormatRow(format);
+    if (!row.vector) {
+        return {};
+    }
+    std::vector<std::string_view> readable;
+    for (const formats::PictureFormatRow& other : formats::PictureFormatTable) {
+        if (!other.vector) {
+            readable.push_back(other.commandWord);
+        }
+    }
+    return "--verify cannot read " + std::string(row.commandWord) +
+           " files back: it reads the pixels of " + ListOf(readable, " and ") + " pictures";
+}
+
+WrittenCheck CheckWritten(const ExportRequest& request, const MakeInputs& inputs,
+                          const MakeResult& made, bool verify, ReadBack readBack) {
+    WrittenCheck check;
+    if (!formats::FormatRow(request.format).vector) {
+        check.warning =
+            sizes::NarrowPixelsWarning(request.file, drawing::ModulePixels(request.graphic));
+    }
+    if (verify) {
+        check.wrong = readBack == nullptr ? "this program cannot read pictures back"
+                                          : readBack(request.file, inputs, made);
+    }
+    return check;
 }
 
 } // namespace stripewell::exports

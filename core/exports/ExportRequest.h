@@ -37,4 +37,26 @@ formats::OutputError EncodeExport(const ExportRequest& request, std::vector<unsi
 formats::OutputError RunExport(const ExportRequest& request, files::Sync sync = files::Sync::Always,
                                const files::WriteCall& write = {});
 
+// Reads back a picture just written for a made bar code: why it does not read as the number and
+// add-on asked for, empty when it does. The decoders live in the scan helper only, so the
+// commands that write pictures are given this where they read them back.
+using ReadBack = std::string (*)(const std::string& file, const MakeInputs& inputs,
+                                 const MakeResult& made);
+
+// Why pictures of the format cannot be read back, empty when they can: the decoders read pixels,
+// and an SVG or PDF file holds outlines.
+std::string ReadBackRefusal(formats::PictureFormat format);
+
+// What a picture just written says about itself: the warning when its bar modules are too
+// narrow to print reliably (an SVG or PDF file draws its modules at the printer's resolution, so
+// it never warns), and, read back, why it does not read as asked.
+struct WrittenCheck {
+    std::string warning;
+    std::string wrong;
+};
+
+// With verify, reads the picture back with readBack (or says that this program cannot).
+WrittenCheck CheckWritten(const ExportRequest& request, const MakeInputs& inputs,
+                          const MakeResult& made, bool verify, ReadBack readBack);
+
 } // namespace stripewell::exports

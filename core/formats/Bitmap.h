@@ -6,9 +6,6 @@
 
 namespace stripewell::formats {
 
-// Bar modules narrower than this print unreliably.
-inline constexpr double ReliableModulePixels = 2.0;
-
 // A black and white picture, eight pixels a byte with the leftmost in the high bit, row by row
 // from the top; a set bit is white. Each row starts on a byte of its own, and the bits past the
 // right edge are white, so two pictures of the same pixels hold the same bytes. This is the row

@@ -1,5 +1,7 @@
 #include "formats/PictureFormat.h"
 
+#include "text/Lists.h"
+
 #include <algorithm>
 
 namespace stripewell::formats {
@@ -60,6 +62,10 @@ std::string ForceExtension(std::string_view path, PictureFormat format) {
     std::string forced(path.substr(0, keep));
     forced += FormatExtension(format);
     return forced;
+}
+
+std::string FormatChoices() {
+    return ChoicesOf(PictureFormatTable, [](const auto& row) { return row.commandWord; });
 }
 
 } // namespace stripewell::formats

@@ -47,6 +47,9 @@ PictureFormat FormatFromStored(std::string_view stored);
 // A command line's --format value, in any letter case ("jpeg" too); nothing when it names none.
 std::optional<PictureFormat> FormatFromCommandWord(std::string_view word);
 
+// The --format values, as the messages list them: "bmp, gif, jpg, png, svg or pdf".
+std::string FormatChoices();
+
 // The path's last part, after its last folder separator: empty when the path ends with one.
 std::string_view FileNamePart(std::string_view path);
 

@@ -1,5 +1,7 @@
 #include "formats/Resolution.h"
 
+#include "text/Lists.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -30,6 +32,10 @@ int GraphicFontSize(int pointSize, ExportResolution resolution, BarHeight height
     }
     return static_cast<int>(std::clamp<long long>(size, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));
+}
+
+std::string ResolutionChoices() {
+    return ChoicesOf(ResolutionTable, [](const auto& row) { return row.stored; });
 }
 
 } // namespace stripewell::formats

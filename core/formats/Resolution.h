@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace stripewell::formats {
@@ -43,6 +44,9 @@ const ResolutionRow& Resolution(ExportResolution resolution);
 
 // The resolution a stored or typed text names exactly; nothing when it names none.
 std::optional<ExportResolution> ResolutionFromText(std::string_view text);
+
+// The resolutions' texts, as the messages list them: "300, 600, 900 or 1200".
+std::string ResolutionChoices();
 
 // The factor that scales the point size: 4, 8, 12 or 16.
 int ResolutionFactor(ExportResolution resolution);

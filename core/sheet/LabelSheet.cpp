@@ -717,7 +717,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
                    " sheets, and one PDF file holds at most " + std::to_string(MostSheets);
         }
     }
-    const std::optional<int> pointSize = ParseDecimalInteger(request.symbol.PointSizeText);
+    const std::optional<int> pointSize = PointSizeOf(request.symbol);
     if (!pointSize) {
         return NotAnIntegerMessage(Echoed(request.symbol.PointSizeText));
     }

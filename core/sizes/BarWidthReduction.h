@@ -18,6 +18,10 @@ using BarWidthReduction = units::Amount;
 // nothing when the text is no amount of one of these units, or a negative one.
 std::optional<BarWidthReduction> ParseBarWidthReduction(std::string_view text);
 
+// What a bar width reduction is written as, for the messages that refuse one.
+inline constexpr std::string_view BarWidthReductionForm =
+    "0, or an amount with a unit, mm, mil, in, px or % of a bar module, such as 0.03mm or 2px";
+
 // As it was given: "0.03 mm", "1.5 mil", "2 px", "10 %".
 std::string DescribeBarWidthReduction(const BarWidthReduction& reduction);
 

@@ -16,12 +16,15 @@ constexpr double MillimetresPerInch = 25.4;
 
 } // namespace
 
+double ModulePixels(int pointSize, formats::ExportResolution resolution, BarHeight height) {
+    const double pixelsPerEm =
+        formats::GraphicFontSize(pointSize, resolution, height) * GridPixelsPerPoint;
+    return pixelsPerEm * fonts::Module / fonts::UnitsPerEm;
+}
+
 double ModuleMillimetres(int pointSize, BarHeight height) {
     const formats::ResolutionRow& row = formats::Resolution(formats::ExportResolution::Dpi1200);
-    const double pixelsPerEm =
-        formats::GraphicFontSize(pointSize, row.resolution, height) * GridPixelsPerPoint;
-    const double modulePixels = pixelsPerEm * fonts::Module / fonts::UnitsPerEm;
-    return modulePixels / row.dotsPerInch * MillimetresPerInch;
+    return ModulePixels(pointSize, row.resolution, height) / row.dotsPerInch * MillimetresPerInch;
 }
 
 double Magnification(double moduleMillimetres) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/Types.h"
+#include "formats/Resolution.h"
 
 namespace stripewell::sizes {
 
@@ -8,6 +9,13 @@ namespace stripewell::sizes {
 inline constexpr double NominalModuleMillimetres = 0.33;
 inline constexpr double LeastMagnification = 0.80;
 inline constexpr double GreatestMagnification = 2.00;
+
+// Bar modules of a picture narrower than this many pixels print unreliably.
+inline constexpr double ReliableModulePixels = 2.0;
+
+// The width of one bar module on a picture, in pixels: the fonts give a module a fixed share of
+// the em, and the picture sets the text at GraphicFontSize on a 96 dpi grid.
+double ModulePixels(int pointSize, formats::ExportResolution resolution, BarHeight height);
 
 // The width of a bar module on the exported picture at its printed size, which is the same at
 // every resolution: the fonts' module grid at GraphicFontSize, so height A's module is half

@@ -5,6 +5,7 @@
 #include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
 #include "sizes/ModuleWidth.h"
+#include "sizes/SizeChoice.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& m
     if (!size.text.empty()) {
         err << "stripewell-cli: " << size.text << '\n';
     }
-    if (const std::string warning = NarrowModuleWarning(made.PointSizeValue, inputs.Height);
+    if (const std::string warning = sizes::NarrowModuleWarning(made.PointSizeValue, inputs.Height);
         !warning.empty()) {
         err << "stripewell-cli: " << warning << '\n';
     }
@@ -96,18 +97,6 @@ std::string Said(std::string_view message) {
         said[0] = static_cast<char>(said[0] - 'A' + 'a');
     }
     return said;
-}
-
-std::string NarrowModuleWarning(int pointSize, BarHeight height) {
-    const double millimetres = sizes::ModuleMillimetres(pointSize, height);
-    if (sizes::Magnification(millimetres) >= sizes::LeastMagnification) {
-        return {};
-    }
-    return "warning: at point size " + std::to_string(pointSize) +
-           (height == BarHeight::A ? " and height A" : "") + " the picture has " +
-           DescribeModule(pointSize, height) +
-           "; under 80% scanners may not read it: --magnification 100% gives point size " +
-           std::to_string(sizes::PointSizeForModule(sizes::NominalModuleMillimetres, height));
 }
 
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "batch/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "encoding/MakeBarCode.h"
@@ -8,6 +9,7 @@
 #include "formats/PictureFormat.h"
 #include "formats/Resolution.h"
 #include "labels/LabelStock.h"
+#include "rows/Columns.h"
 #include "rows/Csv.h"
 #include "samplepage/SamplePage.h"
 #include "scan/ScanCheck.h"
@@ -28,8 +30,6 @@
 #include <utility>
 
 namespace stripewell::cli {
-
-using rows::CsvReader;
 
 namespace {
 
@@ -203,40 +203,8 @@ std::string DefaultPointSizeText() {
     return Text(DefaultPointSize);
 }
 
-constexpr std::array<SupKindWord, 3> SupKinds = {{
-    {SupplementKind::None, "none"},
-    {SupplementKind::TwoDigit, "2"},
-    {SupplementKind::FiveDigit, "5"},
-}};
-
-constexpr std::array<std::string_view, 5> Report = {"row", "data", "family", "file", "error"};
-
 constexpr std::array<std::string_view, 7> SheetReport = {"row",    "number",     "sheet", "label",
                                                          "copies", "point_size", "error"};
-
-// clang-format off
-constexpr std::array<ColumnRow, 11> Columns = {{
-    {Column::Type, "type", "{types}: UPC-A or UPC-E", DefaultTypeText},
-    {Column::Number, "number",
-     "the UPC number; the one column a CSV file must have. Give the column the text format in a "
-     "spreadsheet, or it drops the number's leading zeros (a row's error says when it looks so)",
-     nullptr},
-    {Column::SupKind, "sup_kind", "{sup-kinds}: the supplemental code's digits",
-     [] { return Text(SupKinds.front().name); }},
-    {Column::Sup, "sup", "the supplemental code; only with sup_kind 2 or 5", nullptr},
-    {Column::Height, "height", "{heights}: the bar height", DefaultHeightText},
-    {Column::Hr, "hr", "1 or 0: UPC-A with or without the human-readable digits",
-     [] { return Text(MakeInputs{}.HumanReadable ? "1" : "0"); }},
-    {Column::PointSize, "point_size", "the point size, a whole number from 1", DefaultPointSizeText},
-    {Column::Resolution, "resolution", "{resolutions}", DefaultResolutionText},
-    {Column::Format, "format", "{formats}", DefaultFormatText},
-    {Column::Name, "name",
-     "the picture's file name in DIR; its extension is always set to the format's",
-     [] { return Text("the row's 12-digit UPC-A number, its check digit included"); }},
-    {Column::BarWidthReduction, "bar_width_reduction",
-     "as --bar-width-reduction, for this row", [] { return Text("--bar-width-reduction's"); }},
-}};
-// clang-format on
 
 std::string Millimetres(double millimetres);
 std::string Percent(double share);
@@ -253,20 +221,20 @@ const std::array<Placeholder, 24> Placeholders = {{
     {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
     {"heights", [] { return Choices(BarHeightTable); }},
     {"height-words", [] { return Joined(BarHeightTable, "|"); }},
-    {"resolutions", [] { return ResolutionChoices(); }},
-    {"formats", [] { return FormatChoices(); }},
+    {"resolutions", [] { return formats::ResolutionChoices(); }},
+    {"formats", [] { return formats::FormatChoices(); }},
     {"vector-formats", [] { return FormatsWhere(true, " and "); }},
     {"vector-formats-or", [] { return FormatsWhere(true, " or "); }},
-    {"sup-kinds", [] { return Choices(SupKinds); }},
+    {"sup-kinds", [] { return Choices(rows::SupKindWords()); }},
     {"reliable-pixels", [] {
          char text[16];
-         std::snprintf(text, sizeof text, "%g", formats::ReliableModulePixels);
+         std::snprintf(text, sizeof text, "%g", sizes::ReliableModulePixels);
          return std::string(text);
      }},
-    {"max-fields", [] { return std::to_string(CsvReader::MaxFields); }},
-    {"max-record-bytes", [] { return std::to_string(CsvReader::MaxRecordBytes); }},
-    {"report-name", [] { return Text(DefaultReportName); }},
-    {"report-columns", [] { return ListOf(Report, " and "); }},
+    {"max-fields", [] { return std::to_string(rows::CsvReader::MaxFields); }},
+    {"max-record-bytes", [] { return std::to_string(rows::CsvReader::MaxRecordBytes); }},
+    {"report-name", [] { return Text(batch::DefaultReportName); }},
+    {"report-columns", [] { return ListOf(batch::ReportColumns(), " and "); }},
     {"sigint-status", [] { return std::to_string(128 + SIGINT); }},
     {"sigterm-status", [] { return std::to_string(128 + SIGTERM); }},
     {"least-module", [] {
@@ -326,8 +294,7 @@ std::string SetPointSize(CommandValues& values, std::string_view name, std::stri
         return InvalidValue(name, value,
                             std::string(PointSizeForm) + ", such as " + DefaultPointSizeText());
     }
-    values.inputs.PointSizeText = std::string(value);
-    values.pointSizeGiven = true;
+    values.inputs.PointSize = ParsePointSize(value);
     return {};
 }
 
@@ -416,7 +383,7 @@ std::string SetOutput(CommandValues& values, EncodeOutput output) {
 std::string SetResolution(CommandValues& values, std::string_view name, std::string_view value) {
     const auto resolution = formats::ResolutionFromText(value);
     if (!resolution) {
-        return InvalidValue(name, value, ResolutionChoices());
+        return InvalidValue(name, value, formats::ResolutionChoices());
     }
     values.resolution = *resolution;
     return {};
@@ -425,7 +392,7 @@ std::string SetResolution(CommandValues& values, std::string_view name, std::str
 std::string SetFormat(CommandValues& values, std::string_view name, std::string_view value) {
     const auto format = formats::FormatFromCommandWord(value);
     if (!format) {
-        return InvalidValue(name, value, FormatChoices());
+        return InvalidValue(name, value, formats::FormatChoices());
     }
     values.format = *format;
     return {};
@@ -579,7 +546,7 @@ const std::array<OptionRow, 46> Options = {{
     {"--out-dir", "DIR", Bit(Command::Batch), "the folder to write the pictures into", nullptr,
      [](V& v, N name, N value) { return SetPath(v.outDir, name, value); }, true},
     {"--report", "FILE", Bit(Command::Batch), "the report to write",
-     [] { return "DIR/" + Text(DefaultReportName); },
+     [] { return "DIR/" + Text(batch::DefaultReportName); },
      [](V& v, N name, N value) { return SetPath(v.report.emplace(), name, value); }},
     {"--verify", "", Bit(Command::Batch),
      "read every picture back as export --verify does; a row in {vector-formats-or} then fails",
@@ -840,18 +807,6 @@ const CommandRow* FindCommand(std::string_view name) {
     return row != Commands.end() ? row : nullptr;
 }
 
-std::span<const ColumnRow> BatchColumns() {
-    return Columns;
-}
-
-std::span<const SupKindWord> SupKindWords() {
-    return SupKinds;
-}
-
-std::span<const std::string_view> ReportColumns() {
-    return Report;
-}
-
 std::span<const std::string_view> SheetReportColumns() {
     return SheetReport;
 }
@@ -983,7 +938,8 @@ CommandHelp Describe(const DeclaredCommand& declared) {
                                           : " [--] " + declared.operand->get_name();
     }
     if (row.command == Command::Batch) {
-        for (const ColumnRow& column : Columns) {
+        for (const rows::Column used : batch::BatchColumns()) {
+            const rows::ColumnRow& column = rows::ColumnOf(used);
             help.columns.push_back({std::string(column.name), Filled(column.text),
                                     column.defaultText != nullptr ? column.defaultText() : ""});
         }

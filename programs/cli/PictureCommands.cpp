@@ -1,6 +1,6 @@
 #include "cli/PictureCommands.h"
 
-#include "cli/Batch.h"
+#include "cli/BatchCommand.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "cli/RefusalWords.h"
@@ -9,6 +9,7 @@
 #include "files/AtomicFile.h"
 #include "formats/Bitmap.h"
 #include "sizes/BarWidthReduction.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
@@ -31,20 +32,23 @@ int ExportToOutput(const exports::ExportRequest& request, std::ostream& out, std
     }
     exports::ExportRequest shown = request;
     shown.file = "standard output";
-    std::ostringstream unheard;
-    CheckWrittenPicture(shown, {}, {}, false, nullptr, quiet ? unheard : err);
+    if (const std::string warning = exports::CheckWritten(shown, {}, {}, false, nullptr).warning;
+        !warning.empty() && !quiet) {
+        err << "stripewell-cli: " << warning << '\n';
+    }
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return Success;
 }
 
-int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ostream& err) {
+int Export(ExportOptions options, exports::ReadBack readBack, std::ostream& out,
+           std::ostream& err) {
     std::optional<sizes::BarWidthReduction> reduction;
     if (!options.barWidthReduction.empty()) {
         reduction = sizes::ParseBarWidthReduction(options.barWidthReduction);
         if (!reduction) {
             return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
-                                             BarWidthReductionForm),
+                                             sizes::BarWidthReductionForm),
                                 err, "export");
         }
     }
@@ -92,11 +96,13 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
         err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
-    std::ostringstream unheard;
-    const std::string wrong = CheckWrittenPicture(request, options.inputs, result, options.verify,
-                                                  readBack, options.quiet ? unheard : err);
-    if (!wrong.empty()) {
-        err << "stripewell-cli: " << Said(wrong) << '\n';
+    const exports::WrittenCheck check =
+        exports::CheckWritten(request, options.inputs, result, options.verify, readBack);
+    if (!check.warning.empty() && !options.quiet) {
+        err << "stripewell-cli: " << check.warning << '\n';
+    }
+    if (!check.wrong.empty()) {
+        err << "stripewell-cli: " << Said(check.wrong) << '\n';
         return InputError;
     }
     out << request.file << '\n';
@@ -105,30 +111,8 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
 
 } // namespace
 
-std::string CheckWrittenPicture(const exports::ExportRequest& request, const MakeInputs& inputs,
-                                const MakeResult& made, bool verify, ReadBack readBack,
-                                std::ostream& err) {
-    const double modulePixels = drawing::ModulePixels(request.graphic);
-    const bool narrow =
-        !formats::FormatRow(request.format).vector && modulePixels < formats::ReliableModulePixels;
-    if (narrow) {
-        char width[32];
-        std::snprintf(width, sizeof width, "%.1f", modulePixels);
-        err << "stripewell-cli: warning: " << SingleLine(request.file) << ": a bar module is "
-            << width << " pixels wide; under 2 pixels it prints unreliably\n";
-    }
-    if (!verify) {
-        return {};
-    }
-    if (readBack == nullptr) {
-        return "this program cannot read pictures back";
-    }
-    std::ostringstream repeated;
-    return readBack(request.file, inputs, made, narrow ? repeated : err);
-}
-
 int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                      ReadBack readBack) {
+                      exports::ReadBack readBack) {
     const std::string_view command = args.empty() ? std::string_view() : args.front();
     if (command == "export") {
         return RunCommand<ExportOptions>(

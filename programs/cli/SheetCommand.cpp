@@ -11,6 +11,8 @@
 #include "rows/DescriptorInput.h"
 #include "sheet/LabelRows.h"
 #include "sizes/BarWidthReduction.h"
+#include "sizes/SizeChoice.h"
+#include "text/SignalName.h"
 #include "text/SingleLine.h"
 
 #include <atomic>
@@ -92,7 +94,7 @@ public:
     CsvSheetReport(const std::string& path, const MakeInputs& asked, bool progress,
                    std::ostream& err)
         : m_file(path)
-        , m_pointSize(ParseDecimalInteger(asked.PointSizeText).value_or(0))
+        , m_pointSize(PointSizeOf(asked).value_or(0))
         , m_height(asked.Height)
         , m_progress(progress)
         , m_err(err) {
@@ -111,7 +113,7 @@ public:
                  int pointSize) override {
         if (pointSize == m_pointSize && !m_warned) {
             m_warned = true;
-            if (const std::string warning = NarrowModuleWarning(pointSize, m_height);
+            if (const std::string warning = sizes::NarrowModuleWarning(pointSize, m_height);
                 !warning.empty()) {
                 EndProgressLine();
                 m_err << Program << warning << '\n';
@@ -284,10 +286,10 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
             << SingleLine(arguments.request.file) << "\": " << special.message() << '\n';
         return InputError;
     }
-    const std::string& pointSize = arguments.request.symbol.PointSizeText;
-    const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
+    const std::optional<int> pointSizeValue = PointSizeOf(arguments.request.symbol);
     if (!pointSizeValue) {
-        return UsageFailure(NotAnIntegerMessage(Echoed(pointSize)), err, "sheet");
+        return UsageFailure(NotAnIntegerMessage(Echoed(arguments.request.symbol.PointSizeText)),
+                            err, "sheet");
     }
     // A reduction that a bar code at the size asked for cannot take is refused before the first
     // row; one that a size made smaller to fit cannot take leaves that row blank.
@@ -370,7 +372,7 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
         if (!reduction || reduction->unit == units::Unit::Pixels) {
             return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
                                            reduction ? "mm, mil or %: a label sheet has no pixels"
-                                                     : BarWidthReductionForm)};
+                                                     : sizes::BarWidthReductionForm)};
         }
         request.barWidthReduction = *reduction;
     }

@@ -21,7 +21,7 @@ namespace {
 
 void WarnNarrowModules(const std::string& file, const scan::ScanReport& scan, std::ostream& err) {
     for (const scan::ScannedSymbol& symbol : scan.symbols) {
-        if (symbol.modulePixels < formats::ReliableModulePixels) {
+        if (symbol.modulePixels < sizes::ReliableModulePixels) {
             char width[32];
             std::snprintf(width, sizeof width, "%.1f", symbol.modulePixels);
             err << "stripewell-cli: warning: " << SingleLine(file) << ": a bar module is " << width
@@ -110,10 +110,9 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
     return RunCommand<VerifyOptions>(Command::Verify, ParseVerifyArgs(args), Verify, out, err);
 }
 
-std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,
-                          std::ostream& err) {
+std::string VerifyWritten(const std::string& file, const MakeInputs& inputs,
+                          const MakeResult& made) {
     const scan::ScanReport scan = scan::ScanPictureFile(file);
-    WarnNarrowModules(file, scan, err);
     const formats::OutputError error = scan::CompareDecoders(scan, inputs, made);
     return error ? error.message() : std::string();
 }

@@ -210,7 +210,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '2' for --bar-width-reduction (expected 0, or an amount "
-         "with a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry "
+         "with a unit, mm, mil, in, px or % of a bar module, such as 0.03mm or 2px)\nTry "
          "'stripewell-cli "
          "export --help'"},
         {{"export", "--bar-width-reduction", "0.05mm", "-o", "x", "71234567890"},
@@ -643,7 +643,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
               "10.00 pixels at 1200 dpi, and a bar module is 20.00 pixels wide; the reduction "
               "must be under half a module\"\n"
               "7,,,,\"invalid bar_width_reduction '4' (expected 0, or an amount with a unit, mm, "
-              "mil, px or % of a bar module, such as 0.03mm or 2px)\"\n")
+              "mil, in, px or % of a bar module, such as 0.03mm or 2px)\"\n")
         << report;
     EXPECT_FALSE(fs::exists(out / "half.png"));
 }

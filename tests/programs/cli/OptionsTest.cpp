@@ -21,7 +21,7 @@ TEST(Options, DefaultsMatchTheWindowAtFirstStart) {
     EXPECT_EQ(o.inputs.Supplement, SupplementKind::None);
     EXPECT_EQ(o.inputs.Height, BarHeight::D);
     EXPECT_TRUE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "48");
+    EXPECT_EQ(PointSizeOf(o.inputs), 48);
     EXPECT_EQ(o.output, EncodeOutput::Data);
 }
 
@@ -34,7 +34,7 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(o.inputs.SupplementText, "5-4495");
     EXPECT_EQ(o.inputs.Height, BarHeight::B);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "+40");
+    EXPECT_EQ(o.inputs.PointSize, 40) << "read as a number once";
     EXPECT_EQ(o.output, EncodeOutput::Json);
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 
@@ -87,7 +87,7 @@ TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
     EXPECT_EQ(o.inputs.SupplementText, "05");
     EXPECT_EQ(o.inputs.Height, BarHeight::A);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "36");
+    EXPECT_EQ(o.inputs.PointSize, 36);
     EXPECT_EQ(o.resolution, formats::ExportResolution::Dpi600);
     EXPECT_EQ(o.format, formats::PictureFormat::Gif);
     EXPECT_EQ(o.file, "-dash.png");
@@ -316,7 +316,8 @@ TEST(Options, TheHelpsDefaultsAreTheParsersDefaults) {
         EXPECT_EQ(defaultOf(command, "--type"), Name(exported.inputs.Symbol));
         EXPECT_TRUE(defaultOf(command, "--height").starts_with(Name(exported.inputs.Height)));
         if (command != Command::SamplePage) {
-            EXPECT_EQ(defaultOf(command, "--point-size"), exported.inputs.PointSizeText);
+            EXPECT_EQ(defaultOf(command, "--point-size"),
+                      std::to_string(*PointSizeOf(exported.inputs)));
         }
     }
     const auto batch = std::get<BatchArguments>(

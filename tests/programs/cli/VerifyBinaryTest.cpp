@@ -214,11 +214,9 @@ TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
     const std::string file = (folder.path() / "two.png").string();
     ASSERT_FALSE(formats::WritePicture(both, formats::PictureFormat::Png, 1200, file));
 
-    std::ostringstream warnings;
-    EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked), warnings),
+    EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked)),
               "The decoders disagree: ZXing-cpp reads UPC-A 712345678904, zbar reads UPC-A "
               "036000291452 and UPC-A 712345678904");
-    EXPECT_EQ(warnings.str(), "");
 }
 
 } // namespace

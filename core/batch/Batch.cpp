@@ -5,7 +5,6 @@
 #include "files/AtomicFile.h"
 #include "rows/Csv.h"
 #include "rows/DescriptorInput.h"
-#include "text/Lists.h"
 #include "text/SignalName.h"
 #include "text/SingleLine.h"
 
@@ -215,9 +214,7 @@ private:
 
 // How messages name the input: its file, or standard input.
 std::string InputName(const BatchRequest& request) {
-    const std::string what = request.form == rows::RowForm::Numbers ? "numbers" : "CSV";
-    return request.input == "-" ? "the " + what + " on standard input"
-                                : "the " + what + " file " + Quoted(request.input);
+    return rows::InputName(request.form, request.input);
 }
 
 // Why the report cannot be written where it is asked for, before anything is read: it would
@@ -297,13 +294,10 @@ BatchResult RunBatch(const BatchRequest& request, std::istream& in, BatchEvents&
         }
         return Refused(events, InputName(request) + error);
     }
-    if (const std::vector<std::string>& unused = reader.Ignored(); !unused.empty()) {
-        events.Say(
-            Kind::Warning,
-            "warning: " + InputName(request) + ": ignoring the column" +
-                (unused.size() == 1 ? " " : "s ") +
-                ListOf(std::vector<std::string_view>(unused.begin(), unused.end()), " and ") +
-                ", which batch does not use");
+    if (const std::string warning =
+            rows::IgnoredColumnsWarning(reader, request.form, request.input, "batch");
+        !warning.empty()) {
+        events.Say(Kind::Warning, warning);
     }
 
     // Whatever refuses the pictures or the report refuses them before the first row: a run

@@ -40,6 +40,51 @@ SupplementKind AddOnKind(std::string_view addOn, SupplementKind given) {
     return CleanDigits(addOn).size() <= 2 ? SupplementKind::TwoDigit : SupplementKind::FiveDigit;
 }
 
+std::string InputName(RowForm form, std::string_view input) {
+    const std::string what = form == RowForm::Numbers ? "numbers" : "CSV";
+    return input == "-" ? "the " + what + " on standard input"
+                        : "the " + what + " file \"" + SingleLine(input) + "\"";
+}
+
+std::string IgnoredColumnsWarning(const RowReader& reader, RowForm form, std::string_view input,
+                                  std::string_view command) {
+    const std::vector<std::string>& ignored = reader.Ignored();
+    if (ignored.empty()) {
+        return {};
+    }
+    return "warning: " + InputName(form, input) + ": ignoring the column" +
+           (ignored.size() == 1 ? " " : "s ") +
+           ListOf(std::vector<std::string_view>(ignored.begin(), ignored.end()), " and ") +
+           ", which " + std::string(command) + " does not use";
+}
+
+std::string TakeNumber(std::string_view text, MakeInputs& inputs) {
+    const std::size_t plus = text.find('+');
+    if (plus == std::string_view::npos) {
+        inputs.NumberText = std::string(text);
+        return {};
+    }
+    const std::string_view addOn = text.substr(plus + 1);
+    if (addOn.find('+') != std::string_view::npos) {
+        return "a number holds at most one + and add-on";
+    }
+    inputs.NumberText = std::string(text.substr(0, plus));
+    inputs.Supplement = AddOnKind(addOn, inputs.Supplement);
+    inputs.SupplementText = std::string(addOn);
+    return {};
+}
+
+RowRead OneRow::Next(Row& row) {
+    if (m_given) {
+        return RowRead::End;
+    }
+    m_given = true;
+    row = {};
+    row.number = 1;
+    row.values = m_values;
+    return RowRead::Row;
+}
+
 RowReader::RowReader(std::istream& in, RowSource source, RowValues defaults)
     : m_reader(in, source.form == RowForm::Numbers ? '+' : source.separator)
     , m_source(std::move(source))
@@ -114,6 +159,9 @@ std::string RowReader::ReadHeader() {
 }
 
 RowRead RowReader::Next(Row& row) {
+    if (m_stopped) {
+        return RowRead::Stop;
+    }
     for (;;) {
         const CsvRead read = m_reader.Next(m_fields);
         if (read == CsvRead::End) {
@@ -121,6 +169,7 @@ RowRead RowReader::Next(Row& row) {
         }
         if (read == CsvRead::Unclosed || read == CsvRead::Unreadable || read == CsvRead::Stopped) {
             m_problem = m_reader.Problem();
+            m_stopped = true;
             return RowRead::Stop;
         }
         if (read == CsvRead::Record && IsBlank(m_fields)) {

@@ -64,9 +64,32 @@ struct RowSource {
     const std::atomic<int>* stop = nullptr; // ends a record being read once it holds a signal
 };
 
+// Where rows come from, one at a time.
+class Rows {
+public:
+    virtual ~Rows() = default;
+    virtual RowRead Next(Row& row) = 0;
+    // Why the rows stopped; empty unless Next gave Stop.
+    virtual const std::string& Problem() const = 0;
+};
+
+// One row: a number given on the command line.
+class OneRow final : public Rows {
+public:
+    explicit OneRow(RowValues values)
+        : m_values(std::move(values)) {}
+    RowRead Next(Row& row) override;
+    const std::string& Problem() const override { return m_problem; }
+
+private:
+    RowValues m_values;
+    bool m_given = false;
+    std::string m_problem;
+};
+
 // Reads rows one at a time, never going back in the input, so that a pipe reads as a file does;
 // holds one record of bounded size.
-class RowReader {
+class RowReader final : public Rows {
 public:
     RowReader(std::istream& in, RowSource source, RowValues defaults);
 
@@ -78,10 +101,8 @@ public:
     // The header's fields that name no column the command takes, each quoted: "'price'".
     const std::vector<std::string>& Ignored() const { return m_ignored; }
 
-    RowRead Next(Row& row);
-
-    // Why the rows stopped; empty unless Next gave Stop.
-    const std::string& Problem() const { return m_problem; }
+    RowRead Next(Row& row) override;
+    const std::string& Problem() const override { return m_problem; }
 
 private:
     std::string ReadValues(const std::vector<std::string>& fields, RowValues& values) const;
@@ -94,8 +115,22 @@ private:
     std::vector<std::string> m_ignored;
     std::vector<std::string> m_fields;
     long m_rows = 0;
+    bool m_stopped = false;
     std::string m_problem;
 };
+
+// How messages name the rows' input: "the CSV file \"labels.csv\"", "the numbers on standard
+// input" for "-".
+std::string InputName(RowForm form, std::string_view input);
+
+// The warning for a header's columns that the command does not use; empty when there are none.
+std::string IgnoredColumnsWarning(const RowReader& reader, RowForm form, std::string_view input,
+                                  std::string_view command);
+
+// A number as NUMBER or a list's line gives it, with an optional + and add-on: the number and
+// add-on set in the inputs (the add-on's kind as AddOnKind tells it); why not when it holds more
+// than one +.
+std::string TakeNumber(std::string_view text, MakeInputs& inputs);
 
 // A list line's add-on or a sup cell without its kind: its digits tell, 2 or fewer a 2-digit
 // add-on, more a 5-digit one; the kind a command gives every row wins.

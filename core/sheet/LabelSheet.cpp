@@ -3,7 +3,6 @@
 #include "config/BuildConfig.h"
 #include "drawing/DrawGraphic.h"
 #include "drawing/GlyphOutline.h"
-#include "encoding/CleanDigits.h"
 #include "encoding/PointSize.h"
 #include "exports/ExportRequest.h"
 #include "fonts/BarModule.h"
@@ -174,8 +173,9 @@ struct LabelFrame {
     double textDescent = 0;
 };
 
-struct Row {
-    LabelRecord record;
+// A row and the labels it takes.
+struct Labels {
+    rows::Row row;
     int copies = 1;
 };
 
@@ -208,16 +208,16 @@ public:
 
     // Prints a row's labels, or leaves them blank and reports why; the request's refusal of a
     // size that does not fit ends the run with its message.
-    std::string Add(const Row& row) {
+    std::string Add(const Labels& labels) {
         ++m_result.rows;
         const LabelPlace first = Place();
-        std::string why;
+        rows::RowRefusal why;
         std::string drawing;
         int pointSize = 0;
-        if (std::string refusal = Draw(row.record, drawing, pointSize, why); !refusal.empty()) {
+        if (std::string refusal = Draw(labels.row, drawing, pointSize, why); !refusal.empty()) {
             return refusal;
         }
-        for (int copy = 0; copy < row.copies; ++copy) {
+        for (int copy = 0; copy < labels.copies; ++copy) {
             if (Stopping()) {
                 m_stoppedAt = Place();
                 return {};
@@ -225,7 +225,7 @@ public:
             if (!BeginLabel()) {
                 return {};
             }
-            if (why.empty()) {
+            if (!why) {
                 const double left = LabelLeft(m_position);
                 const double bottom = LabelBottom(m_position);
                 m_content += "q 1 0 0 1 " + Decimal(left, 3) + ' ' + Decimal(bottom, 3) + " cm\n";
@@ -235,11 +235,11 @@ public:
             }
             ++m_position;
         }
-        if (why.empty()) {
-            m_report.Printed(row.record, first, row.copies, pointSize);
+        if (!why) {
+            m_report.Printed(labels.row, first, labels.copies, pointSize);
         } else {
             ++m_result.blankRows;
-            m_report.LeftBlank(row.record, first, row.copies, why);
+            m_report.LeftBlank(labels.row, first, labels.copies, why);
         }
         return {};
     }
@@ -378,36 +378,27 @@ private:
 
     // The label's drawing from its bottom-left corner, or why it stays blank; a refusal of the
     // whole run is returned.
-    std::string Draw(const LabelRecord& record, std::string& drawing, int& pointSize,
-                     std::string& why) {
-        if (!record.problem.empty()) {
-            why = record.problem;
+    std::string Draw(const rows::Row& row, std::string& drawing, int& pointSize,
+                     rows::RowRefusal& why) {
+        if (row.refusal) {
+            why = row.refusal;
             return {};
         }
-        MakeInputs inputs = m_request.symbol;
-        inputs.NumberText = record.number;
-        if (!record.addOn.empty()) {
-            inputs.SupplementText = record.addOn;
-            if (inputs.Supplement == SupplementKind::None) {
-                inputs.Supplement = CleanDigits(record.addOn).size() == 2
-                                        ? SupplementKind::TwoDigit
-                                        : SupplementKind::FiveDigit;
-            }
-        }
-        const MakeResult made = MakeBarCode(inputs);
+        const rows::RowValues& values = row.values;
+        const MakeResult made = MakeBarCode(values.inputs);
         if (!made.Made) {
-            why = SingleLine(made.ErrorMessage);
+            why.make = made.Refused;
             return {};
         }
         std::string text;
         double textSize = 0;
-        if (m_font != nullptr && !record.text.empty() &&
-            !(why = SetText(record.text, text, textSize)).empty()) {
+        if (m_font != nullptr && !values.text.empty() &&
+            !(why.problem = SetText(values.text, text, textSize)).empty()) {
             return {};
         }
         std::optional<BarCode> barCode;
-        if (std::string refusal =
-                Fit(made, inputs.Supplement != SupplementKind::None, barCode, why);
+        if (std::string refusal = Fit(made, values.inputs.Supplement != SupplementKind::None,
+                                      values.barWidthReduction, barCode, why.problem);
             !refusal.empty() || !barCode) {
             return refusal;
         }
@@ -427,7 +418,7 @@ private:
             const GlyphForms::Form* form =
                 m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
-                why = error.message();
+                why.problem = error.message();
                 return {};
             }
             if (form->object != 0) {
@@ -507,11 +498,12 @@ private:
 
     // The bar code at a point size, with the box of its ink and quiet zones; nothing when it
     // cannot be planned at that size. error is set when a glyph cannot be read.
-    std::optional<BarCode> At(const MakeResult& made, bool addOn, int pointSize,
+    std::optional<BarCode> At(const MakeResult& made, bool addOn,
+                              const sizes::BarWidthReduction& reduction, int pointSize,
                               formats::OutputError& error) {
         drawing::GraphicInputs inputs = exports::GraphicInputsFor(made, PlanResolution);
         inputs.pointSize = pointSize;
-        inputs.barWidthReduction = m_request.barWidthReduction;
+        inputs.barWidthReduction = reduction;
         BarCode barCode;
         barCode.pointSize = pointSize;
         barCode.plan = drawing::PlanGraphic(inputs);
@@ -565,24 +557,24 @@ private:
 
     // The bar code at the request's point size, or at the largest that fits; nothing, with why,
     // when none fits. Returns the refusal of the run when the size may not shrink.
-    std::string Fit(const MakeResult& made, bool addOn, std::optional<BarCode>& fitted,
-                    std::string& why) {
+    std::string Fit(const MakeResult& made, bool addOn, const sizes::BarWidthReduction& reduction,
+                    std::optional<BarCode>& fitted, std::string& why) {
         const int asked = made.PointSizeValue;
         formats::OutputError error;
-        std::optional<BarCode> barCode = At(made, addOn, asked, error);
+        std::optional<BarCode> barCode = At(made, addOn, reduction, asked, error);
         if (barCode && Fits(*barCode)) {
             fitted = std::move(barCode);
             Used(asked);
             return {};
         }
-        if (!barCode && !At(made, addOn, 1, error)) {
+        if (!barCode && !At(made, addOn, reduction, 1, error)) {
             why = error.message(); // not a size too large: the font or a glyph is unreadable
             return {};
         }
         // The box grows with the point size, so the largest that fits is found by halving;
         // the last row's size is tried first, since rows of one run mostly share it.
         const auto fitsAt = [&](int size) -> std::optional<BarCode> {
-            std::optional<BarCode> candidate = At(made, addOn, size, error);
+            std::optional<BarCode> candidate = At(made, addOn, reduction, size, error);
             return candidate && Fits(*candidate) ? candidate : std::nullopt;
         };
         int fits = 0;
@@ -617,8 +609,8 @@ private:
             // Under 80 % of the standard module, scanners start to miss; the lowest bars keep
             // the most width on a short label, since the bar code scales as a whole.
             const double magnification = sizes::Magnification(fitted->module() / 72 * 25.4);
-            const bool narrow = magnification < sizes::LeastMagnification &&
-                                m_request.symbol.Height != BarHeight::A;
+            const bool narrow =
+                magnification < sizes::LeastMagnification && made.Height != BarHeight::A;
             m_report.Notice(doesNotFit + ": set at " + std::to_string(fits) + ", bar modules " +
                             Decimal(fitted->module() / 72, 4) + " in wide" +
                             (narrow ? " (" + Decimal(magnification * 100, 0) +
@@ -667,6 +659,16 @@ SheetResult Failed(SheetFailure failure, std::string message) {
 }
 
 } // namespace
+
+std::span<const rows::Column> SheetColumns() {
+    static constexpr std::array<rows::Column, 8> Columns = {
+        rows::Column::Type,      rows::Column::Number,
+        rows::Column::SupKind,   rows::Column::Sup,
+        rows::Column::Height,    rows::Column::Hr,
+        rows::Column::PointSize, rows::Column::BarWidthReduction,
+    };
+    return Columns;
+}
 
 std::optional<PageOffset> ParseOffset(std::string_view text) {
     // Millimetres, or a length in another unit.
@@ -753,7 +755,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     return {};
 }
 
-SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report,
+SheetResult WriteLabelSheets(const SheetRequest& request, rows::Rows& rows, SheetReport& report,
                              files::AtomicFile* companion) {
     // Whatever ends the run before the commit gives up the companion too.
     const struct Neither {
@@ -821,28 +823,28 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
                 row);
         };
         // A signal ends a read of standard input early, as if the list were over.
-        const auto readRow = [&](Row& row) {
-            const RowRead read = rows.Next(row.record);
-            return signalled() != 0 ? RowRead::Stop : read;
+        const auto readRow = [&](Labels& labels) {
+            const rows::RowRead read = rows.Next(labels.row);
+            return signalled() != 0 ? rows::RowRead::Stop : read;
         };
 
-        Row row;
+        Labels row;
         if (signalled() != 0) {
             return stoppedAt(SheetFailure::Stopped, {}, 1);
         }
-        RowRead read = readRow(row);
+        rows::RowRead read = readRow(row);
         if (signalled() != 0) {
             return stoppedAt(SheetFailure::Stopped, {}, 1);
         }
-        if (read == RowRead::Stop) {
+        if (read == rows::RowRead::Stop) {
             return readStopped();
         }
-        if (read == RowRead::End) {
+        if (read == rows::RowRead::End) {
             return Failed(SheetFailure::Rows, "the list has no numbers to print");
         }
-        Row following;
+        Labels following;
         read = readRow(following);
-        const bool single = read == RowRead::End;
+        const bool single = read == rows::RowRead::End;
         const int copies =
             request.copies.value_or(single ? stock.perSheet() - (request.startAt - 1) : 1);
         if (single) {
@@ -868,11 +870,11 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             if (writer.StoppedAt()) {
                 return stoppedAt(SheetFailure::Stopped, {}, number);
             }
-            if (read == RowRead::Stop) {
+            if (read == rows::RowRead::Stop) {
                 return signalled() != 0 ? stoppedAt(SheetFailure::Stopped, {}, number + 1)
                                         : readStopped();
             }
-            if (read == RowRead::End) {
+            if (read == rows::RowRead::End) {
                 break;
             }
             row = std::move(following);

@@ -10,11 +10,11 @@
 namespace stripewell {
 namespace {
 
-using sheet::LabelRecord;
 using sheet::SheetFailure;
 using sheet::SheetRequest;
 using sheet::SheetResult;
 using testing::GreyPage;
+using testing::LabelRecord;
 using testing::PixelRect;
 
 constexpr std::uint8_t Ink = 200; // darker than this is ink, the smoothed edges included
@@ -213,7 +213,7 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
         request.textLine = c.text;
         testing::ListRows rows(records);
         testing::RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
         ASSERT_EQ(result.labels, perSheet);
         ASSERT_EQ(result.sheets, 1);
@@ -253,7 +253,7 @@ TEST(LabelSheetRender, SkippedAndBadLabelsStayBlank) {
     request.symbol.Height = BarHeight::C;
     testing::ListRows rows(records);
     testing::RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
     EXPECT_EQ(result.sheets, 2);
     EXPECT_EQ(result.labels, 11);
@@ -313,7 +313,8 @@ TEST(LabelSheetRender, OutlinesLieWhereTheStockSaysMovedByTheOffset) {
             request.symbol.Height = BarHeight::A;
             testing::ListRows rows(testing::Records(testing::UpcANumbers(1)));
             testing::RecordingReport report;
-            ASSERT_EQ(sheet::WriteLabelSheets(request, rows, report).failure, SheetFailure::None);
+            ASSERT_EQ(sheet::WriteLabelSheets(request, rows.For(request), report).failure,
+                      SheetFailure::None);
             const GreyPage page = testing::RenderPage(request.file, 1, Dpi);
             ASSERT_EQ(page.error, "");
 

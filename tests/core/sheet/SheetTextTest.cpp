@@ -170,7 +170,7 @@ formats::Bitmap LabelText(const std::string& text, const std::string& font,
     request.copies = 1;
     testing::ListRows rows(testing::Records(testing::UpcANumbers(1), {text}));
     testing::RecordingReport report;
-    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     EXPECT_EQ(result.failure, sheet::SheetFailure::None) << result.message;
     EXPECT_EQ(report.printed.size(), 1u);
     notices = report.notices;
@@ -230,7 +230,7 @@ TEST(LabelSheetText, ACharacterNoFontHasLeavesItsLabelBlank) {
     request.copies = 1;
     testing::ListRows rows(testing::Records(testing::UpcANumbers(2), {"Widget", "x\xCD\xB8"}));
     testing::RecordingReport report;
-    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, sheet::SheetFailure::None) << result.message;
     ASSERT_EQ(report.blank.size(), 1u);
     EXPECT_EQ(report.blank[0].row, 2);

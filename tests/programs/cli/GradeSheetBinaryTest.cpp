@@ -479,8 +479,8 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
         << run.err;
     EXPECT_EQ(testing::FileText(report), "row,number,sheet,label,copies,point_size,error\n"
                                          "1,71234567890,1,1,1,32,\n"
-                                         "2,12345,1,2,1,,\"Error, UPC-A must be 11 or 12 digits "
-                                         "long\"\n"
+                                         "2,12345,1,2,1,,\"a UPC-A number has 11 digits, 12 "
+                                         "with its check digit, and 5 digits were given\"\n"
                                          "3,036000291452,1,3,1,32,\n");
 
     constexpr int Dpi = 600;
@@ -591,7 +591,9 @@ TEST(CliGradeSheet, TheReportHoldsNoControlCharacters) {
                   replaced +
                   ",1,1,1,48,\n"
                   "2," +
-                  replaced + "[2J123,1,2,1,,\"Error, UPC-A must be 11 or 12 digits long\"\n" +
+                  replaced +
+                  "[2J123,1,2,1,,\"a UPC-A number has 11 digits, 12 with its check digit, and 4 "
+                  "digits were given\"\n" +
                   "3,03600029145,1,3,1,48,\n");
     EXPECT_TRUE(
         Lines(report, 4, 1).starts_with("4,71234567890,1,4,1,,\"the text '" + replaced + "[2JWWW"))

@@ -333,18 +333,36 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
         return report;
     }
     if (picture.statesResolution()) {
-        report.dotsPerInch = std::sqrt(picture.dotsPerInchX * picture.dotsPerInchY);
-        report.apertureMm = options.apertureMm.value_or(UpcApertureMm);
+        report.statedDotsPerInch = std::sqrt(picture.dotsPerInchX * picture.dotsPerInchY);
+        // As the report rounds it: 787402 pixels a metre are 20000.01 dpi.
+        const auto usable = [](double dpi) {
+            return std::round(dpi) >= LeastDotsPerInch && std::round(dpi) <= MostDotsPerInch;
+        };
+        if (usable(picture.dotsPerInchX) && usable(picture.dotsPerInchY)) {
+            report.dotsPerInch = report.statedDotsPerInch;
+            report.apertureMm = options.apertureMm.value_or(UpcApertureMm);
+        }
     }
     if (options.apertureMm && !(*options.apertureMm > 0 && *options.apertureMm <= 2)) {
         report.error = output::OutputError("The aperture must be over 0 and at most 2 mm");
         return report;
     }
-    if (options.apertureMm && !picture.statesResolution()) {
+    if (options.apertureMm && report.dotsPerInch == 0) {
         report.error = output::OutputError(
-            "The picture \"" + name +
-            "\" states no resolution, so an aperture in millimetres cannot be used; without one "
-            "the aperture is half a module");
+            "The picture \"" + name + "\" states " +
+            (picture.statesResolution() ? UnusableResolution(report) : "no resolution") +
+            ", so an aperture in millimetres cannot be used; without one the aperture is half a "
+            "module");
+        return report;
+    }
+    if (const double pixels = report.apertureMm / MillimetresPerInch * report.dotsPerInch;
+        pixels > std::min(picture.width, picture.height)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The aperture, %.3f mm, is %.0f pixels wide at the %.0f dpi the picture "
+                      "states: wider than the picture, %d by %d pixels",
+                      report.apertureMm, pixels, report.dotsPerInch, picture.width, picture.height);
+        report.error = output::OutputError(text);
         return report;
     }
     for (const LocatedSymbol& located : LocateSymbols(picture)) {
@@ -364,6 +382,18 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
 
 GradeReport GradePictureFile(const std::string& path, const GradeOptions& options) {
     return GradePicture(output::ReadPicture(path), options, path);
+}
+
+std::string UnusableResolution(const GradeReport& report) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  report.statedDotsPerInch < 1000
+                      ? "%.4g dpi, which no printer or scanner gives (a picture to grade states "
+                        "%.0f to %.0f dpi)"
+                      : "%.0f dpi, which no printer or scanner gives (a picture to grade states "
+                        "%.0f to %.0f dpi)",
+                  report.statedDotsPerInch, LeastDotsPerInch, MostDotsPerInch);
+    return text;
 }
 
 std::string GradeNotation(double grade, const GradeReport& report) {

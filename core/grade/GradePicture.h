@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grade/GradeLimits.h"
 #include "grade/ReferenceDecode.h"
 #include "grade/ScanLine.h"
 #include "grade/ScanProfile.h"
@@ -50,8 +51,9 @@ struct GradeReport {
     std::string file;
     int width = 0;
     int height = 0;
-    double dotsPerInch = 0; // as the picture's header states it; 0 when it states none
-    double apertureMm = 0;  // 0 when the aperture is half a module, for want of a resolution
+    double statedDotsPerInch = 0; // as the picture's header states it; 0 when it states none
+    double dotsPerInch = 0;       // the stated one, when it is one a picture may state; else 0
+    double apertureMm = 0;        // 0 when the aperture is half a module, for want of a resolution
     GradeOptions options;
     std::vector<GradedSymbol> symbols;
     double grade = 0; // the lowest of the symbols' grades
@@ -66,6 +68,10 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
 
 // The same for a PNG, BMP, GIF or JPEG file.
 GradeReport GradePictureFile(const std::string& path, const GradeOptions& options);
+
+// What the report says of a resolution the picture states but cannot be used: "0.0254 dpi, which
+// no printer or scanner gives (...)".
+std::string UnusableResolution(const GradeReport& report);
 
 // As verifiers print it: the grade to a tenth, the aperture in thousandths of an inch and the
 // wavelength in nanometres, "3.4/06/670"; the aperture is "0.5X" when it is half a module.

@@ -40,6 +40,10 @@ std::string ApertureText(const GradeReport& report) {
                Fixed(report.dotsPerInch, 0) + " dpi" + (gs1 ? " (GS1's 06 for UPC symbols)" : "") +
                ".";
     }
+    if (report.statedDotsPerInch > 0) {
+        return "Aperture half a module: the picture states " + UnusableResolution(report) +
+               ", so its resolution is not used.";
+    }
     return "Aperture half a module: the picture states no resolution, so no aperture in "
            "millimetres can be used.";
 }
@@ -199,6 +203,9 @@ std::string GradeReportJson(const GradeReport& report) {
     json["notation"] = GradeNotation(report.grade, report);
     json["dots_per_inch"] =
         report.dotsPerInch > 0 ? Rounded(report.dotsPerInch, 2) : nlohmann::ordered_json();
+    json["stated_dots_per_inch"] = report.statedDotsPerInch > 0
+                                       ? Rounded(report.statedDotsPerInch, 4)
+                                       : nlohmann::ordered_json();
     json["aperture_mm"] =
         report.apertureMm > 0 ? Rounded(report.apertureMm, 4) : nlohmann::ordered_json();
     json["reflectance"] = {{"black", report.options.reflectance.black},

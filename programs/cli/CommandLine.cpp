@@ -6,6 +6,7 @@
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "encoding/Types.h"
+#include "grade/GradeLimits.h"
 #include "output/ExportSettings.h"
 #include "output/LabelStock.h"
 #include "output/ModuleWidth.h"
@@ -127,7 +128,8 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "It prints the report, with each line's values and grades, and exits 1 when the grade is "
      "under --min-grade or no symbol is found. A picture has no light of its own: its pixels "
      "stand for reflectances from --reflectance-min (black) to --reflectance-max (white), and "
-     "an aperture in millimetres needs the resolution its header states.",
+     "an aperture in millimetres needs the resolution its header states; a resolution no "
+     "printer or scanner gives (under {least-dpi} or over {most-dpi} dpi) is not used.",
      "stripewell-cli grade label.png\n"
      "stripewell-cli grade --min-grade B --plot profile.svg label.png\n"
      "stripewell-cli grade --json --lines 20 label.png"},
@@ -238,7 +240,7 @@ struct Placeholder {
 };
 
 // clang-format off
-const std::array<Placeholder, 24> Placeholders = {{
+const std::array<Placeholder, 26> Placeholders = {{
     {"types", [] { return Choices(SymbolTypeTable); }},
     {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
     {"heights", [] { return Choices(BarHeightTable); }},
@@ -283,6 +285,8 @@ const std::array<Placeholder, 24> Placeholders = {{
          }
          return ListOf(numbers, ", ");
      }},
+    {"least-dpi", [] { return std::to_string(std::lround(grade::LeastDotsPerInch)); }},
+    {"most-dpi", [] { return std::to_string(std::lround(grade::MostDotsPerInch)); }},
     {"sheet-report-columns", [] { return ListOf(SheetReport, " and "); }},
     {"sheet-report-example", [] { return "-o labels.pdf writes " + DefaultSheetReport("labels.pdf"); }},
 }};

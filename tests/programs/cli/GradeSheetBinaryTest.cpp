@@ -7,11 +7,13 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // grade, sheet and --bar-width-reduction through the real binary.
@@ -233,6 +235,73 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
             EXPECT_EQ(run.out, "");
             EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
         }
+    }
+}
+
+// The file's bytes with count bytes from at replaced by value, least significant first (a BMP's
+// order) or most (a PNG's).
+void Patch(const fs::path& file, std::size_t at, std::uint64_t value, int count, bool little) {
+    std::string bytes = testing::FileText(file);
+    ASSERT_LE(at + static_cast<std::size_t>(count), bytes.size());
+    for (int i = 0; i < count; ++i) {
+        const int shift = 8 * (little ? i : count - 1 - i);
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xff);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+// A header may state any resolution: our export's BMP with 1 and 2^31 - 1 pixels a metre, and its
+// PNG with 2^32 - 1, are graded as pictures that state none, and the report says why.
+TEST(CliGradeSheet, GradeDoesNotUseAResolutionNoPrinterOrScannerGives) {
+    const testing::TempDir folder;
+    const fs::path bmp = Exported(folder.path(), "label", {"--format", "bmp"});
+    const fs::path png = Exported(folder.path(), "label", {});
+    ASSERT_FALSE(bmp.empty());
+    ASSERT_FALSE(png.empty());
+    const std::string pngBytes = testing::FileText(png);
+    const std::size_t phys = pngBytes.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    const struct {
+        const fs::path& picture;
+        std::uint64_t perMetre;
+        const char* stated;
+    } cases[] = {
+        {bmp, 1, "0.0254"},
+        {bmp, 2147483647, "54546085"},
+        {png, 4294967295, "109092169"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perMetre);
+        const fs::path file = folder.path() / ("stated" + c.picture.extension().string());
+        fs::copy_file(c.picture, file, fs::copy_options::overwrite_existing);
+        if (c.picture == bmp) {
+            Patch(file, 38, c.perMetre, 4, true); // biXPelsPerMeter and biYPelsPerMeter
+            Patch(file, 42, c.perMetre, 4, true);
+        } else {
+            Patch(file, phys + 4, c.perMetre, 4, false);
+            Patch(file, phys + 8, c.perMetre, 4, false);
+            const std::string chunk = testing::FileText(file).substr(phys, 13);
+            Patch(file, phys + 13, Crc32(chunk), 4, false);
+        }
+        const auto run = RunProcess(STRIPEWELL_CLI, {"grade", file.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.out, 0, 2),
+                  "Grade of \"" + file.string() + "\": 4.0/0.5X/670 (A)\n" +
+                      "Aperture half a module: the picture states " + c.stated +
+                      " dpi, which no printer or scanner gives (a picture to grade states 20 to "
+                      "20000 dpi), so its resolution is not used.\n")
+            << run.err;
     }
 }
 

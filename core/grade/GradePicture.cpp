@@ -147,27 +147,34 @@ double MeanOf(const std::vector<double>& values) {
 }
 
 // ZXing-cpp reads along the picture's rows or columns, and a label stuck on askew has its bars
-// at a slant to them. The symbol's edges on the first and the last row ZXing-cpp read (down
-// from the first) give the slant, and the frame turns square to the bars, so that the scan lines
-// cross them as a verifier's do and the bars are followed along their length.
-SymbolFrame SquareToBars(const output::GreyPicture& picture, const SymbolFrame& frame,
-                         const Vector2& down, const Aperture& aperture,
-                         const ReflectanceScale& scale, const LineExpectation& expected,
-                         double before, double after) {
-    const double t = std::round(Dot(down, frame.across));
-    if (std::abs(t) < 4 * expected.module) {
-        return frame; // too near each other to tell a slant
+// at a slant to them. The symbol's edges on lines ever farther above and below one the reference
+// decode read, each looked for where the slant so far puts it, give the slant, and the frame
+// turns square to the bars, so that the scan lines cross them as a verifier's do and the bars
+// are followed along their length.
+SymbolFrame SquareToBars(const LineGrader& grader, const SymbolFrame& frame,
+                         const ScanLineGrade& found, LineExpectation expected, double before,
+                         double after) {
+    const double x = found.module;
+    const double centre = MeanOf(found.edges);
+    double slope = 0; // along, a pixel across
+    for (double reach = 8 * x; reach < 200 * x; reach *= 2) {
+        double farthest = 0;
+        double shift = 0;
+        for (const double side : {-1.0, 1.0}) {
+            const double t = std::round(found.t + side * reach);
+            expected.firstBar = found.edges.front() + slope * (t - found.t);
+            expected.module = x;
+            const ScanLineGrade line = grader.Grade(expected, before, after, t);
+            if (!line.digits.empty() && std::abs(t - found.t) > std::abs(farthest)) {
+                farthest = t - found.t;
+                shift = MeanOf(line.edges) - centre;
+            }
+        }
+        if (farthest == 0) {
+            break; // past the bars' ends
+        }
+        slope = shift / farthest;
     }
-    const ReflectanceView view(picture, frame, scale);
-    const LineGrader grader(view, aperture);
-    LineExpectation last = expected;
-    last.firstBar = Dot(down, frame.along) - 0.5;
-    const ScanLineGrade a = grader.Grade(expected, before, after, 0);
-    const ScanLineGrade b = grader.Grade(last, before, after, t);
-    if (a.digits.empty() || b.digits.empty()) {
-        return frame;
-    }
-    const double slope = (MeanOf(b.edges) - MeanOf(a.edges)) / t;
     if (std::abs(slope) < 1e-3) {
         return frame; // within a pixel over a thousand: square enough
     }
@@ -215,20 +222,30 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
 
     const Vector2 down{located.bottomLeft.x - located.topLeft.x,
                        located.bottomLeft.y - located.topLeft.y};
-    symbol.frame = SquareToBars(picture, symbol.frame, down, aperture, options.reflectance, main,
-                                mainBefore, mainAfter);
+    // A line the locating decoder read, and the lines a module or more above and below it.
+    const auto candidates = [&](const SymbolFrame& frame) {
+        const double middle = std::round(Dot(down, frame.across) / 2);
+        std::vector<double> ts = {middle};
+        for (int k = 1; k <= 6; ++k) {
+            ts.push_back(std::round(middle - k * module));
+            ts.push_back(std::round(middle + k * module));
+        }
+        return ts;
+    };
+    {
+        const ReflectanceView view(picture, symbol.frame, options.reflectance);
+        const LineGrader grader(view, aperture);
+        const auto found = FirstDecoded(grader, main, mainBefore, mainAfter,
+                                        candidates(symbol.frame), symbol.main.failure);
+        if (found) {
+            symbol.frame = SquareToBars(grader, symbol.frame, *found, main, mainBefore, mainAfter);
+        }
+    }
     const ReflectanceView view(picture, symbol.frame, options.reflectance);
     const LineGrader grader(view, aperture);
-
-    // A line the locating decoder read, and the lines a module or more above and below it.
-    const double middle =
-        std::round((down.x * symbol.frame.across.x + down.y * symbol.frame.across.y) / 2);
-    std::vector<double> ts = {middle};
-    for (int k = 1; k <= 6; ++k) {
-        ts.push_back(std::round(middle - k * module));
-        ts.push_back(std::round(middle + k * module));
-    }
-    const auto first = FirstDecoded(grader, main, mainBefore, mainAfter, ts, symbol.main.failure);
+    symbol.main.failure.clear();
+    const auto first = FirstDecoded(grader, main, mainBefore, mainAfter, candidates(symbol.frame),
+                                    symbol.main.failure);
     if (!first) {
         symbol.main.failure = "the reference decode reads no " + located.format +
                               " symbol where it was found: " + symbol.main.failure;

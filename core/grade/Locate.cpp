@@ -1,6 +1,7 @@
 #include "grade/Locate.h"
 
-#include <ZXing/ReadBarcode.h>
+#include "output/ZxingScan.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,43 +11,14 @@ namespace stripewell::grade {
 namespace {
 
 std::vector<LocatedSymbol> Read(const output::GreyPicture& picture, bool harder) {
-    using ZXing::BarcodeFormat;
-    ZXing::DecodeHints hints;
-    hints.setFormats(BarcodeFormat::UPCA | BarcodeFormat::UPCE)
-        .setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read)
-        .setTryRotate(true)
-        .setTryHarder(harder)    // every row instead of a few: far slower on large pictures
-        .setTryDownscale(false); // Debian's 1.4 aborts on large pictures when it downscales
-    const ZXing::ImageView image(picture.pixels.data(), picture.width, picture.height,
-                                 ZXing::ImageFormat::Lum);
     std::vector<LocatedSymbol> symbols;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(image, hints)) {
-        LocatedSymbol symbol;
-        symbol.format = ZXing::ToString(result.format());
-        const std::string text = result.text();
-        const auto space = text.find(' ');
-        symbol.digits = text.substr(0, space);
-        symbol.addOn = space == std::string::npos ? "" : text.substr(space + 1);
-        const ZXing::Position& at = result.position();
-        symbol.topLeft = {static_cast<double>(at.topLeft().x), static_cast<double>(at.topLeft().y)};
-        symbol.topRight = {static_cast<double>(at.topRight().x),
-                           static_cast<double>(at.topRight().y)};
-        symbol.bottomLeft = {static_cast<double>(at.bottomLeft().x),
-                             static_cast<double>(at.bottomLeft().y)};
-        // The symbol may come alone beside the reading joined to its add-on: the same digits
-        // starting within the symbol's length of each other.
-        const double length =
-            std::hypot(symbol.topRight.x - symbol.topLeft.x, symbol.topRight.y - symbol.topLeft.y);
-        const auto same = [&](const LocatedSymbol& s) {
-            return s.digits == symbol.digits && std::hypot(s.topLeft.x - symbol.topLeft.x,
-                                                           s.topLeft.y - symbol.topLeft.y) < length;
+    for (const output::ZxingSymbol& read : output::ReadWithZxing(
+             picture.pixels.data(), picture.width, picture.height, {.harder = harder})) {
+        const auto point = [](output::ZxingSymbol::Point p) {
+            return Vector2{static_cast<double>(p.x), static_cast<double>(p.y)};
         };
-        const auto known = std::find_if(symbols.begin(), symbols.end(), same);
-        if (known == symbols.end()) {
-            symbols.push_back(std::move(symbol));
-        } else if (known->addOn.empty() && !symbol.addOn.empty()) {
-            *known = std::move(symbol);
-        }
+        symbols.push_back({read.format, read.digits, read.addOn, point(read.topLeft),
+                           point(read.topRight), point(read.bottomLeft)});
     }
     return symbols;
 }

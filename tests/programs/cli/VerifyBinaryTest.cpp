@@ -11,6 +11,8 @@
 #include <QTransform>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -127,6 +129,67 @@ TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
                 "\n");
         EXPECT_EQ(run.err, "");
     }
+}
+
+// Two symbols of the same digits, side by side or one above the other, as a sheet of labels
+// shows them: both are read, where ZXing-cpp 1.4 aborted when it compared the second with the
+// first; zbar gives the same digits once, and that is no disagreement. Two different symbols
+// are read as well.
+TEST(CliVerify, ReadsEverySymbolOfAPictureTheSameOrNot) {
+    const testing::TempDir folder;
+    const output::Bitmap a =
+        output::DrawGraphic(
+            testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "71234567890",
+                                                  SupplementKind::FiveDigit, "54495"),
+                                  output::ExportResolution::Dpi300))
+            .picture;
+    const output::Bitmap b =
+        output::DrawGraphic(testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "03600029145"),
+                                                  output::ExportResolution::Dpi300))
+            .picture;
+    const std::string same = "UPC-A 712345678904 54495\n";
+    const struct {
+        const char* name;
+        output::Bitmap picture;
+        std::string out;
+    } cases[] = {
+        {"beside", testing::Beside(a, a), same + same},
+        {"above", testing::Above(a, a), same + same},
+        {"different", testing::Beside(a, b), "UPC-A 036000291452\n" + same},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (folder.path() / (std::string(c.name) + ".png")).string();
+        ASSERT_FALSE(output::WritePicture(c.picture, output::PictureFormat::Png, 300, file));
+        const auto run = RunProcess(STRIPEWELL_CLI, {"verify", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> lines = testing::Lines(run.out);
+        std::sort(lines.begin(), lines.end());
+        std::string sorted;
+        for (const std::string& line : lines) {
+            sorted += line + "\n";
+        }
+        EXPECT_EQ(sorted, c.out);
+        EXPECT_EQ(WithoutMagnificationWarnings(run.err), "");
+    }
+}
+
+// The fuzz target's seeds, among them pictures on which ZXing-cpp 1.4 asserted: verify and grade
+// end each with a report or a message of ours, never an abort.
+TEST(CliVerify, NoPictureAbortsVerifyOrGrade) {
+    std::size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GRADE_FUZZ_SEEDS)) {
+        ++seeds;
+        for (const char* command : {"verify", "grade"}) {
+            SCOPED_TRACE(std::string(command) + " " + entry.path().filename().string());
+            const auto run = RunProcess(STRIPEWELL_CLI, {command, entry.path().string()});
+            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << run.err;
+            for (const std::string& line : testing::Lines(run.err)) {
+                EXPECT_TRUE(line.starts_with("stripewell-cli: ")) << line;
+            }
+        }
+    }
+    EXPECT_GE(seeds, 3u);
 }
 
 // A file that cannot be read gives its reason and exit code 1, whatever the reader met: never an

@@ -191,27 +191,30 @@ std::string GradeReportText(const GradeReport& report) {
     return out;
 }
 
-std::string GradeReportJson(const GradeReport& report) {
+std::string GradeReportJson(const GradeReport& report, int exit, const std::string& failure) {
     nlohmann::ordered_json json;
-    json["file"] = report.file;
-    if (report.error) {
-        json["error"] = report.error.message();
-        return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-    json["grade"] = Rounded(report.grade, 1);
-    json["letter"] = std::string(1, LetterOfMean(report.grade));
-    json["notation"] = GradeNotation(report.grade, report);
-    json["dots_per_inch"] =
-        report.dotsPerInch > 0 ? Rounded(report.dotsPerInch, 2) : nlohmann::ordered_json();
-    json["stated_dots_per_inch"] = report.statedDotsPerInch > 0
-                                       ? Rounded(report.statedDotsPerInch, 4)
-                                       : nlohmann::ordered_json();
-    json["aperture_mm"] =
-        report.apertureMm > 0 ? Rounded(report.apertureMm, 4) : nlohmann::ordered_json();
-    json["reflectance"] = {{"black", report.options.reflectance.black},
-                           {"white", report.options.reflectance.white},
-                           {"calibrated", report.options.reflectance != ReflectanceScale{}}};
-    json["wavelength_nm"] = report.options.wavelengthNm;
+    const auto text = [](const std::string& value) {
+        return value.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(value);
+    };
+    json["file"] = text(report.file);
+    json["exit"] = exit;
+    json["error"] = text(report.error ? report.error.message() : failure);
+    const bool graded = !report.error;
+    const auto when = [&](bool known, nlohmann::ordered_json value) {
+        return graded && known ? std::move(value) : nlohmann::ordered_json();
+    };
+    json["grade"] = when(true, Rounded(report.grade, 1));
+    json["letter"] = when(true, std::string(1, LetterOfMean(report.grade)));
+    json["notation"] = when(true, GradeNotation(report.grade, report));
+    json["dots_per_inch"] = when(report.dotsPerInch > 0, Rounded(report.dotsPerInch, 2));
+    json["stated_dots_per_inch"] =
+        when(report.statedDotsPerInch > 0, Rounded(report.statedDotsPerInch, 4));
+    json["aperture_mm"] = when(report.apertureMm > 0, Rounded(report.apertureMm, 4));
+    json["reflectance"] =
+        when(true, {{"black", report.options.reflectance.black},
+                    {"white", report.options.reflectance.white},
+                    {"calibrated", report.options.reflectance != ReflectanceScale{}}});
+    json["wavelength_nm"] = when(true, report.options.wavelengthNm);
     json["symbols"] = nlohmann::ordered_json::array();
     for (const GradedSymbol& symbol : report.symbols) {
         nlohmann::ordered_json one;

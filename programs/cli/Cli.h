@@ -40,6 +40,13 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
 // A failure as a script that asked for JSON reads it: {"error": message, "exit": status}.
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit);
 
+// Whether the command has --json and its arguments (before any --) give it.
+bool AsksForJson(Command command, std::span<const std::string> args);
+
+// A usage error as a script that asked for JSON reads it: grade's and verify's as their report,
+// with every field of one, the others' as SayJsonFailure says it.
+void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& message);
+
 // NUMBER "-": the number is the first line of in, without its line end. False, once the
 // message is said, when in holds no line.
 bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err);

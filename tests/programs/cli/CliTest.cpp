@@ -125,7 +125,7 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
          "stripewell-cli: give --point-size or --magnification, not both\n"},
         {{"verify", "--json"},
          64,
-         R"json({"error":"missing FILE","exit":64})json",
+         R"json({"file":null,"exit":64,"error":"missing FILE","symbols":[]})json",
          "stripewell-cli: missing FILE"},
         {{"encode", "--", "--json"}, 1, "", "stripewell-cli: no number to bar code"},
     };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -302,6 +303,68 @@ TEST(CliGradeSheet, GradeDoesNotUseAResolutionNoPrinterOrScannerGives) {
                       " dpi, which no printer or scanner gives (a picture to grade states 20 to "
                       "20000 dpi), so its resolution is not used.\n")
             << run.err;
+    }
+}
+
+// The keys of a JSON object, in order.
+std::vector<std::string> Keys(const nlohmann::ordered_json& json) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// With --json every run prints one JSON object with the fields of a report, failed or not: its
+// exit status, and its error as standard error says it, null on success; a failure has no
+// grade and no symbols.
+TEST(CliGradeSheet, GradeJsonSaysEveryFailureWithTheFieldsOfAReport) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    ASSERT_FALSE(label.empty());
+    Repaint(label, folder.path() / "white.png", 255, 255);
+    Repaint(label, folder.path() / "grey.png", 102, 255);
+    const auto success = RunProcess(STRIPEWELL_CLI, {"grade", "--json", label});
+    ASSERT_EQ(success.exitCode, 0) << success.err;
+    const auto report = nlohmann::ordered_json::parse(success.out);
+    EXPECT_EQ(report["exit"], 0);
+    EXPECT_TRUE(report["error"].is_null());
+    EXPECT_EQ(report["letter"], "A");
+    const std::vector<std::string> keys = Keys(report);
+    const std::string folderName = folder.path().string();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        bool graded; // a report of the picture, failed afterwards
+    } cases[] = {
+        {{"grade", "--json", folderName + "/missing.png"}, 1, false},
+        {{"grade", "--json", folderName + "/white.png"}, 1, false},
+        {{"grade", "--json", "--lines", "0", label}, 64, false},
+        {{"grade", "--lines=0", "--json", label}, 64, false},
+        {{"grade", "--json", "--lines"}, 64, false},
+        {{"grade", "--json", "--shade", label}, 64, false},
+        {{"grade", "--json"}, 64, false},
+        {{"grade", "--json", "--min-grade", "A", folderName + "/grey.png"}, 1, true},
+        {{"grade", "--json", "--plot", folderName + "/no/such/folder/plot.svg", label}, 1, true},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args);
+        EXPECT_EQ(run.exitCode, c.code);
+        ASSERT_TRUE(run.out.ends_with("}\n")) << run.out;
+        const auto json = nlohmann::ordered_json::parse(run.out);
+        EXPECT_EQ(Keys(json), keys);
+        EXPECT_EQ(json["exit"], c.code);
+        ASSERT_TRUE(json["error"].is_string());
+        EXPECT_TRUE(
+            run.err.starts_with("stripewell-cli: " + json["error"].get<std::string>() + "\n"))
+            << run.err;
+        EXPECT_EQ(json["letter"].is_string(), c.graded);
+        EXPECT_EQ(json["symbols"].size(), c.graded ? 1u : 0u);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -67,7 +68,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         {{"verify", "--json", ours},
          0,
          R"({"file":")" + ours +
-             R"(","symbols":[{"format":"UPC-A","digits":"712345678904","add_on":"54495","module_pixels":5.0}]})"
+             R"(","exit":0,"error":null,"symbols":[{"format":"UPC-A","digits":"712345678904","add_on":"54495","module_pixels":5.0}]})"
              "\n",
          ""},
         {{"verify", other3}, 0, "UPC-A 036000291452\n", ""},
@@ -125,7 +126,7 @@ TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
         EXPECT_EQ(
             run.out,
             R"({"file":")" + file +
-                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0,"module_mm":0.423,"magnification":128}]})"
+                R"(","exit":0,"error":null,"symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0,"module_mm":0.423,"magnification":128}]})"
                 "\n");
         EXPECT_EQ(run.err, "");
     }
@@ -190,6 +191,49 @@ TEST(CliVerify, NoPictureAbortsVerifyOrGrade) {
         }
     }
     EXPECT_GE(seeds, 3u);
+}
+
+// With --json every run prints one JSON object with the fields of a success: its exit status, its
+// error as standard error says it (null on success) and the symbols read.
+TEST(CliVerify, JsonSaysEveryFailureWithTheFieldsOfASuccess) {
+    const testing::TempDir folder;
+    const std::string ours = (folder.path() / "ours.png").string();
+    ASSERT_EQ(RunProcess(STRIPEWELL_CLI, {"export", "-o", ours, "71234567890"}).exitCode, 0);
+    const std::string blank = (folder.path() / "blank.png").string();
+    ASSERT_FALSE(output::WritePicture(output::Bitmap::White(200, 100), output::PictureFormat::Png,
+                                      300, blank));
+    const std::vector<std::string> keys = {"file", "exit", "error", "symbols"};
+    const struct {
+        std::vector<std::string> args;
+        int code;
+    } cases[] = {
+        {{"verify", "--json", ours}, 0},
+        {{"verify", "--json", blank}, 1},
+        {{"verify", "--json", (folder.path() / "missing.png").string()}, 1},
+        {{"verify", "--json", "--shade", ours}, 64},
+        {{"verify", "--json"}, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args);
+        EXPECT_EQ(run.exitCode, c.code);
+        const auto json = nlohmann::ordered_json::parse(run.out);
+        std::vector<std::string> seen;
+        for (const auto& [key, value] : json.items()) {
+            seen.push_back(key);
+        }
+        EXPECT_EQ(seen, keys);
+        EXPECT_EQ(json["exit"], c.code);
+        EXPECT_EQ(json["symbols"].size(), c.code == 0 ? 1u : 0u);
+        if (c.code == 0) {
+            EXPECT_TRUE(json["error"].is_null());
+            continue;
+        }
+        ASSERT_TRUE(json["error"].is_string());
+        EXPECT_TRUE(
+            run.err.starts_with("stripewell-cli: " + json["error"].get<std::string>() + "\n"))
+            << run.err;
+    }
 }
 
 // A file that cannot be read gives its reason and exit code 1, whatever the reader met: never an

@@ -138,9 +138,16 @@ TEST(ProfilePlot, ShowsEveryLinesProfileTheThresholdsAndTheTable) {
     const struct {
         const char* text;
         std::size_t count;
-    } labels[] = {{">GT<", 1},           {">Rmax<", 2}, // the line's label and the table's row
-                  {">Rmin<", 1},         {">Line 5<", 1},    {">Decodability V<", 1},
-                  {">712345678904<", 1}, {">quiet zone<", 2}};
+    } labels[] = {{">GT<", 1},
+                  {">Rmax<", 2}, // the line's label and the table's row
+                  {">Rmin<", 1},
+                  {">Line 5<", 1},
+                  {">Decodability V<", 1},
+                  {">712345678904<", 1},
+                  {">quiet zone<", 2},
+                  {"the element edges, where it crosses halfway between the two elements' "
+                   "reflectances, (Rs + Rb) / 2.<",
+                   1}};
     for (const auto& label : labels) {
         EXPECT_EQ(Count(svg, label.text), label.count) << label.text;
     }

@@ -197,13 +197,14 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     const Vector2 span{located.topRight.x - located.topLeft.x,
                        located.topRight.y - located.topLeft.y};
     const double length = std::hypot(span.x, span.y);
-    if (length < layout.modules) {
-        symbol.main.failure = "the locating decoder gave the symbol no length";
+    // ZXing's corners are the centres of the first and the last pixel of the bars: a symbol of
+    // 1-pixel modules spans one pixel less than its modules.
+    if (length + 1 < layout.modules) {
+        symbol.main.failure = "the locating decoder gave the symbol less than a pixel a module";
         return symbol;
     }
     const Vector2 along = Snapped({span.x / length, span.y / length});
     symbol.frame = {located.topLeft, along, {-along.y, along.x}};
-    // ZXing's corners are the centres of the first and the last pixel of the bars.
     const double module = (length + 1) / layout.modules;
     symbol.aperturePixels = report.apertureMm > 0
                                 ? report.apertureMm / MillimetresPerInch * report.dotsPerInch

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 // Cases whose grades are worked out here from the definitions of ISO/IEC 15416 and the EAN/UPC
@@ -125,6 +126,38 @@ double UpcADecodability(const std::vector<double>& widths) {
     return decodability;
 }
 
+// A UPC-A symbol drawn module by module, each the given number of pixels wide: its 95 modules,
+// "1" for a bar, from its first bar's, with a quiet zone of 12 modules either side.
+output::GreyPicture ModulePicture(const std::string& digits, int pixels, int height) {
+    static const char* const setA[] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                       "0110001", "0101111", "0111011", "0110111", "0001011"};
+    std::string modules = "101";
+    for (int i = 0; i < 12; ++i) {
+        std::string code = setA[digits[static_cast<std::size_t>(i)] - '0'];
+        if (i >= 6) {
+            for (char& m : code) {
+                m = m == '1' ? '0' : '1';
+            }
+        }
+        modules += (i == 6 ? "01010" : "") + code;
+    }
+    modules += "101";
+    output::GreyPicture picture;
+    picture.width = (95 + 24) * pixels;
+    picture.height = height;
+    picture.pixels.assign(static_cast<std::size_t>(picture.width) * height, 255);
+    for (int y = 0; y < height; ++y) {
+        for (std::size_t m = 0; m < modules.size(); ++m) {
+            if (modules[m] == '1') {
+                std::fill_n(picture.pixels.begin() + static_cast<long>(y) * picture.width +
+                                static_cast<long>((12 + m) * static_cast<std::size_t>(pixels)),
+                            pixels, 0);
+            }
+        }
+    }
+    return picture;
+}
+
 // The symbol is out of focus, its edges soft: measured between the crossings of the global
 // threshold its elements keep nearly their widths, but ISO places each edge halfway between the
 // reflectances of the elements either side, where a narrow element that never reaches full
@@ -164,6 +197,40 @@ TEST(Definitions, DecodabilityIsMeasuredBetweenIsoEdges) {
             const double expected = UpcADecodability(widths);
             EXPECT_NEAR(line.decodability.value, expected, 0.01) << line.t;
             EXPECT_EQ(line.decodability.grade, DecodabilityGrade(expected)) << line.t;
+        }
+    }
+}
+
+} // namespace
+} // namespace stripewell::grade
+
+namespace stripewell::grade {
+namespace {
+
+// Every module one pixel wide, black on white, the quiet zones in full: through an aperture no
+// wider than a pixel (half a module without a resolution, 0.150 mm at 96 dpi) each element
+// shows its full reflectance and edges fall between pixels, so every parameter is an A: SC 100,
+// ECmin 100, MOD 1, defects 0, decodability 1. Wider modules, the same.
+TEST(Definitions, OnePixelModulesGradeA) {
+    for (const int pixels : {1, 2, 3}) {
+        for (const double dpi : {0.0, 96.0}) {
+            SCOPED_TRACE(std::to_string(pixels) + " pixels, " + std::to_string(dpi) + " dpi");
+            output::GreyPicture picture = ModulePicture("036000291452", pixels, 60 * pixels);
+            picture.dotsPerInchX = picture.dotsPerInchY = dpi;
+            const GradeReport report = GradePicture(picture, {}, "modules");
+            ASSERT_FALSE(report.error) << report.error.message();
+            ASSERT_EQ(report.symbols.size(), 1u);
+            const GradedPart& part = report.symbols.front().main;
+            ASSERT_EQ(part.failure, "");
+            EXPECT_NEAR(part.module, pixels, 1e-9);
+            for (const ScanLineGrade& line : part.lines) {
+                EXPECT_EQ(line.digits, "036000291452") << line.failure;
+                EXPECT_NEAR(line.symbolContrast.value, 100, 1e-9);
+                EXPECT_NEAR(line.edgeContrast.value, 100, 1e-9);
+                EXPECT_NEAR(line.decodability.value, 1, 1e-9);
+                EXPECT_EQ(line.grade, GradeA);
+            }
+            EXPECT_EQ(report.grade, 4);
         }
     }
 }

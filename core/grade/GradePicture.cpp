@@ -184,10 +184,32 @@ SymbolFrame SquareToBars(const LineGrader& grader, const SymbolFrame& frame,
     return {frame.origin, {across.y, -across.x}, across};
 }
 
+// Whether a symbol found lies where a graded one has its bars: the middle of the line it was found
+// on within the graded symbol's length and a few modules of its bars' ends, or, when it could not
+// be graded, near where that was found.
+bool Holds(const GradedSymbol& graded, const LocatedSymbol& found) {
+    const Vector2 middle{(found.topLeft.x + found.topRight.x) / 2,
+                         (found.topLeft.y + found.topRight.y) / 2};
+    if (!graded.main.failure.empty()) {
+        const double length = std::hypot(graded.located.topRight.x - graded.located.topLeft.x,
+                                         graded.located.topRight.y - graded.located.topLeft.y);
+        return std::hypot(found.topLeft.x - graded.located.topLeft.x,
+                          found.topLeft.y - graded.located.topLeft.y) < length / 2;
+    }
+    const Vector2 seen{middle.x - graded.frame.origin.x, middle.y - graded.frame.origin.y};
+    const double s = Dot(seen, graded.frame.along);
+    const double t = Dot(seen, graded.frame.across);
+    const double x = graded.main.module;
+    const double length = LayoutOf(graded.main.kind).modules * x;
+    return s > 0 && s < length && t > graded.main.barTop - 3 * x &&
+           t < graded.main.barBottom + 3 * x;
+}
+
 GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol& located,
                          const GradeReport& report) {
     const GradeOptions& options = report.options;
     GradedSymbol symbol;
+    symbol.located = located;
     symbol.format = located.format;
     const SymbolKind kind = located.format == "UPC-E" ? SymbolKind::UpcE : SymbolKind::UpcA;
     const SymbolLayout layout = LayoutOf(kind);
@@ -231,6 +253,7 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
             ts.push_back(std::round(middle - k * module));
             ts.push_back(std::round(middle + k * module));
         }
+        ts.push_back(0); // the first line it was found on
         return ts;
     };
     {
@@ -383,9 +406,31 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
         report.error = output::OutputError(text);
         return report;
     }
+    // The decoders and the reference decode each find a symbol, and some more than once: one
+    // found where a symbol graded before has its bars is that symbol, and a symbol none of whose
+    // lines decodes is given once.
     for (const LocatedSymbol& located : LocateSymbols(picture)) {
-        report.symbols.push_back(GradeSymbol(picture, located, report));
+        const auto same = [&](const GradedSymbol& graded) {
+            return graded.main.digits == located.digits && Holds(graded, located);
+        };
+        if (std::none_of(report.symbols.begin(), report.symbols.end(), same)) {
+            report.symbols.push_back(GradeSymbol(picture, located, report));
+        }
     }
+    std::erase_if(report.symbols, [&](const GradedSymbol& symbol) {
+        return !symbol.main.failure.empty() &&
+               std::any_of(report.symbols.begin(), report.symbols.end(),
+                           [&](const GradedSymbol& other) {
+                               return other.main.failure.empty() &&
+                                      other.main.digits == symbol.main.digits &&
+                                      Holds(other, symbol.located);
+                           });
+    });
+    std::stable_sort(report.symbols.begin(), report.symbols.end(),
+                     [](const GradedSymbol& a, const GradedSymbol& b) {
+                         return std::pair(a.located.topLeft.y, a.located.topLeft.x) <
+                                std::pair(b.located.topLeft.y, b.located.topLeft.x);
+                     });
     if (report.symbols.empty()) {
         report.error =
             output::OutputError("No UPC-A or UPC-E symbol was found in \"" + name + "\"");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grade/GradeLimits.h"
+#include "grade/Locate.h"
 #include "grade/ReferenceDecode.h"
 #include "grade/ScanLine.h"
 #include "grade/ScanProfile.h"
@@ -38,7 +39,8 @@ struct GradedPart {
 };
 
 struct GradedSymbol {
-    std::string format; // "UPC-A" or "UPC-E"
+    std::string format;    // "UPC-A" or "UPC-E"
+    LocatedSymbol located; // where it was found
     SymbolFrame frame;
     double aperturePixels = 0;
     GradedPart main;
@@ -60,9 +62,9 @@ struct GradeReport {
     output::OutputError error;
 };
 
-// Finds every UPC-A and UPC-E symbol with ZXing-cpp and grades it, and its add-on, from the scan
-// reflectance profiles of options.lines lines through a circular aperture, as ISO/IEC 15416
-// grades them; name only names the picture in the report.
+// Finds every UPC-A and UPC-E symbol, with ZXing-cpp, zbar and the reference decode, and grades
+// it, and its add-on, from the scan reflectance profiles of options.lines lines through a
+// circular aperture, as ISO/IEC 15416 grades them; name only names the picture in the report.
 GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions& options,
                          const std::string& name);
 

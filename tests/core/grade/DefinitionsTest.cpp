@@ -67,7 +67,8 @@ std::vector<double> IsoEdges(const std::vector<double>& p, int first,
         const bool bar = p[k] <= gt;
         if (seen.empty() || seen.back().bar != bar) {
             if (!seen.empty()) {
-                crossings.push_back(first + k - 1 + (gt - p[k - 1]) / (p[k] - p[k - 1]));
+                crossings.push_back(first + static_cast<double>(k) - 1 +
+                                    (gt - p[k - 1]) / (p[k] - p[k - 1]));
             }
             seen.push_back({bar, p[k], static_cast<int>(k), static_cast<int>(k)});
         } else if (bar ? p[k] < seen.back().reflectance : p[k] > seen.back().reflectance) {
@@ -101,14 +102,33 @@ std::vector<double> IsoEdges(const std::vector<double>& p, int first,
     return edges;
 }
 
+// The modules of each digit in set A, the left half of UPC-A, "1" a bar; the right half's set C
+// is its complement.
+constexpr const char* SetA[] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                "0110001", "0101111", "0111011", "0110111", "0001011"};
+
+// A character's element widths in modules, from its code.
+std::vector<int> Runs(const std::string& code) {
+    std::vector<int> runs;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (i == 0 || code[i] != code[i - 1]) {
+            runs.push_back(0);
+        }
+        ++runs.back();
+    }
+    return runs;
+}
+
 // The decodability of a UPC-A symbol from the widths of its 59 elements: for each character, the
 // margin of each distance between similar edges from the nearest threshold at a half module of
-// the character's own width, over half a module; for 1, 2, 7 and 8, whose similar edges agree,
-// also the margin of their bars' width from the threshold between them, 4 modules, over 1.
+// the character's own width, over half a module; where two digits of the set share those
+// distances (1 and 7, 2 and 8), also the margin of the character's two bars from halfway between
+// theirs, over half the difference.
 double UpcADecodability(const std::vector<double>& widths) {
     double decodability = 1;
     for (int c = 0; c < 12; ++c) {
-        const std::size_t at = static_cast<std::size_t>(c < 6 ? 3 + 4 * c : 32 + 4 * (c - 6));
+        const bool right = c >= 6;
+        const std::size_t at = static_cast<std::size_t>(right ? 32 + 4 * (c - 6) : 3 + 4 * c);
         const double* w = widths.data() + at;
         const double z = (w[0] + w[1] + w[2] + w[3]) / 7;
         int modules[2];
@@ -118,9 +138,25 @@ double UpcADecodability(const std::vector<double>& widths) {
             decodability =
                 std::min(decodability, (0.5 * z - std::abs(e - modules[i] * z)) / (z / 2));
         }
-        if ((modules[0] == 4 && modules[1] == 3) || (modules[0] == 3 && modules[1] == 3)) {
-            const double bars = c < 6 ? w[1] + w[3] : w[0] + w[2];
-            decodability = std::min(decodability, std::abs(bars - 4 * z) / z);
+        // The digits of the set with these distances, and the modules of their bars.
+        std::vector<int> bars;
+        for (const char* a : SetA) {
+            std::string code = a;
+            if (right) {
+                for (char& m : code) {
+                    m = m == '1' ? '0' : '1';
+                }
+            }
+            const std::vector<int> runs = Runs(code);
+            if (runs[0] + runs[1] == modules[0] && runs[1] + runs[2] == modules[1]) {
+                bars.push_back(right ? runs[0] + runs[2] : runs[1] + runs[3]);
+            }
+        }
+        if (bars.size() == 2) {
+            const double measured = right ? w[0] + w[2] : w[1] + w[3];
+            const double halfway = (bars[0] + bars[1]) / 2.0 * z;
+            decodability = std::min(decodability, std::abs(measured - halfway) /
+                                                      (std::abs(bars[0] - bars[1]) / 2.0 * z));
         }
     }
     return decodability;
@@ -129,11 +165,9 @@ double UpcADecodability(const std::vector<double>& widths) {
 // A UPC-A symbol drawn module by module, each the given number of pixels wide: its 95 modules,
 // "1" for a bar, from its first bar's, with a quiet zone of 12 modules either side.
 output::GreyPicture ModulePicture(const std::string& digits, int pixels, int height) {
-    static const char* const setA[] = {"0001101", "0011001", "0010011", "0111101", "0100011",
-                                       "0110001", "0101111", "0111011", "0110111", "0001011"};
     std::string modules = "101";
     for (int i = 0; i < 12; ++i) {
-        std::string code = setA[digits[static_cast<std::size_t>(i)] - '0'];
+        std::string code = SetA[digits[static_cast<std::size_t>(i)] - '0'];
         if (i >= 6) {
             for (char& m : code) {
                 m = m == '1' ? '0' : '1';
@@ -232,6 +266,235 @@ TEST(Definitions, OnePixelModulesGradeA) {
             }
             EXPECT_EQ(report.grade, 4);
         }
+    }
+}
+
+} // namespace
+} // namespace stripewell::grade
+
+namespace stripewell::grade {
+namespace {
+
+// The grades of the definitions: 4 (A) to 0 (F).
+int Banded(double value, std::initializer_list<double> atLeast) {
+    int grade = 4;
+    for (const double bound : atLeast) {
+        if (value >= bound) {
+            return grade;
+        }
+        --grade;
+    }
+    return 0;
+}
+
+struct LineByDefinition {
+    double rMax = 0;
+    double rMin = 0;
+    double contrast = 0;
+    double ecMin = 0;
+    double modulation = 0;
+    double defects = 0;
+    double decodability = 0;
+    bool quietZones = false;
+    int grade = 0;
+};
+
+// A UPC-A symbol's scan line graded from its profile by the definitions: Rmax and Rmin over the
+// symbol and its 9-module quiet zones, the global threshold halfway, the elements between its
+// crossings with their reflectances, the edge contrast of each two neighbours, each element's
+// non-uniformity (its highest peak less its lowest valley inside it), and the decodability
+// between ISO edges.
+LineByDefinition GradeByDefinition(const std::vector<double>& whole, int first) {
+    const std::vector<double> edges = IsoEdges(whole, first);
+    if (edges.size() < 60) {
+        return {};
+    }
+    const double x = (edges[59] - edges[0]) / 95;
+    const int from = std::max(0, static_cast<int>(std::ceil(edges[0] - 9 * x - first)));
+    const int to = std::min(static_cast<int>(whole.size()) - 1,
+                            static_cast<int>(std::floor(edges[59] + 9 * x - first)));
+    if (to <= from) {
+        return {};
+    }
+    const std::vector<double> p(whole.begin() + from, whole.begin() + to + 1);
+    std::vector<Element> elements;
+    const std::vector<double> inside = IsoEdges(p, first + from, &elements);
+    LineByDefinition line;
+    const auto [low, high] = std::minmax_element(p.begin(), p.end());
+    line.rMax = *high;
+    line.rMin = *low;
+    line.contrast = *high - *low;
+    line.ecMin = line.contrast;
+    double ernMax = 0;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (e > 0) {
+            line.ecMin = std::min(line.ecMin,
+                                  std::abs(elements[e].reflectance - elements[e - 1].reflectance));
+        }
+        // Inside the element: the samples between the crossings either side of it.
+        const double left = e == 0 ? first + from - 1 : inside[e - 1];
+        const double right = e < inside.size() ? inside[e] : first + to + 1;
+        std::vector<double> samples;
+        for (int k = 0; k < static_cast<int>(p.size()); ++k) {
+            if (first + from + k > left && first + from + k < right) {
+                samples.push_back(p[static_cast<std::size_t>(k)]);
+            }
+        }
+        double peak = -1e9;
+        double valley = 1e9;
+        for (std::size_t k = 1; k + 1 < samples.size(); ++k) {
+            if (samples[k] > samples[k - 1] && samples[k] >= samples[k + 1]) {
+                peak = std::max(peak, samples[k]);
+            }
+            if (samples[k] < samples[k - 1] && samples[k] <= samples[k + 1]) {
+                valley = std::min(valley, samples[k]);
+            }
+        }
+        if (!samples.empty() && !elements[e].bar && valley < 1e9) {
+            ernMax = std::max(ernMax, *std::max_element(samples.begin(), samples.end()) - valley);
+        }
+        if (!samples.empty() && elements[e].bar && peak > -1e9) {
+            ernMax = std::max(ernMax, peak - *std::min_element(samples.begin(), samples.end()));
+        }
+    }
+    line.modulation = line.ecMin / line.contrast;
+    line.defects = ernMax / line.contrast;
+    std::vector<double> widths;
+    for (std::size_t e = 0; e < 59; ++e) {
+        widths.push_back(edges[e + 1] - edges[e]);
+    }
+    line.decodability = UpcADecodability(widths);
+    // The quiet zones: light for 9 modules either side, no crossing in them, and as much
+    // picture.
+    line.quietZones = inside.size() == 60 && !elements.front().bar && !elements.back().bar &&
+                      edges[0] - (first + from - 0.5) >= 9 * x - 0.5 &&
+                      (first + to + 0.5) - edges[59] >= 9 * x - 0.5;
+    line.grade = std::min({Banded(line.contrast, {70, 55, 40, 20}), line.quietZones ? 4 : 0,
+                           line.rMin <= line.rMax / 2 ? 4 : 0, line.ecMin >= 15 ? 4 : 0,
+                           Banded(line.modulation, {0.70, 0.60, 0.50, 0.40}),
+                           Banded(-line.defects, {-0.15, -0.20, -0.25, -0.30}),
+                           Banded(line.decodability, {0.62, 0.50, 0.37, 0.25})});
+    return line;
+}
+
+// Each of the report's UPC-A symbols, upright, graded line by line by the definitions on the
+// picture itself: its grade the mean of its lines'.
+::testing::AssertionResult GradesAsDefined(const output::GreyPicture& picture,
+                                           const GradedSymbol& symbol, double& grade) {
+    double sum = 0;
+    for (const ScanLineGrade& line : symbol.main.lines) {
+        const int y = static_cast<int>(symbol.frame.origin.y + line.t);
+        const int from = static_cast<int>(symbol.frame.origin.x) + line.first;
+        const double aperture =
+            picture.statesResolution() ? 0.150 / 25.4 * picture.dotsPerInchX : 10.0;
+        const LineByDefinition defined = GradeByDefinition(
+            RowProfile(picture, y, from, static_cast<int>(line.profile.size()), aperture),
+            line.first);
+        if (symbol.frame.along.x != 1 || symbol.frame.across.y != 1) {
+            return ::testing::AssertionFailure()
+                   << symbol.main.digits << " is not upright: along " << symbol.frame.along.x
+                   << ", " << symbol.frame.along.y << " from " << symbol.frame.origin.x << ", "
+                   << symbol.frame.origin.y;
+        }
+        if (line.grade != defined.grade ||
+            std::abs(line.modulation.value - defined.modulation) > 0.01 ||
+            std::abs(line.symbolContrast.value - defined.contrast) > 0.5) {
+            return ::testing::AssertionFailure()
+                   << symbol.main.digits << " line at " << line.t << " grades "
+                   << LetterOf(line.grade) << " (SC " << line.symbolContrast.value << ", MOD "
+                   << line.modulation.value << ", V " << line.decodability.value << ", "
+                   << line.failure << "); the definitions give " << LetterOf(defined.grade)
+                   << " (SC " << defined.contrast << ", MOD " << defined.modulation << ", V "
+                   << defined.decodability << ", defects " << defined.defects << ", quiet zones "
+                   << (defined.quietZones ? "A" : "F") << ")";
+        }
+        sum += defined.grade;
+    }
+    grade = sum / static_cast<double>(symbol.main.lines.size());
+    return ::testing::AssertionSuccess();
+}
+
+// Every symbol on a picture is found and graded, the picture's grade the lowest of theirs: a
+// clean symbol beside or above a grey one (bars at 60 %, over half of Rmax: Rmin fails), two
+// different symbols, and a faint copy of a number (bars at 40 %, spaces at 70 %: SC 30, a D)
+// above or under a clean one. Each symbol's lines grade as the definitions give on the picture.
+TEST(Definitions, EverySymbolIsGradedAndThePictureHasTheLowestGrade) {
+    const output::Bitmap a = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const output::Bitmap other = Drawn(Inputs(SymbolType::UpcA, "03600029145"));
+    const output::Bitmap e = Drawn(Inputs(SymbolType::UpcE, "4252614"));
+    const output::GreyPicture clean = Grey(a);
+    const output::GreyPicture greyE = Painted(e, Level(60), 255, Level(60), 255, 20);
+    const output::GreyPicture faint = Painted(a, Level(40), Level(70), Level(40), Level(70), 20);
+    const output::GreyPicture faintOther =
+        Painted(other, Level(40), Level(70), Level(40), Level(70), 20);
+    const struct {
+        const char* name;
+        output::GreyPicture picture;
+        std::vector<std::string> digits; // of every symbol, in any order
+    } cases[] = {
+        {"UPC-A beside a grey UPC-E", Beside(clean, greyE), {"712345678904", "04252614"}},
+        {"UPC-A above a grey UPC-E", Above(clean, greyE), {"712345678904", "04252614"}},
+        {"two different UPC-A", Beside(clean, faintOther), {"712345678904", "036000291452"}},
+        {"a faint copy above a clean one", Above(faint, clean), {"712345678904", "712345678904"}},
+        {"a clean copy above a faint one", Above(clean, faint), {"712345678904", "712345678904"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GradeReport report = GradePicture(c.picture, {}, c.name);
+        ASSERT_FALSE(report.error) << report.error.message();
+        std::vector<std::string> found;
+        double lowest = 4;
+        for (const GradedSymbol& symbol : report.symbols) {
+            found.push_back(symbol.main.digits);
+            ASSERT_EQ(symbol.main.failure, "");
+            ASSERT_EQ(symbol.main.lines.size(), 10u);
+            double defined = 0;
+            if (symbol.format == "UPC-A") {
+                ASSERT_TRUE(GradesAsDefined(c.picture, symbol, defined));
+            } else {
+                // Every line of the grey UPC-E: Rmin 60 % over half of Rmax, an F.
+                for (const ScanLineGrade& line : symbol.main.lines) {
+                    EXPECT_NEAR(line.rMin.value, Level(60) / 2.55, 1e-6);
+                    EXPECT_EQ(line.grade, 0);
+                }
+            }
+            EXPECT_NEAR(symbol.grade, defined, 1e-9) << symbol.main.digits;
+            lowest = std::min(lowest, defined);
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected = c.digits;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_NEAR(report.grade, lowest, 1e-9);
+    }
+}
+
+// Symbols that ZXing-cpp does not find and the reference decode reads are graded: a sharp symbol
+// under light that falls across the picture to 40 % (its modulation 0.62, a B), and our own export
+// with its bars narrowed by 40 % of a module, whose 1s and 7s lie 0.2 modules from telling apart
+// (decodability 0.2, an F).
+TEST(Definitions, WhatTheReferenceDecodeReadsIsGraded) {
+    const output::GreyPicture sharp = Grey(
+        DrawnAt(Inputs(SymbolType::UpcA, "71234567890"), output::ExportResolution::Dpi600), 600);
+    const struct {
+        const char* name;
+        output::GreyPicture picture;
+    } cases[] = {
+        {"light falling to 40 %", Lit(sharp, 1.0, 0.4)},
+        {"bars narrowed by 40 %", Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890"),
+                                             {40, output::ReductionUnit::PercentOfModule}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GradeReport report = GradePicture(c.picture, {}, c.name);
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        const GradedSymbol& symbol = report.symbols.front();
+        ASSERT_EQ(symbol.main.failure, "");
+        double defined = 0;
+        ASSERT_TRUE(GradesAsDefined(c.picture, symbol, defined));
+        EXPECT_NEAR(symbol.grade, defined, 1e-9);
+        EXPECT_NEAR(report.grade, defined, 1e-9);
     }
 }
 

@@ -241,7 +241,8 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
                          .quietRight = withAddOn ? AddOnGapMin : layout.quietRight,
                          .digits = located.digits};
     const double mainBefore = layout.quietLeft + ProfileMargin;
-    const double mainAfter = (withAddOn ? AddOnGapMax : layout.quietRight) + ProfileMargin;
+    // Far enough to see where an add-on would start.
+    const double mainAfter = AddOnReach + ProfileMargin;
 
     const Vector2 down{located.bottomLeft.x - located.topLeft.x,
                        located.bottomLeft.y - located.topLeft.y};
@@ -281,25 +282,25 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     main.module = first->module;
     grader.GradeBand(symbol.main, main, mainBefore, mainAfter, options.lines);
     symbol.grade = symbol.main.grade;
-    if (!withAddOn) {
-        return symbol;
-    }
 
-    // The add-on starts 7 to 12 modules after the symbol's last bar; it is looked for on the
-    // symbol's lines, then further down, where add-on bars may reach.
-    GradedPart& addOn = symbol.addOn.emplace();
-    addOn.kind = located.addOn.size() == 2 ? SymbolKind::AddOn2 : SymbolKind::AddOn5;
-    addOn.digits = located.addOn;
+    // An add-on is the first thing past the symbol's last bar, wherever a decoder read one or
+    // not: where the light after the symbol ends on its lines, looked for on them and further
+    // down, where add-on bars may reach. GS1 puts it 7 to 12 modules after the last bar; one
+    // nearer or farther is graded too, and the gap fails.
     const double x = first->module;
     const double symbolEnd = first->edges.back();
-    LineExpectation expected{.kind = addOn.kind,
-                             .firstBar = symbolEnd + (AddOnGapMin + AddOnGapMax) / 2 * x,
-                             .module = x,
-                             .quietLeft = AddOnGapMin,
-                             .quietRight = LayoutOf(addOn.kind).quietRight,
-                             .digits = located.addOn};
-    const double addOnBefore = AddOnGapMax + ProfileMargin;
-    const double addOnAfter = expected.quietRight + ProfileMargin;
+    std::vector<double> addOnStarts;
+    if (withAddOn) {
+        addOnStarts.push_back(symbolEnd + (AddOnGapMin + AddOnGapMax) / 2 * x);
+    }
+    for (const ScanLineGrade& line : symbol.main.lines) {
+        const double start = line.edges.empty() ? 0 : line.edges.back() + line.quietRight * x;
+        if (!line.edges.empty() && !line.quietRightOpen && line.quietRight <= AddOnReach &&
+            std::none_of(addOnStarts.begin(), addOnStarts.end(),
+                         [&](double known) { return std::abs(known - start) < x; })) {
+            addOnStarts.push_back(start);
+        }
+    }
     std::vector<double> addOnTs;
     for (const ScanLineGrade& line : symbol.main.lines) {
         addOnTs.push_back(line.t);
@@ -307,13 +308,50 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     for (double t = symbol.main.barBottom; t < symbol.main.barBottom + 20 * x; t += x) {
         addOnTs.push_back(std::round(t));
     }
-    const auto found =
-        FirstDecoded(grader, expected, addOnBefore, addOnAfter, addOnTs, addOn.failure);
+    std::vector<SymbolKind> kinds = {SymbolKind::AddOn5, SymbolKind::AddOn2};
+    if (withAddOn) {
+        kinds = {located.addOn.size() == 2 ? SymbolKind::AddOn2 : SymbolKind::AddOn5};
+    }
+    std::optional<ScanLineGrade> found;
+    LineExpectation expected;
+    std::string failure;
+    for (const double start : addOnStarts) {
+        for (const SymbolKind kind : kinds) {
+            expected = {.kind = kind,
+                        .firstBar = start,
+                        .module = x,
+                        .quietLeft = AddOnGapMin,
+                        .quietRight = LayoutOf(kind).quietRight,
+                        .digits = located.addOn};
+            found = FirstDecoded(grader, expected, AddOnReach + ProfileMargin,
+                                 expected.quietRight + ProfileMargin, addOnTs, failure);
+            if (found) {
+                break;
+            }
+        }
+        if (found) {
+            break;
+        }
+    }
+    if (!found && !withAddOn) {
+        return symbol;
+    }
+    GradedPart& addOn = symbol.addOn.emplace();
+    addOn.kind = expected.kind;
+    addOn.digits = withAddOn ? located.addOn : found->digits;
+    const double addOnBefore = AddOnReach + ProfileMargin;
+    const double addOnAfter = expected.quietRight + ProfileMargin;
     if (!found) {
         addOn.failure = "the reference decode reads no add-on " + located.addOn +
-                        " after the symbol: " + addOn.failure;
+                        " after the symbol: " + failure;
         symbol.grade = 0;
         return symbol;
+    }
+    if (!withAddOn) {
+        // The symbol's right quiet zone is the gap before its add-on.
+        main.quietRight = AddOnGapMin;
+        symbol.main.lines.clear();
+        grader.GradeBand(symbol.main, main, mainBefore, mainAfter, options.lines);
     }
     addOn.failure.clear();
     std::tie(addOn.barTop, addOn.barBottom) = grader.BarSpan(*found);
@@ -337,8 +375,9 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
     }
     const double gapEnd = starts.empty() ? expected.firstBar : Median(starts);
     const double gapStart = ends.empty() ? symbolEnd : Median(ends);
-    symbol.addOnGap = (gapEnd - gapStart) / x;
-    if (symbol.addOnGap < AddOnGapMin || symbol.addOnGap > AddOnGapMax) {
+    // As the report gives it, to a tenth of a module.
+    symbol.addOnGap = std::round((gapEnd - gapStart) / x * 10) / 10;
+    if (!AddOnGapWithin(symbol.addOnGap)) {
         for (ScanLineGrade& line : addOn.lines) {
             line.quietZones.grade = GradeF;
             line.grade = GradeF;

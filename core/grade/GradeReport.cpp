@@ -73,7 +73,8 @@ void PartText(std::string& out, const GradedPart& part, const GradedSymbol& symb
     out += "; aperture " + Fixed(symbol.aperturePixels, 2) + " pixels; " +
            std::to_string(part.lines.size()) + " scan lines over the middle 80 % of the bars";
     if (addOn) {
-        out += "; gap " + Fixed(symbol.addOnGap, 1) + " modules (7 to 12)";
+        out += "; gap " + Fixed(symbol.addOnGap, 1) + " modules" +
+               (AddOnGapWithin(symbol.addOnGap) ? " (7 to 12)" : ", outside GS1's 7 to 12");
     }
     out += ".\n";
     out += "  line  decode  Rmax   Rmin     SC       ECmin    MOD     Defects  Decodab.  quiet "
@@ -229,6 +230,7 @@ std::string GradeReportJson(const GradeReport& report, int exit, const std::stri
         if (symbol.addOn) {
             one["add_on_part"] = PartJson(*symbol.addOn);
             one["add_on_gap_modules"] = Rounded(symbol.addOnGap, 2);
+            one["add_on_gap_within"] = AddOnGapWithin(symbol.addOnGap);
         }
         json["symbols"].push_back(std::move(one));
     }

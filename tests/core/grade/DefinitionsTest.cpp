@@ -1,4 +1,5 @@
 #include "grade/GradePicture.h"
+#include "grade/GradeReport.h"
 #include "grade/Grades.h"
 #include "tests/core/grade/GradePictures.h"
 #include "tests/support/Drawing.h"
@@ -495,6 +496,79 @@ TEST(Definitions, WhatTheReferenceDecodeReadsIsGraded) {
         ASSERT_TRUE(GradesAsDefined(c.picture, symbol, defined));
         EXPECT_NEAR(symbol.grade, defined, 1e-9);
         EXPECT_NEAR(report.grade, defined, 1e-9);
+    }
+}
+
+} // namespace
+} // namespace stripewell::grade
+
+namespace stripewell::grade {
+namespace {
+
+// The picture with the gap between its symbol's last bar, the 30th dark run on the middle row,
+// and its add-on's first bar made the given number of pixels wide.
+output::Bitmap WithAddOnGap(const output::Bitmap& drawn, int gap) {
+    const int y = drawn.height / 2;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < drawn.width;) {
+        if (!drawn.isBlack(x, y)) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < drawn.width && drawn.isBlack(x, y)) {
+            ++x;
+        }
+        runs.emplace_back(start, x);
+    }
+    const int end = runs.at(29).second;
+    const int shift = gap - (runs.at(30).first - end);
+    output::Bitmap moved = output::Bitmap::White(drawn.width + shift, drawn.height);
+    for (int row = 0; row < drawn.height; ++row) {
+        for (int x = 0; x < moved.width; ++x) {
+            const int from = x < end + 20 ? x : x - shift;
+            if (from >= end + 20 || x < end + 20) {
+                if (from >= 0 && from < drawn.width && drawn.isBlack(from, row)) {
+                    moved.setBlack(x, row);
+                }
+            }
+        }
+    }
+    return moved;
+}
+
+// Add-ons at gaps of 6, 11, 12, 12.4 and 13 modules: each is found and graded, and its gap given.
+// GS1 allows 7 to 12: within them the clean add-on grades A, and so the symbol; outside them the
+// add-on's quiet zone fails on every line, an F, and the symbol with it (at 6 the symbol's own
+// right quiet zone, the gap, is short too).
+TEST(Definitions, EveryAddOnIsGradedAndAGapOutsideSevenToTwelveModulesFails) {
+    const output::Bitmap drawn = Drawn(Inputs(
+        SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495", BarHeight::D, false));
+    const struct {
+        double modules;
+        int grade; // of the add-on and the symbol
+    } cases[] = {{6, 0}, {11, 4}, {12, 4}, {12.4, 0}, {13, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modules);
+        const GradeReport report = GradePicture(
+            Grey(WithAddOnGap(drawn, static_cast<int>(std::lround(c.modules * 20)))), {}, "gap");
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        const GradedSymbol& symbol = report.symbols.front();
+        ASSERT_TRUE(symbol.addOn.has_value());
+        EXPECT_EQ(symbol.addOn->digits, "54495");
+        EXPECT_EQ(symbol.addOn->failure, "");
+        EXPECT_NEAR(symbol.addOnGap, c.modules, 0.05);
+        ASSERT_EQ(symbol.addOn->lines.size(), 10u);
+        for (const ScanLineGrade& line : symbol.addOn->lines) {
+            EXPECT_EQ(line.digits, "54495") << line.failure;
+            EXPECT_EQ(line.quietZones.grade, c.grade);
+        }
+        EXPECT_EQ(symbol.addOn->grade, c.grade);
+        EXPECT_EQ(symbol.grade, c.grade);
+        EXPECT_EQ(report.grade, c.grade);
+        const std::string named = c.grade == 0 ? ", outside GS1's 7 to 12" : " (7 to 12)";
+        EXPECT_NE(GradeReportText(report).find("modules" + named), std::string::npos);
     }
 }
 

@@ -397,6 +397,8 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
     report.options = options;
     report.width = picture.width;
     report.height = picture.height;
+    report.colourAs = picture.colourAs;
+    report.colour = picture.colour;
     if (picture.error) {
         report.error = picture.error;
         return report;
@@ -482,8 +484,12 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
     return report;
 }
 
+output::ColourAs ColourAsFor(const GradeOptions& options) {
+    return options.wavelengthNm == 670 ? output::ColourAs::Red : output::ColourAs::Luminance;
+}
+
 GradeReport GradePictureFile(const std::string& path, const GradeOptions& options) {
-    return GradePicture(output::ReadPicture(path), options, path);
+    return GradePicture(output::ReadPicture(path, ColourAsFor(options)), options, path);
 }
 
 } // namespace stripewell::grade

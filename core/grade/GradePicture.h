@@ -23,8 +23,14 @@ struct GradeOptions {
     // header it is half a module, and one given here cannot be used.
     std::optional<double> apertureMm;
     ReflectanceScale reflectance; // what the pixel values 0 and 255 stand for
-    int wavelengthNm = 670;       // said with the grade: a picture has no light of its own
+    // Said with the grade: a picture has no light of its own. At 670 nm, the red of a scanner's
+    // light, a file's colour picture is read as its red channel.
+    int wavelengthNm = 670;
 };
+
+// What a file's colour pixels are read as for the wavelength: their red at 670 nm, else their
+// luminance.
+output::ColourAs ColourAsFor(const GradeOptions& options);
 
 // A main symbol or its add-on, graded line by line.
 struct GradedPart {
@@ -56,6 +62,8 @@ struct GradeReport {
     double statedDotsPerInch = 0; // as the picture's header states it; 0 when it states none
     double dotsPerInch = 0;       // the stated one, when it is one a picture may state; else 0
     double apertureMm = 0;        // 0 when the aperture is half a module, for want of a resolution
+    output::ColourAs colourAs = output::ColourAs::Luminance; // as the picture was read
+    bool colour = false;                                     // the picture had colours
     GradeOptions options;
     std::vector<GradedSymbol> symbols;
     double grade = 0; // the lowest of the symbols' grades

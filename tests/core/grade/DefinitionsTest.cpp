@@ -3,9 +3,12 @@
 #include "grade/Grades.h"
 #include "tests/core/grade/GradePictures.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -267,6 +270,25 @@ TEST(Definitions, OnePixelModulesGradeA) {
             }
             EXPECT_EQ(report.grade, 4);
         }
+    }
+}
+
+// One sample a pixel, at its centre, by design: 2-pixel modules through 0.150 mm at 300 dpi, 1.77
+// pixels, see a narrow space from one of its pixels, the disc reaching into the bar beside it,
+// where finer sampling would see it from its middle, between its pixels, and the disc would stay
+// inside it. The edge contrast between a narrow space and a narrow bar is what the disc's share
+// over the element's two pixels gives: 68 %, not 100 %, as the man page says.
+TEST(Definitions, TwoPixelModulesLoseEdgeContrastToOneSampleAPixel) {
+    output::GreyPicture picture = ModulePicture("036000291452", 2, 120);
+    picture.dotsPerInchX = picture.dotsPerInchY = 300;
+    const GradeReport report = GradePicture(picture, {}, "modules");
+    ASSERT_FALSE(report.error) << report.error.message();
+    ASSERT_EQ(report.symbols.size(), 1u);
+    const double r = 0.150 / 25.4 * 300 / 2;
+    const double seen = DiscStrip(r, -0.5, 0.5) + DiscStrip(r, 0.5, 1.5);
+    for (const ScanLineGrade& line : report.symbols.front().main.lines) {
+        EXPECT_NEAR(line.edgeContrast.value, (2 * seen - 1) * 100, 0.3); // a grid of the disc
+        EXPECT_NEAR(line.edgeContrast.value, 68, 0.5);
     }
 }
 
@@ -569,6 +591,90 @@ TEST(Definitions, EveryAddOnIsGradedAndAGapOutsideSevenToTwelveModulesFails) {
         EXPECT_EQ(report.grade, c.grade);
         const std::string named = c.grade == 0 ? ", outside GS1's 7 to 12" : " (7 to 12)";
         EXPECT_NE(GradeReportText(report).find("modules" + named), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace stripewell::grade
+
+namespace stripewell::grade {
+namespace {
+
+// The picture as a 24-bit BMP file stating 1200 dpi, its black pixels in the colour given.
+void WriteColourBmp(const std::filesystem::path& file, const output::Bitmap& picture,
+                    std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const std::size_t stride = (static_cast<std::size_t>(picture.width) * 3 + 3) / 4 * 4;
+    const std::size_t size = 54 + stride * static_cast<std::size_t>(picture.height);
+    std::string bytes(size, '\0');
+    const auto put = [&](std::size_t at, std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xff);
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<std::uint32_t>(size), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(picture.width), 4);
+    put(22, static_cast<std::uint32_t>(picture.height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(38, 47244, 4); // 1200 dpi
+    put(42, 47244, 4);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::size_t row = 54 + stride * static_cast<std::size_t>(picture.height - 1 - y);
+        for (int x = 0; x < picture.width; ++x) {
+            const bool dark = picture.isBlack(x, y);
+            const std::size_t at = row + 3 * static_cast<std::size_t>(x);
+            bytes[at] = static_cast<char>(dark ? blue : 255);
+            bytes[at + 1] = static_cast<char>(dark ? green : 255);
+            bytes[at + 2] = static_cast<char>(dark ? red : 255);
+        }
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Red bars, RGB 200, 30, 30, on white: a scanner's red light of 670 nm sees them at 200 / 255 =
+// 78.4 % reflectance, over half of Rmax, 100 %, so Rmin fails (F), and SC is 21.6 % (D); their
+// luminance, 31.7 %, would have given SC 68.3 %, a B. The picture's red is read, and the report
+// says so. Black bars read the same either way.
+TEST(Definitions, AtSixHundredSeventyNanometresColoursAreReadAsTheirRed) {
+    const testing::TempDir folder;
+    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const struct {
+        const char* name;
+        std::uint8_t rgb[3];
+        bool colour;
+        double rMin; // per cent
+        int grade;
+    } cases[] = {
+        {"red.bmp", {200, 30, 30}, true, 200 / 2.55, 0},
+        {"black.bmp", {0, 0, 0}, false, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder.path() / c.name;
+        WriteColourBmp(file, drawn, c.rgb[0], c.rgb[1], c.rgb[2]);
+        const GradeReport report = GradePictureFile(file.string(), {});
+        ASSERT_FALSE(report.error) << report.error.message();
+        EXPECT_EQ(report.colourAs, output::ColourAs::Red);
+        EXPECT_EQ(report.colour, c.colour);
+        ASSERT_EQ(report.symbols.size(), 1u);
+        for (const ScanLineGrade& line : report.symbols.front().main.lines) {
+            EXPECT_NEAR(line.rMax, 100, 1e-9);
+            EXPECT_NEAR(line.rMin.value, c.rMin, 1e-9);
+            EXPECT_NEAR(line.symbolContrast.value, 100 - c.rMin, 1e-9);
+            EXPECT_EQ(line.rMin.grade, c.colour ? 0 : 4);
+            EXPECT_EQ(line.symbolContrast.grade, Banded(100 - c.rMin, {70, 55, 40, 20}));
+            EXPECT_EQ(line.grade, c.grade);
+        }
+        EXPECT_EQ(report.grade, c.grade);
+        const std::string said =
+            c.colour ? "670 nm is stated: the picture's colours are read as their red, as red "
+                       "light shows them."
+                     : "a picture has no light, 670 nm is stated.";
+        EXPECT_NE(GradeReportText(report).find(said), std::string::npos);
     }
 }
 

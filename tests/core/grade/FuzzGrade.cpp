@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace stripewell;
     const std::vector<unsigned char> bytes(data, data + size);
-    const output::GreyPicture picture = output::ReadPictureBytes(bytes, "fuzz");
+    const output::GreyPicture picture =
+        output::ReadPictureBytes(bytes, "fuzz", grade::ColourAsFor({}));
     // Small pictures keep the runs quick; a large one is only more of the same work.
     if (picture.error ||
         static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) >
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t symbol = 0; symbol < report.symbols.size(); ++symbol) {
         static_cast<void>(grade::ProfilePlotSvg(report, symbol));
     }
-    const output::ScanReport scan = output::ScanPicture(picture);
+    const output::ScanReport scan = output::ScanPicture(output::ReadPictureBytes(bytes, "fuzz"));
     static_cast<void>(output::CompareDecoders(scan));
     return 0;
 }

@@ -118,7 +118,7 @@ TEST(GradeReport, JsonHoldsEveryValueAndGrade) {
         "error": "Cannot read the picture \"/nonexistent/label.png\": No such file or directory",
         "grade": null, "letter": null, "notation": null, "dots_per_inch": null,
         "stated_dots_per_inch": null, "aperture_mm": null, "reflectance": null,
-        "wavelength_nm": null, "symbols": []})"));
+        "wavelength_nm": null, "colour_read_as": null, "symbols": []})"));
     // A report that failed afterwards, under --min-grade, keeps its values and says why.
     const nlohmann::json under =
         nlohmann::json::parse(GradeReportJson(WithAddOn(), 1, "the grade is under B"));

@@ -368,6 +368,33 @@ TEST(CliGradeSheet, GradeJsonSaysEveryFailureWithTheFieldsOfAReport) {
     }
 }
 
+// A colour picture is read in the red of 670 nm: our export with its bars red, RGB 200, 30, 30,
+// fails Rmin, where their luminance would give a B; the report says what was read.
+TEST(CliGradeSheet, GradeReadsAColourPicturesRed) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    QImage picture = QImage(QString::fromStdString(label)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                picture.setPixel(x, y, qRgb(200, 30, 30));
+            }
+        }
+    }
+    const fs::path red = folder.path() / "red.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(red.string()), "PNG"));
+    const auto run = RunProcess(STRIPEWELL_CLI, {"grade", red.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.starts_with("Grade of \"" + red.string() + "\": 0.0/06/670 (F)\n"))
+        << run.out;
+    EXPECT_NE(run.out.find("670 nm is stated: the picture's colours are read as their red, as "
+                           "red light shows them.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("     1  A       100.0  78.4 F   21.6 D"), std::string::npos) << run.out;
+}
+
 // Our own export grades A; the same picture painted in greys, its bars at 40 % reflectance,
 // has the symbol contrast of a B: under --min-grade A it exits 1 and says why, and --plot
 // writes the profile plot either way.

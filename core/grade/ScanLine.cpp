@@ -205,8 +205,11 @@ ScanLineGrade GradeLine(std::vector<double> profile, int first, double t,
     }
     if (line.edges.size() == static_cast<std::size_t>(layout.elements) + 1) {
         line.module = (line.edges.back() - line.edges.front()) / layout.modules;
-        line.quietLeft = (line.edges.front() - edgeAt(start - 1)) / line.module;
-        line.quietRight = (edgeAt(start + layout.elements + 1) - line.edges.back()) / line.module;
+        // The light beside the symbol reaches as far as the profile stays above the global
+        // threshold: what lies past it is no element of the symbol, to place an edge by.
+        line.quietLeft = (line.edges.front() - crossingAt(start - 1)) / line.module;
+        line.quietRight =
+            (crossingAt(start + layout.elements + 1) - line.edges.back()) / line.module;
         line.quietLeftOpen = start == 0;
         line.quietRightOpen = start + layout.elements + 1 >= m;
         quietShare = std::min(expected.quietLeft > 0 ? line.quietLeft / expected.quietLeft : 1,

@@ -439,8 +439,9 @@ LineByDefinition GradeByDefinition(const std::vector<double>& whole, int first) 
 
 // Every symbol on a picture is found and graded, the picture's grade the lowest of theirs: a
 // clean symbol beside or above a grey one (bars at 60 %, over half of Rmax: Rmin fails), two
-// different symbols, and a faint copy of a number (bars at 40 %, spaces at 70 %: SC 30, a D)
-// above or under a clean one. Each symbol's lines grade as the definitions give on the picture.
+// different symbols, and a faint copy of a number (bars at 40 %, spaces and quiet zones at 70 %:
+// Rmin over half of Rmax, an F) above or under a clean one. Each symbol's lines grade as the
+// definitions give on the picture.
 TEST(Definitions, EverySymbolIsGradedAndThePictureHasTheLowestGrade) {
     const output::Bitmap a = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const output::Bitmap other = Drawn(Inputs(SymbolType::UpcA, "03600029145"));
@@ -493,7 +494,7 @@ TEST(Definitions, EverySymbolIsGradedAndThePictureHasTheLowestGrade) {
 }
 
 // Symbols that ZXing-cpp does not find and the reference decode reads are graded: a sharp symbol
-// under light that falls across the picture to 40 % (its modulation 0.62, a B), and our own export
+// under light that falls across the picture to 30 % (its modulation 0.55, a C), and our own export
 // with its bars narrowed by 40 % of a module, whose 1s and 7s lie 0.2 modules from telling apart
 // (decodability 0.2, an F).
 TEST(Definitions, WhatTheReferenceDecodeReadsIsGraded) {
@@ -503,7 +504,7 @@ TEST(Definitions, WhatTheReferenceDecodeReadsIsGraded) {
         const char* name;
         output::GreyPicture picture;
     } cases[] = {
-        {"light falling to 40 %", Lit(sharp, 1.0, 0.4)},
+        {"light falling to 30 %", Lit(sharp, 1.0, 0.3)},
         {"bars narrowed by 40 %", Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890"),
                                              {40, output::ReductionUnit::PercentOfModule}))},
     };
@@ -675,6 +676,50 @@ TEST(Definitions, AtSixHundredSeventyNanometresColoursAreReadAsTheirRed) {
                        "light shows them."
                      : "a picture has no light, 670 nm is stated.";
         EXPECT_NE(GradeReportText(report).find(said), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace stripewell::grade
+
+namespace stripewell::grade {
+namespace {
+
+// Past the symbol the light fades, from 2 modules after its last bar, in a straight line to 30 %
+// at 14 and so on: the quiet zone is as wide as the profile stays above the global threshold,
+// halfway between Rmax (100) and Rmin (0), which it leaves at 2 + 12 * 50 / 70 = 10.57 modules,
+// enough. (The fading light is no element of the symbol: halfway between its reflectances, 100
+// and 30, would put its edge at 8 modules.) Light that fades from 1 module to 0 % at 9 leaves
+// the threshold at 5 modules, too few.
+TEST(Definitions, AQuietZoneReachesAsFarAsTheLightStaysAboveTheThreshold) {
+    const output::Bitmap drawn = Drawn(
+        Inputs(SymbolType::UpcA, "71234567890", SupplementKind::None, "", BarHeight::D, false));
+    const int lastBar = BarsOnRow(drawn, drawn.height / 2).second;
+    const struct {
+        double from; // modules after the last bar
+        double to;
+        double darkest; // per cent
+        double quietRight;
+        int grade;
+    } cases[] = {{2, 14, 30, 2 + 12 * 50.0 / 70, 4}, {1, 9, 0, 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.darkest);
+        output::GreyPicture picture = Grey(drawn);
+        for (int x = lastBar + 1; x < picture.width; ++x) {
+            const double modules = (x + 0.5 - (lastBar + 1)) / 20;
+            const double share = std::clamp((modules - c.from) / (c.to - c.from), 0.0, 1.0);
+            const double percent = 100 - (100 - c.darkest) * share;
+            for (int y = 0; y < picture.height; ++y) {
+                picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = Level(percent);
+            }
+        }
+        const GradeReport report = GradePicture(picture, {}, "fading");
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        for (const ScanLineGrade& line : report.symbols.front().main.lines) {
+            EXPECT_NEAR(line.quietRight, c.quietRight, 0.05);
+            EXPECT_EQ(line.quietZones.grade, c.grade);
+        }
     }
 }
 

@@ -136,7 +136,7 @@ std::vector<Hit> DecodeLine(const std::vector<double>& line) {
         for (const SymbolKind kind : {SymbolKind::UpcA, SymbolKind::UpcE}) {
             const SymbolLayout layout = LayoutOf(kind);
             const auto elements = static_cast<std::size_t>(layout.elements);
-            if (c + elements >= n + 1) {
+            if (c + elements >= n) {
                 continue;
             }
             std::vector<double> widths;

@@ -187,6 +187,23 @@ TEST(GradePicture, SymbolContrastUnderTwentyPerCentFails) {
 
 // The quiet zones GS1 asks for: 9 modules each side of UPC-A. A picture cut 5 modules from the
 // bars fails them on every line; one cut at 10 modules does not.
+// A picture that ends at the symbol's last bar, or starts at its first, has no edge past it: the
+// reference decode reads no symbol there, an F, and nothing is read past the edges found.
+TEST(GradePicture, APictureThatEndsAtTheBarsIsNotDecoded) {
+    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);
+    for (const auto& [left, right] :
+         {std::pair{0, lastBar + 1}, std::pair{firstBar, drawn.width}}) {
+        const GradeReport report = GradePicture(Grey(Cropped(drawn, left, right)), {}, "cut");
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        EXPECT_EQ(report.symbols.front().main.failure,
+                  "the reference decode reads no UPC-A symbol where it was found: the line ends "
+                  "inside the symbol");
+        EXPECT_EQ(report.grade, 0);
+    }
+}
+
 TEST(GradePicture, AQuietZoneCutShortFails) {
     const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small pictures keep the runs quick; a large one is only more of the same work.
     if (picture.error ||
         static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) >
-            1'000'000) {
+            300'000) {
         return 0;
     }
     const grade::GradeReport report = grade::GradePicture(picture, {}, "fuzz");

@@ -205,6 +205,18 @@ bool Holds(const GradedSymbol& graded, const LocatedSymbol& found) {
            t < graded.main.barBottom + 3 * x;
 }
 
+// The middle of a graded symbol on the picture: of its first line that found it, halfway down its
+// bars; nothing when no line did.
+std::optional<Vector2> MiddleOf(const GradedSymbol& symbol) {
+    for (const ScanLineGrade& line : symbol.main.lines) {
+        if (!line.edges.empty()) {
+            return symbol.frame.At((line.edges.front() + line.edges.back()) / 2,
+                                   (symbol.main.barTop + symbol.main.barBottom) / 2);
+        }
+    }
+    return std::nullopt;
+}
+
 GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol& located,
                          const GradeReport& report) {
     const GradeOptions& options = report.options;
@@ -467,6 +479,21 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
                                       Holds(other, symbol.located);
                            });
     });
+    // A symbol found from afar, as zbar gives symbols of the same digits as one box around them
+    // all, may be graded where another was: the same bars, graded twice, are one symbol.
+    for (std::size_t i = report.symbols.size(); i-- > 1;) {
+        const auto middle = MiddleOf(report.symbols[i]);
+        const auto same = [&](const GradedSymbol& other) {
+            const auto there = MiddleOf(other);
+            return other.main.digits == report.symbols[i].main.digits && middle && there &&
+                   std::hypot(middle->x - there->x, middle->y - there->y) <
+                       4 * report.symbols[i].main.module;
+        };
+        if (std::any_of(report.symbols.begin(), report.symbols.begin() + static_cast<long>(i),
+                        same)) {
+            report.symbols.erase(report.symbols.begin() + static_cast<long>(i));
+        }
+    }
     std::stable_sort(report.symbols.begin(), report.symbols.end(),
                      [](const GradedSymbol& a, const GradedSymbol& b) {
                          return std::pair(a.located.topLeft.y, a.located.topLeft.x) <

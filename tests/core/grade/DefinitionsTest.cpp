@@ -459,6 +459,7 @@ TEST(Definitions, EverySymbolIsGradedAndThePictureHasTheLowestGrade) {
         {"UPC-A beside a grey UPC-E", Beside(clean, greyE), {"712345678904", "04252614"}},
         {"UPC-A above a grey UPC-E", Above(clean, greyE), {"712345678904", "04252614"}},
         {"two different UPC-A", Beside(clean, faintOther), {"712345678904", "036000291452"}},
+        {"two clean copies side by side", Beside(clean, clean), {"712345678904", "712345678904"}},
         {"a faint copy above a clean one", Above(faint, clean), {"712345678904", "712345678904"}},
         {"a clean copy above a faint one", Above(clean, faint), {"712345678904", "712345678904"}},
     };

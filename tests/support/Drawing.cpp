@@ -2,6 +2,7 @@
 
 #include "output/ExportRequest.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace stripewell::testing {
@@ -28,6 +29,36 @@ MakeInputs Inputs(SymbolType symbol, std::string number, SupplementKind suppleme
 
 std::string ResolutionName(output::ExportResolution resolution) {
     return std::to_string(output::ResolutionFactor(resolution) * 75) + "dpi";
+}
+
+namespace {
+
+void Copy(const output::Bitmap& from, output::Bitmap& to, int left, int top) {
+    for (int y = 0; y < from.height; ++y) {
+        for (int x = 0; x < from.width; ++x) {
+            if (from.isBlack(x, y)) {
+                to.setBlack(left + x, top + y);
+            }
+        }
+    }
+}
+
+} // namespace
+
+output::Bitmap Beside(const output::Bitmap& left, const output::Bitmap& right) {
+    output::Bitmap both =
+        output::Bitmap::White(left.width + right.width, std::max(left.height, right.height));
+    Copy(left, both, 0, 0);
+    Copy(right, both, left.width, 0);
+    return both;
+}
+
+output::Bitmap Above(const output::Bitmap& top, const output::Bitmap& bottom) {
+    output::Bitmap both =
+        output::Bitmap::White(std::max(top.width, bottom.width), top.height + bottom.height);
+    Copy(top, both, 0, 0);
+    Copy(bottom, both, 0, top.height);
+    return both;
 }
 
 } // namespace stripewell::testing

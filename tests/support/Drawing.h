@@ -16,4 +16,8 @@ MakeInputs Inputs(SymbolType symbol, std::string number,
 
 std::string ResolutionName(output::ExportResolution resolution);
 
+// Two pictures on one, white around them: side by side, or the first above the second.
+output::Bitmap Beside(const output::Bitmap& left, const output::Bitmap& right);
+output::Bitmap Above(const output::Bitmap& top, const output::Bitmap& bottom);
+
 } // namespace stripewell::testing

@@ -3,6 +3,7 @@
 #include "encoding/MakeBarCode.h"
 #include "output/BarWidthReduction.h"
 #include "output/Bitmap.h"
+#include "output/ExportSettings.h"
 #include "output/PictureReaders.h"
 
 #include <cstdint>
@@ -12,12 +13,29 @@ namespace stripewell::grade {
 
 // Pictures to grade, made in the test from our own export at 1200 dpi: modules of 20 pixels.
 output::Bitmap Drawn(const MakeInputs& inputs, output::BarWidthReduction reduction = {});
+// The same at another of the export's resolutions: at 600 dpi modules of 10 pixels.
+output::Bitmap DrawnAt(const MakeInputs& inputs, output::ExportResolution resolution);
 
 // The grey level that stands for a reflectance in per cent.
 std::uint8_t Level(double percent);
 
-// The picture as read from a file that states 1200 dpi.
-output::GreyPicture Grey(const output::Bitmap& picture);
+// The picture as read from a file that states 1200 dpi, or the resolution given.
+output::GreyPicture Grey(const output::Bitmap& picture, double dotsPerInch = 1200);
+
+// Out of focus: each pixel the mean of those around it, weighted by a normal distribution of
+// the given standard deviation in pixels, rounded to a whole grey.
+output::GreyPicture Blurred(const output::GreyPicture& picture, double sigma);
+
+// Lit unevenly: each column's reflectance times a share of the light that falls in a straight
+// line from left, on the first column, to right, on the last.
+output::GreyPicture Lit(const output::GreyPicture& picture, double left, double right);
+
+// Two pictures on one, white around them: side by side, or the first above the second, with gap
+// white pixels between them.
+output::GreyPicture Beside(const output::GreyPicture& left, const output::GreyPicture& right,
+                           int gap = 0);
+output::GreyPicture Above(const output::GreyPicture& top, const output::GreyPicture& bottom,
+                          int gap = 0);
 
 // Bars (and digits) at one grey, spaces at another; the dark and the light runs (between two
 // runs of the other kind) that are at most one and a half modules wide at greys of their own,

@@ -43,8 +43,9 @@ public:
 
     // Hands a document or web address to the desktop to open with its associated program.
     // A relative path is resolved against workingFolder, or else the current directory.
-    // Nothing is reported back: the program never tests the result.
-    virtual void Open(const QString& target, const QString& workingFolder = {}) = 0;
+    // False when the desktop has no program to open it with, or could not start it; what that
+    // program does once started is not known.
+    virtual bool Open(const QString& target, const QString& workingFolder = {}) = 0;
 
     // The user's documents folder as the system reports it; empty when it reports none, or one
     // that may not hold the program's folder (DocumentsFolderProblem).

@@ -58,7 +58,7 @@ bool IsWebAddress(const QString& target) {
 
 } // namespace
 
-void QtDesktop::Open(const QString& target, const QString& workingFolder) {
+bool QtDesktop::Open(const QString& target, const QString& workingFolder) {
     // A local file always goes to the desktop as a file URL, never through a command line,
     // so no text can change what runs.
     QUrl url;
@@ -72,9 +72,7 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
         }
         url = QUrl::fromLocalFile(local);
     }
-    if (url.isValid()) {
-        QDesktopServices::openUrl(url);
-    }
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 QString QtDesktop::DocumentsLocation() {

@@ -34,6 +34,12 @@ struct SaveFileChoice {
     int filterIndex = 1;
 };
 
+// Whether Desktop::Open takes the target for a web address rather than a file.
+inline bool IsWebAddress(const QString& target) {
+    return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 // Everything the windows ask of the desktop: the shell, the clipboard, dialogs, message boxes,
 // the printer, the beep, the clock and facts about the running process. The program uses
 // QtDesktop; tests pass a recording fake.

@@ -51,11 +51,6 @@ private:
     QPoint m_topLeft;
 };
 
-bool IsWebAddress(const QString& target) {
-    return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 bool QtDesktop::Open(const QString& target, const QString& workingFolder) {

@@ -21,15 +21,10 @@ constexpr Opener Openers[] = {
     {"rtf", "your word processor"},
 };
 
-bool IsWebAddress(const QString& target) {
-    return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 QString CannotOpenText(const QString& target, const QString& workingFolder) {
-    if (IsWebAddress(target)) {
+    if (platform::IsWebAddress(target)) {
         return QStringLiteral("Cannot open %1: no web browser could be started to open it. Open "
                               "the address in a web browser yourself.")
             .arg(target);

@@ -51,14 +51,9 @@ private:
     QPoint m_topLeft;
 };
 
-bool IsWebAddress(const QString& target) {
-    return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
-void QtDesktop::Open(const QString& target, const QString& workingFolder) {
+bool QtDesktop::Open(const QString& target, const QString& workingFolder) {
     // A local file always goes to the desktop as a file URL, never through a command line,
     // so no text can change what runs.
     QUrl url;
@@ -72,9 +67,7 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
         }
         url = QUrl::fromLocalFile(local);
     }
-    if (url.isValid()) {
-        QDesktopServices::openUrl(url);
-    }
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 QString QtDesktop::DocumentsLocation() {

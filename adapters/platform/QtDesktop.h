@@ -6,7 +6,7 @@ namespace stripewell::platform {
 
 class QtDesktop final : public Desktop {
 public:
-    void Open(const QString& target, const QString& workingFolder = {}) override;
+    bool Open(const QString& target, const QString& workingFolder = {}) override;
     QString DocumentsLocation() override;
     QString DocumentsProblem() override;
     QString PicturesLocation() override;

@@ -200,7 +200,7 @@ std::string ProfilePlotSvg(const GradeReport& report, std::size_t index) {
     const double legend = Top + PlotHeight + 72;
     svg += Text(Left, legend,
                 "Black: this line's profile. Grey: the other lines'. Blue: the element edges, "
-                "where the profile crosses the global threshold.");
+                "where it crosses halfway between the two elements' reflectances, (Rs + Rb) / 2.");
     svg += Text(Left, legend + 20,
                 "GT (dashed): the global threshold, halfway between Rmax (green), the highest "
                 "reflectance, and Rmin (red), the lowest.");

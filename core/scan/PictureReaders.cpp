@@ -26,7 +26,7 @@ using Bytes = std::vector<unsigned char>;
 
 // Larger files or pictures are refused before any memory is taken for them.
 constexpr std::uintmax_t MaxFileBytes = 512u << 20;
-constexpr long long MaxPixels = 200'000'000;
+constexpr long long MaxPixels = MostPicturePixels;
 
 GreyPicture Failure(const std::string& path, const std::string& why) {
     GreyPicture picture;
@@ -68,8 +68,17 @@ std::string NotRegularFile(mode_t mode) {
     return "it is not a regular file";
 }
 
-bool SizeFits(long long width, long long height) {
-    return width > 0 && height > 0 && width * height <= MaxPixels;
+// Why a picture of the size is not read: nothing when it is; over the limit, the limit.
+std::string SizeRefusal(long long width, long long height) {
+    if (width <= 0 || height <= 0) {
+        return "the picture's size is not one that can be read";
+    }
+    if (width * height > MaxPixels) {
+        return "the picture is too large: " + std::to_string(width) + " by " +
+               std::to_string(height) + " pixels, over the " +
+               std::to_string(MaxPixels / 1'000'000) + " megapixels a picture may have";
+    }
+    return {};
 }
 
 void Allocate(GreyPicture& picture, int width, int height) {
@@ -83,6 +92,26 @@ constexpr double MetresPerInch = 0.0254;
 std::uint8_t Luminance(unsigned red, unsigned green, unsigned blue) {
     return static_cast<std::uint8_t>((299 * red + 587 * green + 114 * blue + 500) / 1000);
 }
+
+// A colour as the picture's byte, read as asked, noting in the picture whether it had colour.
+std::uint8_t Seen(GreyPicture& picture, unsigned red, unsigned green, unsigned blue) {
+    picture.colour = picture.colour || red != green || green != blue;
+    return picture.colourAs == ColourAs::Red ? static_cast<std::uint8_t>(red)
+                                             : Luminance(red, green, blue);
+}
+
+// A colour table's entries as the picture's bytes, and which of them are colours.
+struct Palette {
+    std::vector<std::uint8_t> greys;
+    std::vector<bool> colours;
+
+    void Add(ColourAs as, unsigned red, unsigned green, unsigned blue) {
+        GreyPicture seen;
+        seen.colourAs = as;
+        greys.push_back(Seen(seen, red, green, blue));
+        colours.push_back(seen.colour);
+    }
+};
 
 // --- PNG, through libpng, a row at a time: the memory taken is the picture's and a few rows',
 // whatever the bit depth. libpng expands palettes, greys under 8 bits and transparency; the
@@ -121,7 +150,7 @@ void ReadPngBytes(png_structp png, png_bytep into, std::size_t length) {
 }
 
 // A pixel of channels samples of one or two bytes (big-endian) as its grey on white.
-std::uint8_t PngGrey(const png_byte* pixel, int channels, bool twoBytes) {
+std::uint8_t PngGrey(GreyPicture& picture, const png_byte* pixel, int channels, bool twoBytes) {
     const auto sample = [&](int i) -> std::uint64_t {
         return twoBytes ? static_cast<unsigned>(pixel[2 * i] << 8 | pixel[2 * i + 1]) : pixel[i];
     };
@@ -135,7 +164,7 @@ std::uint8_t PngGrey(const png_byte* pixel, int channels, bool twoBytes) {
                                      divisor);
     };
     return channels <= 2 ? static_cast<std::uint8_t>(eight(0))
-                         : Luminance(eight(0), eight(1), eight(2));
+                         : Seen(picture, eight(0), eight(1), eight(2));
 }
 
 bool DecodePng(PngRead& read, GreyPicture& picture) {
@@ -154,8 +183,8 @@ bool DecodePng(PngRead& read, GreyPicture& picture) {
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!SizeFits(width, height)) {
-        read.why = "the picture is too large";
+    if (std::string refusal = SizeRefusal(width, height); !refusal.empty()) {
+        read.why = std::move(refusal);
         return false;
     }
     // Deflate packs at most 1032 bytes into one, and each row holds at least its filter byte and
@@ -188,7 +217,7 @@ bool DecodePng(PngRead& read, GreyPicture& picture) {
             const png_uint_32 step = interlaced ? 1u << PNG_PASS_COL_SHIFT(pass) : 1;
             std::uint8_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * width;
             for (png_uint_32 x = first; x < width; x += step) {
-                out[x] = PngGrey(read.row.data() + x * pixelBytes, channels, twoBytes);
+                out[x] = PngGrey(picture, read.row.data() + x * pixelBytes, channels, twoBytes);
             }
         }
     }
@@ -204,7 +233,7 @@ bool DecodePng(PngRead& read, GreyPicture& picture) {
     return true;
 }
 
-GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
+GreyPicture ReadPng(const Bytes& bytes, const std::string& path, ColourAs as) {
     PngRead read;
     read.bytes = &bytes;
     read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, PngFailed, PngWarning);
@@ -212,13 +241,14 @@ GreyPicture ReadPng(const Bytes& bytes, const std::string& path) {
         return Failure(path, "not enough memory");
     }
     GreyPicture picture;
+    picture.colourAs = as;
     if (!DecodePng(read, picture)) {
         return Failure(path, read.why);
     }
     return picture;
 }
 
-// --- JPEG, through libjpeg, which gives any colour JPEG as greyscale.
+// --- JPEG, through libjpeg, which gives any colour JPEG as greyscale, or as RGB for its red.
 
 // Every scan of a progressive JPEG goes over the whole picture again, and a scan without data
 // takes ten bytes: a few kilobytes could keep libjpeg busy for minutes. Encoders write about ten.
@@ -269,9 +299,11 @@ bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
     jpeg.progress = &read.progress;
     jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&jpeg, TRUE);
-    jpeg.out_color_space = JCS_GRAYSCALE;
-    if (!SizeFits(jpeg.image_width, jpeg.image_height)) {
-        read.why = "the picture is too large";
+    const bool colour = jpeg.num_components >= 3;
+    const bool red = colour && picture.colourAs == ColourAs::Red;
+    jpeg.out_color_space = red ? JCS_RGB : JCS_GRAYSCALE;
+    if (std::string refusal = SizeRefusal(jpeg.image_width, jpeg.image_height); !refusal.empty()) {
+        read.why = std::move(refusal);
         return false;
     }
     // Arithmetic coding has no such floor: a few bytes may hold a picture of any size. No one
@@ -287,11 +319,17 @@ bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
     }
     jpeg_start_decompress(&jpeg);
     Allocate(picture, static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height));
+    std::vector<JSAMPLE> rgb(red ? 3 * static_cast<std::size_t>(jpeg.output_width) : 0);
     while (jpeg.output_scanline < jpeg.output_height) {
-        JSAMPROW row = picture.pixels.data() +
-                       static_cast<std::size_t>(jpeg.output_scanline) * jpeg.output_width;
+        std::uint8_t* out = picture.pixels.data() +
+                            static_cast<std::size_t>(jpeg.output_scanline) * jpeg.output_width;
+        JSAMPROW row = red ? rgb.data() : out;
         jpeg_read_scanlines(&jpeg, &row, 1);
+        for (std::size_t x = 0; red && x < jpeg.output_width; ++x) {
+            out[x] = Seen(picture, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
+        }
     }
+    picture.colour = picture.colour || colour;
     jpeg_finish_decompress(&jpeg);
     // The JFIF density: unit 1 is dots per inch, 2 dots per centimetre, 0 an aspect ratio only.
     if (jpeg.saw_JFIF_marker && (jpeg.density_unit == 1 || jpeg.density_unit == 2)) {
@@ -302,9 +340,10 @@ bool DecodeJpeg(const Bytes& bytes, JpegRead& read, GreyPicture& picture) {
     return true;
 }
 
-GreyPicture ReadJpeg(const Bytes& bytes, const std::string& path) {
+GreyPicture ReadJpeg(const Bytes& bytes, const std::string& path, ColourAs as) {
     JpegRead read;
     GreyPicture picture;
+    picture.colourAs = as;
     const bool decoded = DecodeJpeg(bytes, read, picture);
     jpeg_destroy_decompress(&read.jpeg);
     if (!decoded) {
@@ -344,7 +383,7 @@ constexpr long long MostGifPixelsAByte = (4096 * 8 + 11) / 12;
 // later frames never reach a scanner. Of the screen, only the part around the image is kept, half
 // its own width and height on each side, more than the quiet zones of any symbol in it: the rest
 // is background, and a screen of any size may hold a tiny image.
-GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
+GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path, ColourAs as) {
     if (DGifGetImageDesc(&gif) != GIF_OK) {
         return Failure(path, GifWhy(gif.Error));
     }
@@ -352,8 +391,8 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
     if (frame.Width <= 0 || frame.Height <= 0) {
         return Failure(path, "its first image is empty");
     }
-    if (!SizeFits(frame.Width, frame.Height)) {
-        return Failure(path, "the picture is too large");
+    if (const std::string refusal = SizeRefusal(frame.Width, frame.Height); !refusal.empty()) {
+        return Failure(path, refusal);
     }
     const int shownRows = std::clamp(gif.SHeight - frame.Top, 0, frame.Height);
     const int shownColumns = std::clamp(gif.SWidth - frame.Left, 0, frame.Width);
@@ -391,17 +430,16 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
     const int left = std::max(0, frame.Left - marginX);
     const int top = std::max(0, frame.Top - marginY);
     GreyPicture picture;
+    picture.colourAs = as;
     Allocate(picture, std::min(gif.SWidth, frame.Left + shownColumns + marginX) - left,
              std::min(gif.SHeight, frame.Top + shownRows + marginY) - top);
     const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif.SColorMap;
     if (map == nullptr) {
         return picture;
     }
-    std::array<int, 256> greys;
-    greys.fill(-1); // an index past the colour table leaves the screen as it is
+    Palette palette;
     for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
-        greys[static_cast<std::size_t>(i)] =
-            Luminance(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+        palette.Add(as, map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
     }
     std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
     int rowsLeft = shownRows;
@@ -418,9 +456,11 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
                                 static_cast<std::size_t>(frame.Top + y - top) * picture.width +
                                 (frame.Left - left);
             for (int x = 0; x < shownColumns; ++x) {
-                const int grey = greys[line[static_cast<std::size_t>(x)]];
-                if (grey >= 0) {
-                    out[x] = static_cast<std::uint8_t>(grey);
+                // An index past the colour table leaves the screen as it is.
+                const std::size_t index = line[static_cast<std::size_t>(x)];
+                if (index < palette.greys.size()) {
+                    out[x] = palette.greys[index];
+                    picture.colour = picture.colour || palette.colours[index];
                 }
             }
         }
@@ -428,14 +468,14 @@ GreyPicture DecodeGifImage(GifFileType& gif, const std::string& path) {
     return picture;
 }
 
-GreyPicture DecodeFirstGifImage(GifFileType& gif, const std::string& path) {
+GreyPicture DecodeFirstGifImage(GifFileType& gif, const std::string& path, ColourAs as) {
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(&gif, &record) != GIF_OK) {
             return Failure(path, GifWhy(gif.Error));
         }
         if (record == IMAGE_DESC_RECORD_TYPE) {
-            return DecodeGifImage(gif, path);
+            return DecodeGifImage(gif, path, as);
         }
         if (record == TERMINATE_RECORD_TYPE) {
             return Failure(path, "the GIF holds no image");
@@ -454,7 +494,7 @@ GreyPicture DecodeFirstGifImage(GifFileType& gif, const std::string& path) {
     }
 }
 
-GreyPicture ReadGif(const Bytes& bytes, const std::string& path) {
+GreyPicture ReadGif(const Bytes& bytes, const std::string& path, ColourAs as) {
     GifSource source{&bytes};
     int error = 0;
     const std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(
@@ -465,10 +505,10 @@ GreyPicture ReadGif(const Bytes& bytes, const std::string& path) {
     if (gif == nullptr) {
         return Failure(path, GifWhy(error));
     }
-    if (!SizeFits(gif->SWidth, gif->SHeight)) {
-        return Failure(path, "the picture is too large");
+    if (const std::string refusal = SizeRefusal(gif->SWidth, gif->SHeight); !refusal.empty()) {
+        return Failure(path, refusal);
     }
-    return DecodeFirstGifImage(*gif, path);
+    return DecodeFirstGifImage(*gif, path, as);
 }
 
 // --- BMP: uncompressed pixels of 1, 4, 8, 16, 24 or 32 bits, rows either way up.
@@ -504,7 +544,7 @@ unsigned Scale(std::uint32_t pixel, const Channel& c) {
     return c.max == 0 ? 0 : static_cast<unsigned>(((pixel >> c.shift) & c.max) * 255 / c.max);
 }
 
-GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
+GreyPicture ReadBmp(const Bytes& b, const std::string& path, ColourAs as) {
     if (b.size() < 26) {
         return Failure(path, "the file ends inside its header");
     }
@@ -525,8 +565,8 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
     const std::uint32_t compression = core ? 0 : Little(b, 30, 4);
     const bool topDown = height < 0;
     height = topDown ? -height : height;
-    if (!SizeFits(width, height)) {
-        return Failure(path, "the picture's size is not one that can be read");
+    if (const std::string refusal = SizeRefusal(width, height); !refusal.empty()) {
+        return Failure(path, refusal);
     }
     // The masks follow a 40-byte header, or are in the longer headers themselves.
     Channel red = ChannelOf(bits == 16 ? 0x7C00 : 0xFF0000);
@@ -546,7 +586,7 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
         return Failure(path, std::to_string(bits) + " bits a pixel are not read");
     }
     // The palette: after the header, four bytes an entry (three in the oldest header).
-    std::vector<std::uint8_t> palette;
+    Palette palette;
     if (bits <= 8) {
         const std::size_t entrySize = core ? 3 : 4;
         const std::size_t paletteAt = 14 + infoSize;
@@ -559,7 +599,7 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
             if (at + 3 > b.size()) {
                 break;
             }
-            palette.push_back(Luminance(b[at + 2], b[at + 1], b[at]));
+            palette.Add(as, b[at + 2], b[at + 1], b[at]);
         }
     }
     const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
@@ -567,6 +607,7 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
         return Failure(path, "the file ends before its last row");
     }
     GreyPicture picture;
+    picture.colourAs = as;
     Allocate(picture, static_cast<int>(width), static_cast<int>(height));
     if (!core) {
         // Signed in the header; 0 or less states nothing.
@@ -585,15 +626,17 @@ GreyPicture ReadBmp(const Bytes& b, const std::string& path) {
             if (bits <= 8) {
                 const std::size_t bit = static_cast<std::size_t>(x) * bits;
                 const unsigned index = (line[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                grey = index < palette.size() ? palette[index] : 0;
+                grey = index < palette.greys.size() ? palette.greys[index] : 0;
+                picture.colour =
+                    picture.colour || (index < palette.colours.size() && palette.colours[index]);
             } else if (bits == 24) {
                 const unsigned char* p = line + x * 3;
-                grey = Luminance(p[2], p[1], p[0]);
+                grey = Seen(picture, p[2], p[1], p[0]);
             } else {
                 const std::uint32_t pixel =
                     bits == 16 ? Little(b, static_cast<std::size_t>(line - b.data() + x * 2), 2)
                                : Little(b, static_cast<std::size_t>(line - b.data() + x * 4), 4);
-                grey = Luminance(Scale(pixel, red), Scale(pixel, green), Scale(pixel, blue));
+                grey = Seen(picture, Scale(pixel, red), Scale(pixel, green), Scale(pixel, blue));
             }
             out[x] = grey;
         }
@@ -609,7 +652,7 @@ bool StartsWith(const Bytes& bytes, std::string_view magic) {
 
 } // namespace
 
-GreyPicture ReadPicture(const std::string& path) {
+GreyPicture ReadPicture(const std::string& path, ColourAs colourAs) {
     // Only a regular file is opened: a named pipe would wait for a writer, a device may never
     // end. The open does not wait either, should a pipe take the file's place in between.
     struct stat status {};
@@ -649,25 +692,25 @@ GreyPicture ReadPicture(const std::string& path) {
             }
             have += static_cast<std::size_t>(got);
         }
-        return ReadPictureBytes(bytes, path);
+        return ReadPictureBytes(bytes, path, colourAs);
     } catch (const std::bad_alloc&) {
         return Failure(path, "not enough memory");
     }
 }
 
-GreyPicture ReadPictureBytes(const Bytes& bytes, const std::string& path) {
+GreyPicture ReadPictureBytes(const Bytes& bytes, const std::string& path, ColourAs colourAs) {
     try {
         if (StartsWith(bytes, "\x89PNG")) {
-            return ReadPng(bytes, path);
+            return ReadPng(bytes, path, colourAs);
         }
         if (StartsWith(bytes, "\xFF\xD8\xFF")) {
-            return ReadJpeg(bytes, path);
+            return ReadJpeg(bytes, path, colourAs);
         }
         if (StartsWith(bytes, "GIF8")) {
-            return ReadGif(bytes, path);
+            return ReadGif(bytes, path, colourAs);
         }
         if (StartsWith(bytes, "BM")) {
-            return ReadBmp(bytes, path);
+            return ReadBmp(bytes, path, colourAs);
         }
     } catch (const std::bad_alloc&) {
         return Failure(path, "not enough memory");

@@ -5,8 +5,8 @@
 #include "encoding/UpcE.h"
 #include "scan/PictureReaders.h"
 #include "scan/ZbarScan.h"
+#include "scan/ZxingScan.h"
 
-#include <ZXing/ReadBarcode.h>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,60 +16,33 @@ namespace stripewell::scan {
 namespace {
 
 // The modules from the first bar to the last of each main symbol.
-int SymbolModules(ZXing::BarcodeFormat format) {
-    switch (format) {
-    case ZXing::BarcodeFormat::UPCE:
-        return 51;
-    case ZXing::BarcodeFormat::EAN8:
-        return 67;
-    default:
-        return 95;
-    }
+int SymbolModules(const std::string& format) {
+    return format == "UPC-E" ? 51 : format == "EAN-8" ? 67 : 95;
 }
 
-// The pixels from the first bar to the last, counted along the symbol: the position's corners
-// are the symbol's own, whichever way up the picture shows it, and its right edge is the last
-// pixel of the last bar.
-double SymbolLength(const ZXing::Position& at) {
-    const auto length = [](ZXing::PointI from, ZXing::PointI to) {
+// The pixels from the first bar to the last, counted along the symbol: the corners are the
+// symbol's own, whichever way up the picture shows it, and its right edge is the last pixel of
+// the last bar.
+double SymbolLength(const ZxingSymbol& read) {
+    const auto length = [](ZxingSymbol::Point from, ZxingSymbol::Point to) {
         return std::hypot(to.x - from.x, to.y - from.y);
     };
-    return std::max(length(at.topLeft(), at.topRight()),
-                    length(at.bottomLeft(), at.bottomRight())) +
+    return std::max(length(read.topLeft, read.topRight),
+                    length(read.bottomLeft, read.bottomRight)) +
            1;
 }
 
-ScanReport Scan(const ZXing::ImageView& image) {
-    using ZXing::BarcodeFormat;
-    ZXing::DecodeHints hints;
-    hints
-        .setFormats(BarcodeFormat::UPCA | BarcodeFormat::UPCE | BarcodeFormat::EAN13 |
-                    BarcodeFormat::EAN8)
-        .setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read)
-        .setTryRotate(true)      // a label may be scanned any way up
-        .setTryDownscale(false); // Debian's 1.4 aborts on large pictures when it downscales
+ScanReport Scan(const std::uint8_t* pixels, int width, int height) {
     ScanReport report;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(image, hints)) {
+    // Every row: a label may be scanned anywhere, any way up.
+    for (const ZxingSymbol& read :
+         ReadWithZxing(pixels, width, height, {.ean = true, .harder = true})) {
         ScannedSymbol symbol;
-        symbol.format = ZXing::ToString(result.format());
-        const std::string text = result.text();
-        const auto space = text.find(' ');
-        symbol.digits = text.substr(0, space);
-        if (space != std::string::npos) {
-            symbol.addOn = text.substr(space + 1);
-        }
-        symbol.modulePixels = SymbolLength(result.position()) / SymbolModules(result.format());
-        // The decoder may give the main symbol alone beside the one joined to its add-on.
-        const bool alsoJoined =
-            symbol.addOn.empty() &&
-            std::any_of(report.symbols.begin(), report.symbols.end(),
-                        [&](const ScannedSymbol& s) { return s.digits == symbol.digits; });
-        if (!alsoJoined) {
-            std::erase_if(report.symbols, [&](const ScannedSymbol& s) {
-                return s.digits == symbol.digits && s.addOn.empty();
-            });
-            report.symbols.push_back(std::move(symbol));
-        }
+        symbol.format = read.format;
+        symbol.digits = read.digits;
+        symbol.addOn = read.addOn;
+        symbol.modulePixels = SymbolLength(read) / SymbolModules(read.format);
+        report.symbols.push_back(std::move(symbol));
     }
     return report;
 }
@@ -97,18 +70,20 @@ std::string Describe(const ScannedSymbol& symbol) {
 
 // Both decoders on one picture.
 ScanReport ScanBoth(const std::uint8_t* pixels, int width, int height) {
-    ScanReport report = Scan(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum));
+    ScanReport report = Scan(pixels, width, height);
     report.zbarSymbols = ScanWithZbar(pixels, width, height);
     return report;
 }
 
-// The readings in one order, as sets to compare.
+// The readings in one order, as sets to compare: zbar gives the digits of symbols that are the
+// same once, however many of them a picture holds.
 std::vector<std::string> Readings(const std::vector<ScannedSymbol>& symbols) {
     std::vector<std::string> readings;
     for (const ScannedSymbol& symbol : symbols) {
         readings.push_back(Describe(symbol));
     }
     std::sort(readings.begin(), readings.end());
+    readings.erase(std::unique(readings.begin(), readings.end()), readings.end());
     return readings;
 }
 
@@ -130,14 +105,17 @@ ScanReport ScanBitmap(const formats::Bitmap& picture) {
     return ScanBoth(grey.data(), picture.width, picture.height);
 }
 
-ScanReport ScanPictureFile(const std::string& path) {
-    const GreyPicture picture = ReadPicture(path);
+ScanReport ScanPicture(const GreyPicture& picture) {
     if (picture.error) {
         ScanReport report;
         report.error = picture.error;
         return report;
     }
     return ScanBoth(picture.pixels.data(), picture.width, picture.height);
+}
+
+ScanReport ScanPictureFile(const std::string& path) {
+    return ScanPicture(ReadPicture(path));
 }
 
 namespace {

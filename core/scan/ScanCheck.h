@@ -3,6 +3,7 @@
 #include "encoding/MakeBarCode.h"
 #include "formats/Bitmap.h"
 #include "formats/OutputError.h"
+#include "scan/PictureReaders.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct ScanReport {
 // Reads every UPC and EAN symbol, with its add-on, from a black and white picture, with both
 // decoders.
 ScanReport ScanBitmap(const formats::Bitmap& picture);
+
+// A picture as read from a file, scanned with both decoders; its error when it could not be read.
+ScanReport ScanPicture(const GreyPicture& picture);
 
 // Loads a PNG, BMP, GIF or JPEG file and scans it with both decoders.
 ScanReport ScanPictureFile(const std::string& path);

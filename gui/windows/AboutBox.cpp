@@ -3,6 +3,7 @@
 #include "config/BuildConfig.h"
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
+#include "windows/OpenOrWarn.h"
 #include "windows/ProductInfo.h"
 #include "windows/WindowPlace.h"
 
@@ -93,11 +94,13 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AboutBox::OpenVersionCheck() {
-    m_desktop.Open(VersionCheckUrl() + VersionText());
+    app::OpenOrWarn(m_desktop, this, m_mainWindow.pos() + QPoint(100, 100),
+                    VersionCheckUrl() + VersionText());
 }
 
 void AboutBox::OpenManual() {
-    m_desktop.Open(m_dataFolder + QStringLiteral("/UPCs.pdf"));
+    app::OpenOrWarn(m_desktop, this, m_mainWindow.pos() + QPoint(100, 100),
+                    m_dataFolder + QStringLiteral("/UPCs.pdf"));
 }
 
 } // namespace stripewell::help

@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "settings/SettingsModel.h"
 #include "windows/ControlTable.h"
+#include "windows/OpenOrWarn.h"
 #include "windows/WindowPlace.h"
 
 #include <QCheckBox>
@@ -158,7 +159,8 @@ void LabelDialog::OpenTemplate() {
     if (m_explainPaste->isChecked()) {
         m_desktop.Warning(this, messagePlace, QString::fromUtf8(labels::PasteExplanation));
     }
-    m_desktop.Open(QString::fromUtf8(place.fileName), QString::fromUtf8(place.folder));
+    OpenOrWarn(m_desktop, this, messagePlace, QString::fromUtf8(place.fileName),
+               QString::fromUtf8(place.folder));
     accept();
 }
 

@@ -12,6 +12,7 @@
 #include "windows/ClipboardNote.h"
 #include "windows/ControlTable.h"
 #include "windows/LabelDialog.h"
+#include "windows/OpenOrWarn.h"
 #include "windows/ProductInfo.h"
 #include "windows/TipWindow.h"
 #include "windows/UpdateReminder.h"
@@ -539,7 +540,7 @@ void MainWindow::OpenAboutBox() {
 }
 
 void MainWindow::OpenHelp() {
-    m_desktop.Open(m_helpFilePath);
+    app::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), m_helpFilePath);
     FocusNumberBox();
 }
 
@@ -551,12 +552,13 @@ void MainWindow::OpenHelpOnF1(int key) {
 
 void MainWindow::OpenControlsList() {
     FocusNumberBox();
-    m_desktop.Open(m_dataFolder + QStringLiteral("/tallonhlp/tallon.htm"));
+    app::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100),
+                    m_dataFolder + QStringLiteral("/tallonhlp/tallon.htm"));
 }
 
 void MainWindow::OpenProductPage() {
     FocusNumberBox();
-    m_desktop.Open(help::ProductPageUrl());
+    app::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), help::ProductPageUrl());
 }
 
 // ---- Start-up, settings and close ----

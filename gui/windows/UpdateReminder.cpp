@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
+#include "windows/OpenOrWarn.h"
 #include "windows/ProductInfo.h"
 #include "windows/WindowPlace.h"
 
@@ -75,7 +76,7 @@ void UpdateReminder::showEvent(QShowEvent* event) {
 }
 
 void UpdateReminder::OpenUpdatePage() {
-    m_desktop.Open(UpdatePageUrl());
+    app::OpenOrWarn(m_desktop, this, m_mainWindow.pos() + QPoint(100, 100), UpdatePageUrl());
     accept();
 }
 

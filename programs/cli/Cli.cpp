@@ -2,8 +2,10 @@
 
 #include "cli/Options.h"
 #include "cli/RefusalWords.h"
+#include "cli/VerifyReport.h"
 #include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
+#include "grade/GradeReport.h"
 #include "sizes/ModuleWidth.h"
 #include "sizes/SizeChoice.h"
 #include "text/SingleLine.h"
@@ -106,6 +108,31 @@ void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
     out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
+bool AsksForJson(Command command, std::span<const std::string> args) {
+    const std::vector<OptionHelp> options = DescribeCommand(command).options;
+    const bool hasJson = std::ranges::any_of(options, [](const OptionHelp& option) {
+        return std::ranges::find(option.names, "--json") != option.names.end();
+    });
+    const auto end = std::ranges::find(args, "--");
+    return hasJson && std::find(args.begin(), end, "--json") != end;
+}
+
+void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& message) {
+    switch (command) {
+    case Command::Grade: {
+        grade::GradeReport failed;
+        failed.error = formats::OutputError(message);
+        out << grade::GradeReportJson(failed, Usage) << '\n';
+        return;
+    }
+    case Command::Verify:
+        out << VerifyReportJson({}, {}, 0, Usage, message) << '\n';
+        return;
+    default:
+        SayJsonFailure(out, message, Usage);
+    }
+}
+
 std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor) {
     if (inputs.NumberText != StandardStream) {
         return {};
@@ -162,16 +189,6 @@ int UsageFailure(std::string_view message, std::ostream& err, std::string_view c
 }
 
 namespace {
-
-// Whether --json is among the options of a command that has it, where a script that reads JSON
-// expects its failure too.
-bool AsksForJson(Command command, std::span<const std::string> args) {
-    if (command != Command::Encode && command != Command::Verify) {
-        return false;
-    }
-    const auto end = std::ranges::find(args, "--");
-    return std::find(args.begin(), end, "--json") != end;
-}
 
 // Hands the command to its runner; without one, this program cannot run it.
 int RunWith(const CommandRunner runner, std::span<const std::string> args, std::ostream& out,
@@ -237,7 +254,7 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (const auto* usage = std::get_if<UsageError>(&checked)) {
         if (AsksForJson(command->command, args)) {
-            SayJsonFailure(out, usage->message, Usage);
+            SayJsonUsageFailure(out, command->command, usage->message);
         }
         return UsageFailure(usage->message, err, command->name);
     }

@@ -56,6 +56,13 @@ inline constexpr std::size_t MaxNumberLineBytes = 1024;
 // be read (a folder); empty when the number was read or not asked for.
 std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor);
 
+// Whether the command has --json and its arguments (before any --) give it.
+bool AsksForJson(Command command, std::span<const std::string> args);
+
+// A usage error as a script that asked for JSON reads it: grade's and verify's as their report,
+// with every field of one, the others' as SayJsonFailure says it.
+void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& message);
+
 // What standard error says of a made bar code's size, unless quiet: the point size --module or
 // --magnification chose, and a warning when the picture's module is under GS1's least
 // magnification.

@@ -8,10 +8,12 @@
 #include "encoding/Types.h"
 #include "formats/PictureFormat.h"
 #include "formats/Resolution.h"
+#include "grade/GradeLimits.h"
 #include "labels/LabelStock.h"
 #include "rows/Columns.h"
 #include "rows/Csv.h"
 #include "samplepage/SamplePage.h"
+#include "scan/PictureReaders.h"
 #include "scan/ScanCheck.h"
 #include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
@@ -123,15 +125,27 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890"},
     {Command::Grade, "grade", Runner::Scan, "FILE",
      "grade the print quality of the bar codes in a picture",
-     "Grades each UPC-A and UPC-E symbol in a PNG, BMP, GIF or JPEG picture, and its add-on, as a "
-     "bar code verifier does: it scans lines across the middle of the bars through a round "
-     "aperture and grades each line's reflectance profile (symbol contrast, minimum reflectance "
-     "and edge contrast, modulation, defects, decodability and the decode) from 4 (A) to 0 (F). A "
-     "symbol's grade is the mean of its lines' grades, the picture's the lowest of its symbols'. "
-     "It prints the report, with each line's values and grades, and exits 1 when the grade is "
-     "under --min-grade or no symbol is found. A picture has no light of its own: its pixels "
-     "stand for reflectances from --reflectance-min (black) to --reflectance-max (white), and "
-     "an aperture in millimetres needs the resolution its header states.",
+     "Grades each UPC-A and UPC-E symbol in a PNG, BMP, GIF or JPEG picture of up to "
+     "{most-megapixels} megapixels, and its add-on, as a bar code verifier does: it finds every "
+     "symbol with both decoders and with its own reference decode along the picture's rows and "
+     "columns, scans lines across the middle of the bars through a round aperture and grades "
+     "each line's reflectance profile (symbol contrast, minimum reflectance and edge contrast, "
+     "modulation, defects, decodability and the decode) from 4 (A) to 0 (F). Element edges lie "
+     "where the profile crosses halfway between the reflectances of the elements either side, "
+     "as ISO/IEC 15416 places them. The profile has one sample a pixel, at the pixels' centres, "
+     "where a verifier samples finer: an element only a few pixels wide under an aperture wider "
+     "than a pixel is seen off its middle, with less edge contrast than finer sampling gives "
+     "(2-pixel modules through 0.150 mm at 300 dpi: 68 %, where finer sampling gives 100 %). "
+     "Use a picture of more pixels a module to grade a small symbol. An add-on is looked "
+     "for up to 24 modules past its symbol's last bar and graded; a gap outside GS1's 7 to 12 "
+     "modules fails it. A symbol's grade is the mean of its lines' grades, the picture's the "
+     "lowest of its symbols'. It prints the report, with each line's values and grades, and "
+     "exits 1 when the grade is under --min-grade or no symbol is found. A picture has no light "
+     "of its own: its pixels stand for reflectances from --reflectance-min (black) to "
+     "--reflectance-max (white), a colour picture is read as its red, as the 670 nm of a "
+     "scanner's light sees it, and an aperture in millimetres needs the resolution its header "
+     "states; a resolution no printer or scanner gives (under {least-dpi} or over {most-dpi} "
+     "dpi) is not used.",
      "stripewell-cli grade label.png\n"
      "stripewell-cli grade --min-grade B --plot profile.svg label.png\n"
      "stripewell-cli grade --json --lines 20 label.png"},
@@ -216,7 +230,7 @@ struct Placeholder {
 };
 
 // clang-format off
-const std::array<Placeholder, 24> Placeholders = {{
+const std::array<Placeholder, 27> Placeholders = {{
     {"types", [] { return Choices(SymbolTypeTable); }},
     {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
     {"heights", [] { return Choices(BarHeightTable); }},
@@ -261,6 +275,9 @@ const std::array<Placeholder, 24> Placeholders = {{
          }
          return ListOf(numbers, ", ");
      }},
+    {"most-megapixels", [] { return std::to_string(scan::MostPicturePixels / 1'000'000); }},
+    {"least-dpi", [] { return std::to_string(std::lround(grade::LeastDotsPerInch)); }},
+    {"most-dpi", [] { return std::to_string(std::lround(grade::MostDotsPerInch)); }},
     {"sheet-report-columns", [] { return ListOf(SheetReport, " and "); }},
     {"sheet-report-example", [] { return "-o labels.pdf writes " + DefaultSheetReport("labels.pdf"); }},
 }};

@@ -84,32 +84,40 @@ std::string Take(GradeArguments& arguments, std::string_view name, const std::st
 int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err) {
     const grade::GradeReport report = grade::GradePictureFile(arguments.file, arguments.options);
     if (report.error) {
+        if (arguments.json) {
+            out << grade::GradeReportJson(report, InputError, Said(report.error.message())) << '\n';
+        }
         err << "stripewell-cli: " << Said(report.error.message()) << '\n';
         return InputError;
     }
     // A plot on standard output has it to itself; the report goes to standard error then.
     const bool plotOut = !arguments.plot.empty() && files::NamesStandardOutput(arguments.plot);
     std::ostream& reportOut = plotOut ? err : out;
-    if (arguments.json) {
-        reportOut << grade::GradeReportJson(report) << '\n';
-    } else {
+    if (!arguments.json) {
         reportOut << grade::GradeReportText(report);
     }
+    std::string failure;
     if (!arguments.plot.empty()) {
         if (const formats::OutputError error =
                 plotOut ? grade::WriteProfilePlot(report, out)
                         : grade::WriteProfilePlot(report, arguments.plot)) {
-            err << "stripewell-cli: " << Said(error.message()) << '\n';
-            return InputError;
+            failure = error.message();
         }
     }
-    if (report.grade < arguments.minimumGrade) {
-        err << "stripewell-cli: the grade " << grade::GradeNotation(report.grade, report) << " ("
-            << grade::LetterOfMean(report.grade) << ") is under --min-grade "
-            << SingleLine(arguments.minimumGradeText) << '\n';
-        return InputError;
+    if (failure.empty() && report.grade < arguments.minimumGrade) {
+        failure = "the grade " + grade::GradeNotation(report.grade, report) + " (" +
+                  grade::LetterOfMean(report.grade) + ") is under --min-grade " +
+                  arguments.minimumGradeText;
     }
-    return Success;
+    const int exit = failure.empty() ? Success : InputError;
+    if (arguments.json) {
+        reportOut << grade::GradeReportJson(report, exit, failure.empty() ? "" : Said(failure))
+                  << '\n';
+    }
+    if (!failure.empty()) {
+        err << "stripewell-cli: " << Said(failure) << '\n';
+    }
+    return exit;
 }
 
 // grade's arguments from what its options set; the usage error of a value it cannot take.
@@ -141,7 +149,12 @@ ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
 }
 
 int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return RunCommand<GradeArguments>(Command::Grade, ParseGradeArgs(args), Grade, out, err);
+    const ParsedGrade parsed = ParseGradeArgs(args);
+    if (const auto* usage = std::get_if<UsageError>(&parsed);
+        usage != nullptr && AsksForJson(Command::Grade, args)) {
+        SayJsonUsageFailure(out, Command::Grade, usage->message);
+    }
+    return RunCommand<GradeArguments>(Command::Grade, parsed, Grade, out, err);
 }
 
 } // namespace stripewell::cli

@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/GradeCommand.h"
 #include "cli/PictureCommands.h"
+#include "cli/VerifyReport.h"
 #include "scan/PictureReaders.h"
 #include "scan/ScanCheck.h"
 #include "sizes/ModuleWidth.h"
@@ -10,7 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -36,7 +36,7 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
     const scan::ScanReport scan = scan::ScanPictureFile(file);
     if (scan.error) {
         if (options.json) {
-            SayJsonFailure(out, scan.error.message(), InputError);
+            out << VerifyReportJson(file, {}, 0, InputError, Said(scan.error.message())) << '\n';
         }
         err << "stripewell-cli: " << Said(scan.error.message()) << '\n';
         return InputError;
@@ -71,26 +71,10 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
             << Said(disagreement.message()) << '\n';
     }
     if (options.json) {
-        nlohmann::ordered_json report;
-        report["file"] = file;
-        report["symbols"] = nlohmann::ordered_json::array();
-        for (const scan::ScannedSymbol& symbol : scan.symbols) {
-            nlohmann::ordered_json one;
-            one["format"] = symbol.format;
-            one["digits"] = symbol.digits;
-            one["add_on"] = symbol.addOn;
-            one["module_pixels"] = std::round(symbol.modulePixels * 10) / 10;
-            if (dotsPerInch > 0) {
-                one["module_mm"] = std::round(millimetres(symbol) * 1000) / 1000;
-                one["magnification"] = std::lround(sizes::Magnification(millimetres(symbol)) * 100);
-            }
-            report["symbols"].push_back(std::move(one));
-        }
-        if (scan.symbols.empty()) {
-            report["error"] = notFound;
-            report["exit"] = static_cast<int>(InputError);
-        }
-        out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        const bool found = !scan.symbols.empty();
+        out << VerifyReportJson(file, scan.symbols, dotsPerInch, found ? Success : InputError,
+                                found ? std::string() : notFound)
+            << '\n';
     } else {
         for (const scan::ScannedSymbol& symbol : scan.symbols) {
             out << symbol.format << ' ' << symbol.digits

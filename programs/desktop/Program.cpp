@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <cstring>
 #include <iostream>
+#include <string_view>
+#include <sysexits.h>
 
 namespace stripewell::app {
 
@@ -43,7 +45,15 @@ int RunProgram(int argc, char** argv) {
             return 0;
         }
     }
+    // The toolkit takes its own options (-platform, -style, ...) out of the arguments; what is
+    // left is no option of ours, nor a file to open: refused, as a usage error is.
     Application application(argc, argv);
+    if (argc > 1) {
+        const std::string_view usage(Usage);
+        std::cerr << "stripewell: unknown argument '" << argv[1] << "'\n"
+                  << usage.substr(0, usage.find('\n') + 1);
+        return EX_USAGE;
+    }
     Application::setApplicationName(QStringLiteral("stripewell"));
     Application::setApplicationVersion(QStringLiteral(STRIPEWELL_VERSION));
 

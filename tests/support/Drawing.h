@@ -16,4 +16,8 @@ MakeInputs Inputs(SymbolType symbol, std::string number,
 
 std::string ResolutionName(formats::ExportResolution resolution);
 
+// Two pictures on one, white around them: side by side, or the first above the second.
+formats::Bitmap Beside(const formats::Bitmap& left, const formats::Bitmap& right);
+formats::Bitmap Above(const formats::Bitmap& top, const formats::Bitmap& bottom);
+
 } // namespace stripewell::testing

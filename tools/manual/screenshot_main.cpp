@@ -27,7 +27,7 @@ using namespace stripewell;
 // A desktop that is asked nothing: the window only has to be drawn.
 class QuietDesktop final : public platform::Desktop {
 public:
-    void Open(const QString&, const QString&) override {}
+    bool Open(const QString&, const QString&) override { return true; }
     QString DocumentsLocation() override { return {}; }
     QString DocumentsProblem() override { return {}; }
     QString PicturesLocation() override { return {}; }

@@ -2,6 +2,7 @@
 
 #include "drawing/DrawGraphic.h"
 #include "formats/PictureWriters.h"
+#include "grade/GradeReport.h"
 #include "grade/Grades.h"
 #include "tests/core/grade/GradePictures.h"
 #include "tests/support/Drawing.h"
@@ -186,6 +187,23 @@ TEST(GradePicture, SymbolContrastUnderTwentyPerCentFails) {
 
 // The quiet zones GS1 asks for: 9 modules each side of UPC-A. A picture cut 5 modules from the
 // bars fails them on every line; one cut at 10 modules does not.
+// A picture that ends at the symbol's last bar, or starts at its first, has no edge past it: the
+// reference decode reads no symbol there, an F, and nothing is read past the edges found.
+TEST(GradePicture, APictureThatEndsAtTheBarsIsNotDecoded) {
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);
+    for (const auto& [left, right] :
+         {std::pair{0, lastBar + 1}, std::pair{firstBar, drawn.width}}) {
+        const GradeReport report = GradePicture(Grey(Cropped(drawn, left, right)), {}, "cut");
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        EXPECT_EQ(report.symbols.front().main.failure,
+                  "the reference decode reads no UPC-A symbol where it was found: the line ends "
+                  "inside the symbol");
+        EXPECT_EQ(report.grade, 0);
+    }
+}
+
 TEST(GradePicture, AQuietZoneCutShortFails) {
     const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);
@@ -379,6 +397,62 @@ TEST(GradePicture, ZintPicturesGradeA) {
     }
 }
 
+// A header may state any resolution; one that no printer or scanner gives is not used, and the
+// picture is graded as one that states none, with an aperture of half a module: 1 pixel a metre,
+// the 2^31 - 1 and 2^32 - 1 pixels a metre of a BMP's and a PNG's largest fields, and either side
+// of the bounds. Inside them the aperture is 0.150 mm at the stated resolution, wide or narrow.
+TEST(GradePicture, AResolutionNoPrinterOrScannerGivesIsNotUsed) {
+    const scan::GreyPicture drawn = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    const struct {
+        double x;
+        double y;
+        bool used;
+        const char* stated; // as the report says it, when it is not used
+    } cases[] = {
+        {0.0254, 0.0254, false, "0.0254"},
+        {19.4, 19.4, false, "19.4"},
+        {19.6, 19.6, true, ""},
+        {20, 20, true, ""},
+        {1200, 1200, true, ""},
+        {20000, 20000, true, ""},
+        {20000.4, 20000.4, true, ""},
+        {20001, 20001, false, "20001"},
+        {100000, 100000, false, "100000"},
+        {2147483647 * 0.0254, 2147483647 * 0.0254, false, "54546085"},
+        {4294967295 * 0.0254, 4294967295 * 0.0254, false, "109092169"},
+        {1200, 0.0254, false, "5.521"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " by " + std::to_string(c.y));
+        scan::GreyPicture picture = drawn;
+        picture.dotsPerInchX = c.x;
+        picture.dotsPerInchY = c.y;
+        const GradeReport report = GradePicture(picture, {}, "label.png");
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        EXPECT_NEAR(report.statedDotsPerInch, std::sqrt(c.x * c.y), 1e-6);
+        const double aperture = report.symbols.front().aperturePixels;
+        const std::string text = GradeReportText(report);
+        if (c.used) {
+            EXPECT_EQ(report.dotsPerInch, c.x);
+            EXPECT_EQ(report.apertureMm, UpcApertureMm);
+            EXPECT_NEAR(aperture, 0.150 / 25.4 * c.x, 1e-9);
+            EXPECT_NE(text.find("Aperture 0.150 mm at the picture's "), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_EQ(report.dotsPerInch, 0);
+        EXPECT_EQ(report.apertureMm, 0);
+        EXPECT_NEAR(aperture, 10, 0.01);
+        EXPECT_EQ(LetterOfMean(report.grade), 'A');
+        EXPECT_NE(text.find(std::string("\nAperture half a module: the picture states ") +
+                            c.stated +
+                            " dpi, which no printer or scanner gives (a picture to grade states "
+                            "20 to 20000 dpi), so its resolution is not used.\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
     const scan::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
     scan::GreyPicture noResolution = upright;
@@ -391,6 +465,14 @@ TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
     aperture.apertureMm = 0.25;
     GradeOptions inverted;
     inverted.reflectance = {80, 10};
+    scan::GreyPicture wrongResolution = upright;
+    wrongResolution.dotsPerInchX = wrongResolution.dotsPerInchY = 0.0254;
+    // 120 by 100 pixels at 20000 dpi, in which 0.150 mm is 118 pixels.
+    scan::GreyPicture small;
+    small.width = 120;
+    small.height = 100;
+    small.pixels.assign(120 * 100, 255);
+    small.dotsPerInchX = small.dotsPerInchY = 20000;
     const struct {
         const scan::GreyPicture& picture;
         GradeOptions options;
@@ -403,6 +485,14 @@ TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
          "used; without one the aperture is half a module"},
         {upright, inverted,
          "The reflectances of black and white must be from 0 to 100 %, black the lower"},
+        {wrongResolution, aperture,
+         "The picture \"label\" states 0.0254 dpi, which no printer or scanner gives (a picture "
+         "to grade states 20 to 20000 dpi), so an aperture in millimetres cannot be used; without "
+         "one the aperture is half a module"},
+        {small,
+         {},
+         "The aperture, 0.150 mm, is 118 pixels wide at the 20000 dpi the picture states: wider "
+         "than the picture, 120 by 100 pixels"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GradePicture(c.picture, c.options, "label").error.message(), c.error);

@@ -3,10 +3,20 @@
 #include "drawing/DrawGraphic.h"
 #include "tests/support/Drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace stripewell::grade {
+
+formats::Bitmap DrawnAt(const MakeInputs& inputs, formats::ExportResolution resolution) {
+    const drawing::DrawnGraphic drawn =
+        drawing::DrawGraphic(testing::ExportInputs(inputs, resolution));
+    if (drawn.error) {
+        throw std::runtime_error(drawn.error.message());
+    }
+    return drawn.picture;
+}
 
 formats::Bitmap Drawn(const MakeInputs& inputs, sizes::BarWidthReduction reduction) {
     drawing::GraphicInputs graphic =
@@ -23,13 +33,105 @@ std::uint8_t Level(double percent) {
     return static_cast<std::uint8_t>(std::lround(percent * 2.55));
 }
 
-scan::GreyPicture Grey(const formats::Bitmap& picture) {
+scan::GreyPicture Grey(const formats::Bitmap& picture, double dotsPerInch) {
     scan::GreyPicture grey;
     grey.width = picture.width;
     grey.height = picture.height;
     grey.pixels = picture.grey();
-    grey.dotsPerInchX = grey.dotsPerInchY = 1200;
+    grey.dotsPerInchX = grey.dotsPerInchY = dotsPerInch;
     return grey;
+}
+
+scan::GreyPicture Blurred(const scan::GreyPicture& picture, double sigma) {
+    const int reach = static_cast<int>(std::ceil(4 * sigma));
+    std::vector<double> kernel;
+    double total = 0;
+    for (int d = -reach; d <= reach; ++d) {
+        kernel.push_back(std::exp(-d * d / (2 * sigma * sigma)));
+        total += kernel.back();
+    }
+    for (double& k : kernel) {
+        k /= total;
+    }
+    const int w = picture.width;
+    const int h = picture.height;
+    const auto at = [&](const std::vector<double>& values, int x, int y) {
+        return values[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w +
+                      static_cast<std::size_t>(std::clamp(x, 0, w - 1))];
+    };
+    std::vector<double> values(picture.pixels.begin(), picture.pixels.end());
+    std::vector<double> across(values.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int d = -reach; d <= reach; ++d) {
+                sum += kernel[static_cast<std::size_t>(d + reach)] * at(values, x + d, y);
+            }
+            across[static_cast<std::size_t>(y) * w + x] = sum;
+        }
+    }
+    scan::GreyPicture blurred = picture;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int d = -reach; d <= reach; ++d) {
+                sum += kernel[static_cast<std::size_t>(d + reach)] * at(across, x, y + d);
+            }
+            blurred.pixels[static_cast<std::size_t>(y) * w + x] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
+        }
+    }
+    return blurred;
+}
+
+scan::GreyPicture Lit(const scan::GreyPicture& picture, double left, double right) {
+    scan::GreyPicture lit = picture;
+    for (int x = 0; x < picture.width; ++x) {
+        const double light =
+            left + (right - left) * x / std::max(1.0, static_cast<double>(picture.width - 1));
+        for (int y = 0; y < picture.height; ++y) {
+            std::uint8_t& v = lit.pixels[static_cast<std::size_t>(y) * picture.width + x];
+            v = static_cast<std::uint8_t>(std::lround(v * light));
+        }
+    }
+    return lit;
+}
+
+namespace {
+
+scan::GreyPicture WhiteLike(const scan::GreyPicture& like, int width, int height) {
+    scan::GreyPicture white;
+    white.width = width;
+    white.height = height;
+    white.pixels.assign(static_cast<std::size_t>(width) * height, 255);
+    white.dotsPerInchX = like.dotsPerInchX;
+    white.dotsPerInchY = like.dotsPerInchY;
+    return white;
+}
+
+void Paste(const scan::GreyPicture& from, scan::GreyPicture& to, int left, int top) {
+    for (int y = 0; y < from.height; ++y) {
+        std::copy_n(from.pixels.begin() + static_cast<long>(y) * from.width, from.width,
+                    to.pixels.begin() + static_cast<long>(top + y) * to.width + left);
+    }
+}
+
+} // namespace
+
+scan::GreyPicture Beside(const scan::GreyPicture& left, const scan::GreyPicture& right, int gap) {
+    scan::GreyPicture both =
+        WhiteLike(left, left.width + gap + right.width, std::max(left.height, right.height));
+    Paste(left, both, 0, 0);
+    Paste(right, both, left.width + gap, 0);
+    return both;
+}
+
+scan::GreyPicture Above(const scan::GreyPicture& top, const scan::GreyPicture& bottom, int gap) {
+    scan::GreyPicture both =
+        WhiteLike(top, std::max(top.width, bottom.width), top.height + gap + bottom.height);
+    Paste(top, both, 0, 0);
+    Paste(bottom, both, 0, top.height + gap);
+    return both;
 }
 
 scan::GreyPicture Painted(const formats::Bitmap& picture, std::uint8_t bar, std::uint8_t space,

@@ -2,6 +2,7 @@
 
 #include "encoding/MakeBarCode.h"
 #include "formats/Bitmap.h"
+#include "formats/Resolution.h"
 #include "scan/PictureReaders.h"
 #include "sizes/BarWidthReduction.h"
 
@@ -12,12 +13,28 @@ namespace stripewell::grade {
 
 // Pictures to grade, made in the test from our own export at 1200 dpi: modules of 20 pixels.
 formats::Bitmap Drawn(const MakeInputs& inputs, sizes::BarWidthReduction reduction = {});
+// The same at another of the export's resolutions: at 600 dpi modules of 10 pixels.
+formats::Bitmap DrawnAt(const MakeInputs& inputs, formats::ExportResolution resolution);
 
 // The grey level that stands for a reflectance in per cent.
 std::uint8_t Level(double percent);
 
-// The picture as read from a file that states 1200 dpi.
-scan::GreyPicture Grey(const formats::Bitmap& picture);
+// The picture as read from a file that states 1200 dpi, or the resolution given.
+scan::GreyPicture Grey(const formats::Bitmap& picture, double dotsPerInch = 1200);
+
+// Out of focus: each pixel the mean of those around it, weighted by a normal distribution of
+// the given standard deviation in pixels, rounded to a whole grey.
+scan::GreyPicture Blurred(const scan::GreyPicture& picture, double sigma);
+
+// Lit unevenly: each column's reflectance times a share of the light that falls in a straight
+// line from left, on the first column, to right, on the last.
+scan::GreyPicture Lit(const scan::GreyPicture& picture, double left, double right);
+
+// Two pictures on one, white around them: side by side, or the first above the second, with gap
+// white pixels between them.
+scan::GreyPicture Beside(const scan::GreyPicture& left, const scan::GreyPicture& right,
+                         int gap = 0);
+scan::GreyPicture Above(const scan::GreyPicture& top, const scan::GreyPicture& bottom, int gap = 0);
 
 // Bars (and digits) at one grey, spaces at another; the dark and the light runs (between two
 // runs of the other kind) that are at most one and a half modules wide at greys of their own,

@@ -263,8 +263,9 @@ std::string EmptyScansJpeg(int width, int height, int scans, unsigned char frame
 }
 
 // Files of every kind the reader takes, made by the toolkit's own writers, read as the toolkit
-// reads them.
-TEST(PictureReaders, ReadOtherProgramsPicturesAsTheirLuminance) {
+// reads them: as their luminance, or as their red alone, as red light sees them; either way the
+// picture says whether it had colour.
+TEST(PictureReaders, ReadOtherProgramsPicturesAsTheirLuminanceOrTheirRed) {
     const testing::TempDir folder;
     const QImage stripes = Stripes();
     const struct {
@@ -272,18 +273,19 @@ TEST(PictureReaders, ReadOtherProgramsPicturesAsTheirLuminance) {
         QImage image;
         const char* format;
         int tolerance;
+        bool colour;
     } cases[] = {
-        {"rgb.bmp", stripes.convertToFormat(QImage::Format_RGB32), "BMP", 3},
-        {"indexed.bmp", stripes.convertToFormat(QImage::Format_Indexed8), "BMP", 3},
-        {"mono.bmp", stripes.convertToFormat(QImage::Format_Mono), "BMP", 0},
-        {"argb.png", stripes, "PNG", 3},
-        {"indexed.png", stripes.convertToFormat(QImage::Format_Indexed8), "PNG", 3},
-        {"grey.png", stripes.convertToFormat(QImage::Format_Grayscale8), "PNG", 0},
-        {"grey16.png", stripes.convertToFormat(QImage::Format_Grayscale16), "PNG", 1},
-        {"mono.png", stripes.convertToFormat(QImage::Format_Mono), "PNG", 0},
-        {"rgb16.png", stripes.convertToFormat(QImage::Format_RGBX64), "PNG", 3},
-        {"rgba16.png", stripes.convertToFormat(QImage::Format_RGBA64), "PNG", 3},
-        {"colour.jpg", stripes.convertToFormat(QImage::Format_RGB32), "JPEG", 24},
+        {"rgb.bmp", stripes.convertToFormat(QImage::Format_RGB32), "BMP", 3, true},
+        {"indexed.bmp", stripes.convertToFormat(QImage::Format_Indexed8), "BMP", 3, true},
+        {"mono.bmp", stripes.convertToFormat(QImage::Format_Mono), "BMP", 0, false},
+        {"argb.png", stripes, "PNG", 3, true},
+        {"indexed.png", stripes.convertToFormat(QImage::Format_Indexed8), "PNG", 3, true},
+        {"grey.png", stripes.convertToFormat(QImage::Format_Grayscale8), "PNG", 0, false},
+        {"grey16.png", stripes.convertToFormat(QImage::Format_Grayscale16), "PNG", 1, false},
+        {"mono.png", stripes.convertToFormat(QImage::Format_Mono), "PNG", 0, false},
+        {"rgb16.png", stripes.convertToFormat(QImage::Format_RGBX64), "PNG", 3, true},
+        {"rgba16.png", stripes.convertToFormat(QImage::Format_RGBA64), "PNG", 3, true},
+        {"colour.jpg", stripes.convertToFormat(QImage::Format_RGB32), "JPEG", 24, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,11 +296,13 @@ TEST(PictureReaders, ReadOtherProgramsPicturesAsTheirLuminance) {
         const QImage colours =
             QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
         QImage expected(colours.size(), QImage::Format_Grayscale8);
+        QImage expectedRed(colours.size(), QImage::Format_Grayscale8);
         for (int y = 0; y < colours.height(); ++y) {
             for (int x = 0; x < colours.width(); ++x) {
                 const QRgb rgb = colours.pixel(x, y);
                 expected.scanLine(y)[x] = static_cast<uchar>(
                     std::lround(0.299 * qRed(rgb) + 0.587 * qGreen(rgb) + 0.114 * qBlue(rgb)));
+                expectedRed.scanLine(y)[x] = static_cast<uchar>(qRed(rgb));
             }
         }
         std::vector<std::filesystem::path> files = {file};
@@ -307,20 +311,26 @@ TEST(PictureReaders, ReadOtherProgramsPicturesAsTheirLuminance) {
             Put(files.back(), TopDown(Bytes(file)));
         }
         for (const auto& read : files) {
-            SCOPED_TRACE(read.filename().string());
-            const GreyPicture picture = ReadPicture(read.string());
-            ASSERT_FALSE(picture.error) << picture.error.message();
-            ASSERT_EQ(picture.width, expected.width());
-            ASSERT_EQ(picture.height, expected.height());
-            int worst = 0;
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const int ours =
-                        picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-                    worst = std::max(worst, std::abs(ours - expected.constScanLine(y)[x]));
+            for (const ColourAs as : {ColourAs::Luminance, ColourAs::Red}) {
+                SCOPED_TRACE(read.filename().string() +
+                             (as == ColourAs::Red ? " as red" : " as luminance"));
+                const GreyPicture picture = ReadPicture(read.string(), as);
+                ASSERT_FALSE(picture.error) << picture.error.message();
+                ASSERT_EQ(picture.width, expected.width());
+                ASSERT_EQ(picture.height, expected.height());
+                EXPECT_EQ(picture.colourAs, as);
+                EXPECT_EQ(picture.colour, c.colour);
+                const QImage& wanted = as == ColourAs::Red ? expectedRed : expected;
+                int worst = 0;
+                for (int y = 0; y < picture.height; ++y) {
+                    for (int x = 0; x < picture.width; ++x) {
+                        const int ours =
+                            picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+                        worst = std::max(worst, std::abs(ours - wanted.constScanLine(y)[x]));
+                    }
                 }
+                EXPECT_LE(worst, c.tolerance);
             }
-            EXPECT_LE(worst, c.tolerance);
         }
     }
 }
@@ -475,6 +485,45 @@ TEST(PictureReaders, ReadOnlyTheFirstGifFrameWithinItsScreen) {
 
 // Only a regular file is read: a named pipe without a writer would hold the check up for good,
 // and a device such as /dev/zero never ends.
+// A GIF whose colour table holds colours: each pixel reads as its entry's luminance, or as its
+// red; one of greys alone has no colour, whichever way it is read.
+TEST(PictureReaders, ReadAGifsColoursAsTheirLuminanceOrTheirRed) {
+    const GifFrame frame{.width = 8, .height = 6};
+    std::string bytes = GifFile(8, 6, {frame});
+    const testing::TempDir folder;
+    const std::filesystem::path grey = folder.path() / "grey.gif";
+    Put(grey, bytes);
+    // The screen's colour table follows the 6-byte signature and the 7-byte screen descriptor.
+    const std::uint8_t colours[4][3] = {{0, 0, 0}, {200, 30, 30}, {30, 200, 30}, {255, 255, 255}};
+    for (int i = 0; i < 4; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            bytes[static_cast<std::size_t>(13 + 3 * i + c)] = static_cast<char>(colours[i][c]);
+        }
+    }
+    const std::filesystem::path coloured = folder.path() / "colours.gif";
+    Put(coloured, bytes);
+    for (const ColourAs as : {ColourAs::Luminance, ColourAs::Red}) {
+        SCOPED_TRACE(as == ColourAs::Red ? "as red" : "as luminance");
+        const GreyPicture picture = ReadPicture(coloured.string(), as);
+        ASSERT_FALSE(picture.error) << picture.error.message();
+        EXPECT_TRUE(picture.colour);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const std::uint8_t* rgb = colours[GifIndex(x, y)];
+                const long expected =
+                    as == ColourAs::Red
+                        ? rgb[0]
+                        : std::lround(0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]);
+                EXPECT_EQ(picture.pixels[static_cast<std::size_t>(y * 8 + x)], expected)
+                    << x << ", " << y;
+            }
+        }
+        const GreyPicture greys = ReadPicture(grey.string(), as);
+        EXPECT_FALSE(greys.colour);
+        EXPECT_EQ(greys.pixels, GifScreen(8, 6, frame));
+    }
+}
+
 TEST(PictureReaders, SayWhenTheFileIsNoRegularFile) {
     const testing::TempDir folder;
     const std::filesystem::path fifo = folder.path() / "label.png";
@@ -530,6 +579,16 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
     for (int i = 0; i < 4; ++i) {
         claimsHuge[29 + i] = static_cast<char>(ihdrCrc >> (24 - 8 * i));
     }
+    // 15000 x 15000 pixels, 225 megapixels: over what a picture may have.
+    std::string overLimit = Bytes(png);
+    for (const std::size_t at : {16u, 20u}) {
+        const char size[4] = {0, 0, 0x3A, static_cast<char>(0x98)};
+        overLimit.replace(at, 4, size, 4);
+    }
+    const uLong overCrc = crc32(0, reinterpret_cast<const Bytef*>(overLimit.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) {
+        overLimit[29 + i] = static_cast<char>(overCrc >> (24 - 8 * i));
+    }
     const struct {
         const char* name;
         std::string bytes;
@@ -539,23 +598,30 @@ TEST(PictureReaders, RefuseWhatTheyCannotReadWithTheReason) {
         {"empty.bmp", "", "it is no PNG, BMP, GIF or JPEG picture"},
         {"header.bmp", bmp.substr(0, 20), "the file ends inside its header"},
         {"cut.bmp", bmp.substr(0, bmp.size() - 10), "the file ends before its last row"},
-        {"huge.bmp", huge, "the picture's size is not one that can be read"},
+        {"huge.bmp", huge,
+         "the picture is too large: 60000 by 60000 pixels, over the 200 megapixels a picture "
+         "may have"},
         {"rle.bmp", rle, "compressed BMP pictures are not read"},
         {"wide.bmp", wide, "the file ends before its last row"},
         {"odd-header.bmp", oddHeader, "the header is damaged"},
         {"cut.png", Bytes(png).substr(0, 60), nullptr},
         {"claims-huge.png", claimsHuge,
          "the file is too short for a picture of 14000 x 14000 pixels"},
+        {"over-limit.png", overLimit,
+         "the picture is too large: 15000 by 15000 pixels, over the 200 megapixels a picture "
+         "may have"},
         {"cut.jpg", Bytes(jpg).substr(0, 200), nullptr},
         {"cut.gif", "GIF89a\x05\x00", nullptr},
         {"no-image.gif", GifFile(10, 10, {}), "the GIF holds no image"},
         {"empty-frame.gif", GifFile(10, 10, {{.width = 10, .height = 0}}),
          "its first image is empty"},
         {"huge-screen.gif", GifFile(20000, 20000, {{.width = 1, .height = 1}}),
-         "the picture is too large"},
+         "the picture is too large: 20000 by 20000 pixels, over the 200 megapixels a picture "
+         "may have"},
         // Refused from the frame's header: the file holds none of its 400 million pixels.
         {"huge-frame.gif", GifFile(10, 10, {{.width = 20000, .height = 20000, .storedPixels = 0}}),
-         "the picture is too large"},
+         "the picture is too large: 20000 by 20000 pixels, over the 200 megapixels a picture "
+         "may have"},
         {"outside.gif", GifFile(10, 10, {{.left = 10, .width = 4, .height = 4}}),
          "its first image lies outside its screen"},
         {"frame-without-data.gif",

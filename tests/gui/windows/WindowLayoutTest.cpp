@@ -284,6 +284,12 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeAndApart) {
         "[Settings]\nCount=5\nInstDt=2612\n[TipoftheDay]\nEnabled=0\nPosition=11\nMaximum=11\n"
         "[Tips]\n0=a tip\n1=b\n2=c\n3=d\n4=e\n5=f\n6=g\n7=h\n8=i\n9=j\n10=k\n11=l\n");
     Start();
+    // A scale asked for in the environment is the one the windows are drawn at, so that the run
+    // at twice the density cannot pass at the plain one.
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    ASSERT_EQ(form->devicePixelRatioF(), scale);
     const ModalWatcher shownHere([](QWidget&) {}); // the windows stay open while they are looked at
     const struct {
         const char* window;

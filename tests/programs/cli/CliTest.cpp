@@ -125,7 +125,7 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
          "stripewell-cli: give --point-size or --magnification, not both\n"},
         {{"verify", "--json"},
          64,
-         R"json({"error":"missing FILE","exit":64})json",
+         R"json({"file":null,"exit":64,"error":"missing FILE","symbols":[]})json",
          "stripewell-cli: missing FILE"},
         {{"encode", "--", "--json"}, 1, "", "stripewell-cli: no number to bar code"},
     };
@@ -307,7 +307,7 @@ TEST(Cli, MessagesStartLowerCaseAndCountDigitsRight) {
          "stripewell-cli: cannot read the picture \"" + dir + "/none.png\""},
         {{"verify", "--json", dir + "/none.png"},
          "stripewell-cli: cannot read the picture",
-         "{\"error\":\"cannot read the picture"},
+         "{\"file\":\"" + dir + "/none.png\",\"exit\":1,\"error\":\"cannot read the picture"},
         {{"grade", dir + "/none.png"},
          "stripewell-cli: cannot read the picture \"" + dir + "/none.png\""},
     };

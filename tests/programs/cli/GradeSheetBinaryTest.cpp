@@ -8,12 +8,15 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // grade, sheet and --bar-width-reduction through the real binary.
@@ -264,6 +267,162 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
             EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
         }
     }
+}
+
+// The file's bytes with count bytes from at replaced by value, least significant first (a BMP's
+// order) or most (a PNG's).
+void Patch(const fs::path& file, std::size_t at, std::uint64_t value, int count, bool little) {
+    std::string bytes = testing::FileText(file);
+    ASSERT_LE(at + static_cast<std::size_t>(count), bytes.size());
+    for (int i = 0; i < count; ++i) {
+        const int shift = 8 * (little ? i : count - 1 - i);
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xff);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+// A header may state any resolution: our export's BMP with 1 and 2^31 - 1 pixels a metre, and its
+// PNG with 2^32 - 1, are graded as pictures that state none, and the report says why.
+TEST(CliGradeSheet, GradeDoesNotUseAResolutionNoPrinterOrScannerGives) {
+    const testing::TempDir folder;
+    const fs::path bmp = Exported(folder.path(), "label", {"--format", "bmp"});
+    const fs::path png = Exported(folder.path(), "label", {});
+    ASSERT_FALSE(bmp.empty());
+    ASSERT_FALSE(png.empty());
+    const std::string pngBytes = testing::FileText(png);
+    const std::size_t phys = pngBytes.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    const struct {
+        const fs::path& picture;
+        std::uint64_t perMetre;
+        const char* stated;
+    } cases[] = {
+        {bmp, 1, "0.0254"},
+        {bmp, 2147483647, "54546085"},
+        {png, 4294967295, "109092169"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perMetre);
+        const fs::path file = folder.path() / ("stated" + c.picture.extension().string());
+        fs::copy_file(c.picture, file, fs::copy_options::overwrite_existing);
+        if (c.picture == bmp) {
+            Patch(file, 38, c.perMetre, 4, true); // biXPelsPerMeter and biYPelsPerMeter
+            Patch(file, 42, c.perMetre, 4, true);
+        } else {
+            Patch(file, phys + 4, c.perMetre, 4, false);
+            Patch(file, phys + 8, c.perMetre, 4, false);
+            const std::string chunk = testing::FileText(file).substr(phys, 13);
+            Patch(file, phys + 13, Crc32(chunk), 4, false);
+        }
+        const auto run = RunProcess(STRIPEWELL_CLI, {"grade", file.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.out, 0, 2),
+                  "Grade of \"" + file.string() + "\": 4.0/0.5X/670 (A)\n" +
+                      "Aperture half a module: the picture states " + c.stated +
+                      " dpi, which no printer or scanner gives (a picture to grade states 20 to "
+                      "20000 dpi), so its resolution is not used.\n")
+            << run.err;
+    }
+}
+
+// The keys of a JSON object, in order.
+std::vector<std::string> Keys(const nlohmann::ordered_json& json) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// With --json every run prints one JSON object with the fields of a report, failed or not: its
+// exit status, and its error as standard error says it, null on success; a failure has no
+// grade and no symbols.
+TEST(CliGradeSheet, GradeJsonSaysEveryFailureWithTheFieldsOfAReport) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    ASSERT_FALSE(label.empty());
+    Repaint(label, folder.path() / "white.png", 255, 255);
+    Repaint(label, folder.path() / "grey.png", 102, 255);
+    const auto success = RunProcess(STRIPEWELL_CLI, {"grade", "--json", label});
+    ASSERT_EQ(success.exitCode, 0) << success.err;
+    const auto report = nlohmann::ordered_json::parse(success.out);
+    EXPECT_EQ(report["exit"], 0);
+    EXPECT_TRUE(report["error"].is_null());
+    EXPECT_EQ(report["letter"], "A");
+    const std::vector<std::string> keys = Keys(report);
+    const std::string folderName = folder.path().string();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        bool graded; // a report of the picture, failed afterwards
+    } cases[] = {
+        {{"grade", "--json", folderName + "/missing.png"}, 1, false},
+        {{"grade", "--json", folderName + "/white.png"}, 1, false},
+        {{"grade", "--json", "--lines", "0", label}, 64, false},
+        {{"grade", "--lines=0", "--json", label}, 64, false},
+        {{"grade", "--json", "--lines"}, 64, false},
+        {{"grade", "--json", "--shade", label}, 64, false},
+        {{"grade", "--json"}, 64, false},
+        {{"grade", "--json", "--min-grade", "A", folderName + "/grey.png"}, 1, true},
+        {{"grade", "--json", "--plot", folderName + "/no/such/folder/plot.svg", label}, 1, true},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args);
+        EXPECT_EQ(run.exitCode, c.code);
+        ASSERT_TRUE(run.out.ends_with("}\n")) << run.out;
+        const auto json = nlohmann::ordered_json::parse(run.out);
+        EXPECT_EQ(Keys(json), keys);
+        EXPECT_EQ(json["exit"], c.code);
+        ASSERT_TRUE(json["error"].is_string());
+        EXPECT_TRUE(
+            run.err.starts_with("stripewell-cli: " + json["error"].get<std::string>() + "\n"))
+            << run.err;
+        EXPECT_EQ(json["letter"].is_string(), c.graded);
+        EXPECT_EQ(json["symbols"].size(), c.graded ? 1u : 0u);
+    }
+}
+
+// A colour picture is read in the red of 670 nm: our export with its bars red, RGB 200, 30, 30,
+// fails Rmin, where their luminance would give a B; the report says what was read.
+TEST(CliGradeSheet, GradeReadsAColourPicturesRed) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    QImage picture = QImage(QString::fromStdString(label)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                picture.setPixel(x, y, qRgb(200, 30, 30));
+            }
+        }
+    }
+    const fs::path red = folder.path() / "red.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(red.string()), "PNG"));
+    const auto run = RunProcess(STRIPEWELL_CLI, {"grade", red.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.starts_with("Grade of \"" + red.string() + "\": 0.0/06/670 (F)\n"))
+        << run.out;
+    EXPECT_NE(run.out.find("670 nm is stated: the picture's colours are read as their red, as "
+                           "red light shows them.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("     1  A       100.0  78.4 F   21.6 D"), std::string::npos) << run.out;
 }
 
 // Our own export grades A; the same picture painted in greys, its bars at 40 % reflectance,

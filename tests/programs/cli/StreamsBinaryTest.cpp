@@ -336,8 +336,9 @@ TEST(CliStreams, VerifyJsonSaysItsFailures) {
               "\"not a picture.png\"",
               folder.path());
     EXPECT_EQ(blank.exitCode, 1);
-    EXPECT_TRUE(blank.out.starts_with("{\"error\":")) << blank.out;
-    EXPECT_TRUE(blank.out.ends_with(",\"exit\":1}\n")) << blank.out;
+    EXPECT_TRUE(blank.out.starts_with("{\"file\":\"not a picture.png\",\"exit\":1,\"error\":"))
+        << blank.out;
+    EXPECT_TRUE(blank.out.ends_with(",\"symbols\":[]}\n")) << blank.out;
     EXPECT_TRUE(blank.err.starts_with("stripewell-cli: ")) << blank.err;
 }
 

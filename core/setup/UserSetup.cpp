@@ -8,7 +8,7 @@
 #include <optional>
 #include <system_error>
 
-namespace stripewell::help {
+namespace stripewell::setup {
 
 namespace {
 
@@ -95,4 +95,4 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
     return result;
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::setup

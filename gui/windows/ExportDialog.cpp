@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <stdexcept>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -138,4 +138,4 @@ void ExportDialog::SavePicture() {
     m_folder = QFileInfo(choice->file).absolutePath();
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -13,7 +13,7 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The export dialog's choices that the settings file keeps.
 struct ExportChoices {
@@ -53,4 +53,4 @@ private:
     std::array<QRadioButton*, formats::ResolutionTable.size()> m_resolutions{};
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -164,4 +164,4 @@ void LabelDialog::OpenTemplate() {
     accept();
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

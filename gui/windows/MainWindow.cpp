@@ -37,7 +37,7 @@
 #include <QWindow>
 #include <stdexcept>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -85,12 +85,12 @@ MainWindow::MainWindow(platform::Desktop& desktop, settings::FileStore& files, Q
     qApp->installEventFilter(new HintBlocker(m_hintsOff, this));
 
     // Tips, help, About and the update reminder.
-    m_dataFolder = QFile::decodeName(QByteArray::fromStdString(platform::DataFolder().string()));
-    m_tipWindow = new help::TipWindow(m_desktop, m_files, *this, [this] {
+    m_dataFolder = QFile::decodeName(QByteArray::fromStdString(install::DataFolder().string()));
+    m_tipWindow = new windows::TipWindow(m_desktop, m_files, *this, [this] {
         return std::filesystem::path(QFile::encodeName(SettingsFilePath()).toStdString());
     });
-    m_aboutBox = new help::AboutBox(m_desktop, *this, m_dataFolder);
-    m_updateReminder = new help::UpdateReminder(m_desktop, *this);
+    m_aboutBox = new windows::AboutBox(m_desktop, *this, m_dataFolder);
+    m_updateReminder = new windows::UpdateReminder(m_desktop, *this);
     m_clipboardNote = std::make_unique<ClipboardNote>();
     m_labelDialog = std::make_unique<LabelDialog>(
         m_desktop, *this,
@@ -540,7 +540,7 @@ void MainWindow::OpenAboutBox() {
 }
 
 void MainWindow::OpenHelp() {
-    app::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), m_helpFilePath);
+    windows::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), m_helpFilePath);
     FocusNumberBox();
 }
 
@@ -552,13 +552,13 @@ void MainWindow::OpenHelpOnF1(int key) {
 
 void MainWindow::OpenControlsList() {
     FocusNumberBox();
-    app::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100),
-                    m_dataFolder + QStringLiteral("/tallonhlp/tallon.htm"));
+    windows::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100),
+                        m_dataFolder + QStringLiteral("/tallonhlp/tallon.htm"));
 }
 
 void MainWindow::OpenProductPage() {
     FocusNumberBox();
-    app::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), help::ProductPageUrl());
+    windows::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), windows::ProductPageUrl());
 }
 
 // ---- Start-up, settings and close ----
@@ -599,7 +599,7 @@ void MainWindow::RunStartup() {
 
     const startup::UserFolder folder = startup::FindUserFolder(
         m_desktop.DocumentsLocation().toStdString(), m_desktop.DocumentsProblem().toStdString(),
-        platform::DataFolder(),
+        install::DataFolder(),
         settings::SettingsFileName(m_desktop.ProgramFileName().toStdString()), m_files);
     m_documentsFolderFound = folder.found;
     if (!folder.found) {
@@ -669,7 +669,7 @@ void MainWindow::ShowReminderOrTip(const startup::StartupPlan& plan) {
         SetChecked(m_controls.tipsAtStart, plan.tipsEnabled);
         return;
     case startup::LastStep::TipsMissingWarning:
-        m_desktop.Warning(this, pos() + QPoint(100, 100), Q(help::TipsMissingWarning));
+        m_desktop.Warning(this, pos() + QPoint(100, 100), Q(tips::TipsMissingWarning));
         return;
     case startup::LastStep::TipOfTheDay:
         SetChecked(m_controls.tipsAtStart, plan.tipsEnabled);
@@ -763,4 +763,4 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -25,4 +25,4 @@ QStyle* NewWindowStyle() {
     return new CompactStyle;
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -26,7 +26,7 @@ namespace {
 
 int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const std::string problem = platform::DocumentsFolderProblem(
+    const std::string problem = install::DocumentsFolderProblem(
         std::getenv("HOME"), QFile::encodeName(documents).toStdString());
     if (!problem.empty()) {
         err << "stripewell-cli: " << Said(problem) << '\n';
@@ -35,14 +35,14 @@ int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
     const std::filesystem::path userFolder =
         settings::DocumentsFolder(QFile::encodeName(documents).toStdString());
     settings::DiskFileStore disk;
-    const help::UserSetupResult result =
-        help::SetUpUserFolder(userFolder, platform::DataFolder(), help::TipsFileName, disk);
+    const setup::UserSetupResult result =
+        setup::SetUpUserFolder(userFolder, install::DataFolder(), setup::TipsFileName, disk);
     for (const std::filesystem::path& file : result.created) {
         out << file.string() << '\n';
     }
-    const help::UserFontsResult fonts = help::MakeFontsKnown(
-        platform::FontFolder(),
-        help::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
+    const setup::UserFontsResult fonts = setup::MakeFontsKnown(
+        install::FontFolder(),
+        setup::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
     for (const std::filesystem::path& file : fonts.created) {
         out << file.string() << '\n';
     }

@@ -6,11 +6,11 @@
 
 #include <exception>
 
-namespace stripewell::app {
+namespace stripewell::desktop {
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {
-    setStyle(NewWindowStyle());
+    setStyle(windows::NewWindowStyle());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -23,4 +23,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return handled;
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::desktop

@@ -6,7 +6,7 @@ namespace stripewell::platform {
 class Desktop;
 }
 
-namespace stripewell::app {
+namespace stripewell::desktop {
 
 // The application object. An exception that escapes an event handler is shown in the general
 // error box instead of crossing the event loop.
@@ -20,4 +20,4 @@ private:
     platform::Desktop* m_desktop = nullptr;
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::desktop

@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     if (argc != 3) {
         return Fail("usage: stripewell-screenshot FONTS OUTPUT.png", {});
     }
-    QApplication::setStyle(app::NewWindowStyle());
+    QApplication::setStyle(windows::NewWindowStyle());
     // The build's own fonts, from the folder given: this tool does not live beside them.
     const QDir fonts(QString::fromLocal8Bit(argv[1]));
     for (const FontFamilyRow& row : FontFamilyTable) {
@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
     }
     QuietDesktop desktop;
     MemoryFiles files;
-    app::MainWindow window(desktop, files);
+    windows::MainWindow window(desktop, files);
     auto* number = window.findChild<QLineEdit*>(QStringLiteral("BarTextInput"));
     auto* make = window.findChild<QPushButton*>(QStringLiteral("MakeButtonClick"));
     if (number == nullptr || make == nullptr) {

@@ -71,10 +71,10 @@ TEST_F(Startup, OnlyAFirstStartMakesTheFontsKnown) {
 TEST_F(Startup, LoadsEachSettingByItsRule) {
     const struct {
         const char* file;
-        std::function<void(app::MainWindow&, settings::SettingsFile&)> check;
+        std::function<void(windows::MainWindow&, settings::SettingsFile&)> check;
     } cases[] = {
         {"[Settings]\nData=123\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "11"); // a missing count reads as 10
              EXPECT_FALSE(f.ClipWarningShown());
              EXPECT_EQ(f.MonthStampNow(), 2612);
@@ -83,7 +83,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeC")->isChecked()); // the default height letter
          }},
         {"[Settings]\nCount=0\nInstDt=1001\n[TipoftheDay]\nEnabled=0\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "1");
              EXPECT_EQ(ReadSetting(s, "InstDt"), "2612");
              EXPECT_EQ(f.MonthStampNow(), 0);
@@ -91,24 +91,24 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.ClipWarningShown());
          }},
         {"[Settings]\nCount=1\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "2");
              EXPECT_FALSE(f.ClipWarningShown());
          }},
         {"[Settings]\nCount=2\nInstDt=0x5DC\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "3");
              EXPECT_TRUE(f.ClipWarningShown());
              EXPECT_EQ(f.MonthStampInstalled(), 1500);
          }},
         {"[settings]\ncount=2147483647\n",
-         [](app::MainWindow&, settings::SettingsFile& s) {
+         [](windows::MainWindow&, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "2147483647");
          }},
         {"[Settings]\nType=e\nSupplemental=none\nFormat=BMP\nResolution=1200 "
          "dpi\nLabelSize=0\nHR=yes\n"
          "FontSize=b\nPointSize=4x\nDataSupplemental=5-4\nLabelExplain=0\n",
-         [](app::MainWindow& f, settings::SettingsFile&) {
+         [](windows::MainWindow& f, settings::SettingsFile&) {
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCEButton")->isChecked());
              EXPECT_EQ(Child<QLabel>(f, "StaticText3")->text(),
                        "Enter the 7 or 11 digit UPC code here:");
@@ -127,7 +127,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
         {"[Settings]\nType=A\nSupplemental=2 "
          "digit\nHR=0\nFontSize=A\nResolution=900\nFormat=jpg\nLabelSize=12\n"
          "Left=-5000\nTop=40\nHintsOff=1\n",
-         [](app::MainWindow& f, settings::SettingsFile&) {
+         [](windows::MainWindow& f, settings::SettingsFile&) {
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCAButton")->isChecked());
              EXPECT_EQ(Child<QLabel>(f, "StaticText3")->text(),
                        "Enter your 11 or 12 digit UPC code:");
@@ -145,7 +145,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.HintsOff());
          }},
         {"[Settings]\nSimple=2\nType=E\nSupplemental=5 digit\n[TipoftheDay]\nEnabled=1\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_TRUE(Child<QCheckBox>(f, "Simple")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCAButton")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "NoSupButton")->isChecked());

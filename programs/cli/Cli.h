@@ -19,9 +19,15 @@ enum ExitCode : int {
     Usage = 64,
 };
 
-// Runs one command, its name first.
-using CommandRunner = int (*)(std::span<const std::string> args, std::ostream& out,
-                              std::ostream& err);
+// A command line as a runner gets it: the words it was given, the command's name first, and
+// what they ask for, read once.
+struct Invocation {
+    std::span<const std::string> args;
+    const Request& request;
+};
+
+// Runs one command: in this program with the request, or in another with the words.
+using CommandRunner = int (*)(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 // Who runs the commands that need more than the bar code logic. stripewell-cli draws and writes
 // pictures itself and hands the rest to programs of their own, so that encode and export start
@@ -33,8 +39,8 @@ struct CommandRunners {
     CommandRunner sheet = nullptr;
 };
 
-// The whole command line after the program name; writes only to the given streams. A command
-// without its runner fails.
+// The whole command line after the program name, read once; writes only to the given streams.
+// The request's runner runs it; a command without its runner fails.
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const CommandRunners& runners = {});
 
@@ -68,6 +74,9 @@ void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& 
 // magnification.
 void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& made, bool quiet,
              std::ostream& err);
+
+// encode, which stripewell-cli runs itself.
+int RunEncode(EncodeOptions options, std::ostream& out, std::ostream& err);
 
 // The exit status of a Make that failed.
 int MakeFailureCode(const MakeResult& result);

@@ -4,7 +4,6 @@
 #include "grade/GradePicture.h"
 
 #include <iosfwd>
-#include <span>
 #include <string>
 #include <variant>
 
@@ -19,12 +18,11 @@ struct GradeArguments {
     double minimumGrade = 1.5;
 };
 
-using ParsedGrade = std::variant<GradeArguments, HelpRequest, UsageError>;
-
-ParsedGrade ParseGradeArgs(std::span<const std::string> args);
+// grade's values as its arguments; the usage error of a value it cannot take.
+std::variant<GradeArguments, UsageError> ReadGradeValues(const GradeValues& values);
 
 // grade FILE: prints the print-quality grade report of the bar codes in a picture; exit 1 when
 // the grade is under --min-grade.
-int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int RunGrade(const GradeValues& values, std::ostream& out, std::ostream& err);
 
 } // namespace stripewell::cli

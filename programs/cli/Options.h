@@ -4,6 +4,7 @@
 #include "encoding/MakeBarCode.h"
 #include "formats/PictureFormat.h"
 #include "formats/Resolution.h"
+#include "sizes/BarWidthReduction.h"
 #include "text/Lists.h"
 
 #include <optional>
@@ -51,7 +52,7 @@ struct ExportOptions {
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
     SizeNote size;
-    std::string barWidthReduction; // as given; empty for none
+    std::optional<sizes::BarWidthReduction> barWidthReduction;
 };
 
 struct SamplePageOptions {
@@ -73,7 +74,7 @@ struct BatchArguments {
     char separator = 0;   // 0: the header row's
     bool numbers = false; // csv is a list of numbers, one a line, each with an optional +add-on
     bool quiet = false;
-    std::string barWidthReduction; // as given, for every row; empty for none
+    std::optional<sizes::BarWidthReduction> barWidthReduction; // for every row
 };
 
 struct SetupUserOptions {};
@@ -90,6 +91,7 @@ struct CommandValues {
     EncodeOutput output = EncodeOutput::Data;
     formats::ExportResolution resolution = formats::DefaultExportResolution;
     formats::PictureFormat format = formats::DefaultPictureFormat;
+    bool formatGiven = false;
     std::string file;    // -o
     std::string operand; // NUMBER or FILE
     bool supplementGiven = false;
@@ -103,12 +105,34 @@ struct CommandValues {
     bool quiet = false;
     std::optional<double> moduleMillimetres; // --module or --magnification
     std::string moduleAsked;                 // the option and value that asked for it
-    std::string barWidthReduction;
+    std::optional<sizes::BarWidthReduction> barWidthReduction;
+    std::string barWidthReductionGiven; // as given, for the messages about it
     // grade's and sheet's own options, name and value (empty for a flag), in the order given.
     std::vector<std::pair<std::string, std::string>> given;
 };
 
+// grade's and sheet's values, read by the helper program that runs them, which has the
+// libraries their values are read with.
+struct GradeValues {
+    CommandValues given;
+};
+struct SheetValues {
+    CommandValues given;
+};
+
+using CommandOptions = std::variant<EncodeOptions, ExportOptions, VerifyOptions, BatchArguments,
+                                    SetupUserOptions, SamplePageOptions, GradeValues, SheetValues>;
+
+// A command line read once: the command, the program that runs it (export and batch with
+// --verify need the scan helper's decoders) and its options, their values read.
+struct Request {
+    Command command;
+    Runner runner;
+    CommandOptions options;
+};
+
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;
+using ParsedRequest = std::variant<Request, HelpRequest, UsageError>;
 using ParsedEncode = std::variant<EncodeOptions, HelpRequest, UsageError>;
 using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
 using ParsedSamplePage = std::variant<SamplePageOptions, HelpRequest, UsageError>;
@@ -121,11 +145,14 @@ using ParsedSetupUser = std::variant<SetupUserOptions, HelpRequest, UsageError>;
 // start with "-"), and the first word that does not fit is the usage error.
 ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args);
 
-// The command's own part of what its options set, or its help or usage error.
-template <typename Options, typename Take>
-std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take take) {
-    if (auto* values = std::get_if<CommandValues>(&parsed)) {
-        return take(*values);
+// The arguments after the command word as the command's request, or its help or usage error.
+ParsedRequest ParseRequest(Command command, std::span<const std::string> args);
+
+// The command's own options from its parsed request, or its help or usage error.
+template <typename Options>
+std::variant<Options, HelpRequest, UsageError> OptionsOf(ParsedRequest parsed) {
+    if (auto* request = std::get_if<Request>(&parsed)) {
+        return std::get<Options>(std::move(request->options));
     }
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         return std::move(*usage);
@@ -138,15 +165,12 @@ std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take 
 // the usage error when --point-size was given too.
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note);
 
+// ParseRequest's options of one command.
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 ParsedExport ParseExportArgs(std::span<const std::string> args);
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
 ParsedVerify ParseVerifyArgs(std::span<const std::string> args);
 ParsedBatch ParseBatchArgs(std::span<const std::string> args);
 ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
-
-// Whether the command's arguments would run it, without what they set.
-using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
-CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
 
 } // namespace stripewell::cli

@@ -340,8 +340,10 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
     return WriteSheets(arguments, reader, &StopSignal, out, err);
 }
 
-// sheet's arguments from what its options set; the usage error of a request it cannot take.
-ParsedSheet SheetArgumentsOf(CommandValues& values) {
+} // namespace
+
+std::variant<SheetArguments, UsageError> ReadSheetValues(SheetValues sheetValues) {
+    CommandValues& values = sheetValues.given;
     SheetArguments arguments;
     int sources = 0;
     for (const auto& [name, value] : values.given) {
@@ -369,14 +371,12 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
     if (values.file.empty()) {
         return UsageError{"missing -o FILE"};
     }
-    if (!values.barWidthReduction.empty()) {
-        const auto reduction = sizes::ParseBarWidthReduction(values.barWidthReduction);
-        if (!reduction || reduction->unit == units::Unit::Pixels) {
-            return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
-                                           reduction ? "mm, mil or %: a label sheet has no pixels"
-                                                     : sizes::BarWidthReductionForm)};
+    if (values.barWidthReduction) {
+        if (values.barWidthReduction->unit == units::Unit::Pixels) {
+            return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReductionGiven,
+                                           "mm, mil or %: a label sheet has no pixels")};
         }
-        request.barWidthReduction = *reduction;
+        request.barWidthReduction = *values.barWidthReduction;
     }
     if (auto usage = ChooseSize(values, arguments.size)) {
         return *usage;
@@ -406,21 +406,16 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
     return arguments;
 }
 
-} // namespace
-
-ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
-    return Taken<SheetArguments>(ParseCommandArgs(Command::Sheet, args), SheetArgumentsOf);
-}
-
-int RunSheet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return RunCommand<SheetArguments>(Command::Sheet, ParseSheetArgs(args), Sheet, out, err);
-}
-
-int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args.front() != "sheet") {
+int RunSheetCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    const auto* values = std::get_if<SheetValues>(&invocation.request.options);
+    if (values == nullptr) {
         return UsageFailure("unknown command", err);
     }
-    return RunSheet(args.subspan(1), out, err);
+    std::variant<SheetArguments, UsageError> read = ReadSheetValues(*values);
+    if (const auto* usage = std::get_if<UsageError>(&read)) {
+        return UsageFailure(usage->message, err, "sheet");
+    }
+    return Sheet(std::get<SheetArguments>(read), out, err);
 }
 
 } // namespace stripewell::cli

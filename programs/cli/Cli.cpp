@@ -46,13 +46,6 @@ std::string Said(std::string_view message) {
     return said;
 }
 
-void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
-    nlohmann::ordered_json json;
-    json["error"] = Said(message);
-    json["exit"] = exit;
-    out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
 bool AsksForJson(Command command, std::span<const std::string> args) {
     const std::vector<OptionHelp> options = DescribeCommand(command).options;
     const bool hasJson = std::ranges::any_of(options, [](const OptionHelp& option) {
@@ -74,7 +67,7 @@ void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& 
         out << VerifyReportJson({}, {}, 0, Usage, message) << '\n';
         return;
     default:
-        SayJsonFailure(out, message, Usage);
+        out << EncodeJson(nullptr, DefaultBarHeight, Usage, message) << '\n';
     }
 }
 

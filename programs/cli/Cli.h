@@ -50,8 +50,10 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
 // keeps its capitals.
 std::string Said(std::string_view message);
 
-// A failure as a script that asked for JSON reads it: {"error": message, "exit": status}.
-void SayJsonFailure(std::ostream& out, std::string_view message, int exit);
+// encode's JSON object: every field there, whether it was made (result) or refused, or the
+// command line was (no result); error is empty when it was made.
+std::string EncodeJson(const MakeResult* result, BarHeight height, int exit,
+                       std::string_view error);
 
 // The longest line that NUMBER "-" reads from standard input: more than any number could be with
 // the spaces and dashes it may be written with.
@@ -65,8 +67,8 @@ std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor);
 // Whether the command has --json and its arguments (before any --) give it.
 bool AsksForJson(Command command, std::span<const std::string> args);
 
-// A usage error as a script that asked for JSON reads it: grade's and verify's as their report,
-// with every field of one, the others' as SayJsonFailure says it.
+// A usage error as a script that asked for JSON reads it, with every field of the command's
+// report: grade's, verify's or encode's.
 void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& message);
 
 // What standard error says of a made bar code's size, unless quiet: the point size --module or

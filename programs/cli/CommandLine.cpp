@@ -23,6 +23,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <csignal>
@@ -358,7 +359,18 @@ std::string DefaultSheetReport(std::string_view pdf) {
     return std::filesystem::path(pdf).replace_extension(".report.csv").string();
 }
 
+namespace {
+
+std::atomic<std::size_t> LinesRead = 0;
+
+} // namespace
+
+std::size_t CommandLinesRead() {
+    return LinesRead;
+}
+
 ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args) {
+    ++LinesRead;
     const std::unique_ptr<DeclaredCommand> declared = Declare(command, false);
     CLI::App& app = declared->app;
     auto strict = StrictWords(*declared, args);

@@ -145,6 +145,10 @@ using ParsedSetupUser = std::variant<SetupUserOptions, HelpRequest, UsageError>;
 // start with "-"), and the first word that does not fit is the usage error.
 ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args);
 
+// How many command lines this program has read: a command line is read once, here or in the one
+// helper program it is handed to.
+std::size_t CommandLinesRead();
+
 // The arguments after the command word as the command's request, or its help or usage error.
 ParsedRequest ParseRequest(Command command, std::span<const std::string> args);
 

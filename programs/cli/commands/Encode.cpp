@@ -27,11 +27,12 @@ using N = std::string_view;
 
 // clang-format off
 const OptionRow Json = {"--json", "",
-    "print one JSON object instead of the bare data string: made, data, font_family, "
-    "cleaned_number, cleaned_supplement, point_size, number (the 12 digits of the UPC-A number, "
-    "its check digit last), check_digit, module_mm (the exported picture's module) and "
-    "magnification (in %); or made, error, exit and what was read. A usage error gives only "
-    "error and exit (64)", nullptr,
+    "print one JSON object instead of the bare data string: made, exit, error, data, "
+    "font_family, cleaned_number, cleaned_supplement, point_size, number (the 12 digits of the "
+    "UPC-A number, its check digit last), check_digit, module_mm (the exported picture's "
+    "module) and magnification (in %). Every object has every field, null where there is no "
+    "value: error when it was made, the bar code's when it was refused, all but made, exit and "
+    "error on a usage error (exit 64)", nullptr,
     [](V& v, N, N) { return SetOutput(v, EncodeOutput::Json); }};
 const OptionRow Rtf = {"--rtf", "",
     "print the RTF document that the program's Copy puts on the clipboard: the data string in "
@@ -78,11 +79,43 @@ const CommandDeclaration& EncodeDeclaration() {
     return declaration;
 }
 
+std::string EncodeJson(const MakeResult* result, BarHeight height, int exit,
+                       std::string_view error) {
+    nlohmann::ordered_json json;
+    const bool made = result != nullptr && result->Made;
+    json["made"] = made;
+    json["exit"] = exit;
+    json["error"] = error.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(Said(error));
+    for (const char* field :
+         {"data", "font_family", "cleaned_number", "cleaned_supplement", "point_size", "number",
+          "check_digit", "module_mm", "magnification"}) {
+        json[field] = nullptr;
+    }
+    if (result != nullptr) {
+        json["cleaned_number"] = result->CleanedNumber;
+        if (result->CleanedSupplement) {
+            json["cleaned_supplement"] = *result->CleanedSupplement;
+        }
+    }
+    if (made) {
+        const double module = sizes::ModuleMillimetres(result->PointSizeValue, height);
+        json["data"] = result->Data;
+        json["font_family"] = result->FontFamily;
+        json["point_size"] = result->PointSizeValue;
+        json["number"] = result->UpcANumber;
+        json["check_digit"] = result->UpcANumber.substr(11);
+        json["module_mm"] = std::round(module * 1000) / 1000;
+        json["magnification"] = std::lround(sizes::Magnification(module) * 100);
+    }
+    // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 int RunEncode(EncodeOptions options, std::ostream& out, std::ostream& err) {
     if (const std::string unread = ReadNumberWhenAsked(options.inputs, STDIN_FILENO);
         !unread.empty()) {
         if (options.output == EncodeOutput::Json) {
-            SayJsonFailure(out, unread, InputError);
+            out << EncodeJson(nullptr, options.inputs.Height, InputError, unread) << '\n';
         }
         err << "stripewell-cli: " << unread << '\n';
         return InputError;
@@ -95,31 +128,9 @@ int RunEncode(EncodeOptions options, std::ostream& out, std::ostream& err) {
     } else if (result.Made && options.output == EncodeOutput::Html) {
         out << clipboard::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (options.output == EncodeOutput::Json) {
-        nlohmann::ordered_json json;
-        json["made"] = result.Made;
-        if (result.Made) {
-            json["data"] = result.Data;
-            json["font_family"] = result.FontFamily;
-        } else {
-            json["error"] = RefusalWords(result.Refused);
-            json["exit"] = code;
-        }
-        json["cleaned_number"] = result.CleanedNumber;
-        if (result.CleanedSupplement) {
-            json["cleaned_supplement"] = *result.CleanedSupplement;
-        }
-        if (result.Made) {
-            const std::string number = result.UpcANumber;
-            const double module =
-                sizes::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
-            json["point_size"] = result.PointSizeValue;
-            json["number"] = number;
-            json["check_digit"] = number.substr(11);
-            json["module_mm"] = std::round(module * 1000) / 1000;
-            json["magnification"] = std::lround(sizes::Magnification(module) * 100);
-        }
-        // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
-        out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << EncodeJson(&result, options.inputs.Height, code,
+                          result.Made ? std::string() : RefusalWords(result.Refused))
+            << '\n';
     }
     if (result.Made && options.output == EncodeOutput::Data) {
         out << result.Data << '\n';

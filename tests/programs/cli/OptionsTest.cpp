@@ -115,6 +115,37 @@ TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
     }
 }
 
+TEST(Options, AKnownExtensionChoosesTheFormatWhenNoneIsGiven) {
+    using formats::PictureFormat;
+    const struct {
+        std::vector<std::string> args;
+        PictureFormat format;
+    } cases[] = {
+        {{"-o", "label.gif"}, PictureFormat::Gif},
+        {{"-o", "label.JPEG"}, PictureFormat::Jpeg},
+        {{"-o", "out/label.svg"}, PictureFormat::Svg},
+        {{"-o", "label.pdf"}, PictureFormat::Pdf},
+        {{"-o", "label"}, PictureFormat::Png},
+        {{"-o", "label.tiff"}, PictureFormat::Png},
+        {{"-o", "out.gif/label"}, PictureFormat::Png}, // a folder's dot names no format
+        {{"-o", "label.gif", "--format", "bmp"}, PictureFormat::Bmp},
+        {{"--format=png", "-o", "label.gif"}, PictureFormat::Png},
+        {{"-o", "-"}, PictureFormat::Png},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("71234567890");
+        const ParsedExport parsed = ParseExportArgs(args);
+        ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed)) << c.args[1];
+        EXPECT_EQ(std::get<ExportOptions>(parsed).format, c.format) << c.args[1];
+    }
+    // The format chosen is the one --verify checks.
+    const ParsedExport vector =
+        ParseExportArgs(std::vector<std::string>{"--verify", "-o", "label.svg", "71234567890"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(vector));
+    EXPECT_NE(std::get<UsageError>(vector).message.find("svg"), std::string::npos);
+}
+
 TEST(Options, ExportUsageErrors) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"71234567890"}, "missing -o FILE"},

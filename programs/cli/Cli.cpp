@@ -6,6 +6,7 @@
 #include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
 #include "grade/GradeReport.h"
+#include "rows/RowReader.h"
 #include "sizes/ModuleWidth.h"
 #include "sizes/SizeChoice.h"
 #include "text/SingleLine.h"
@@ -111,8 +112,10 @@ std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor) {
     if (line.ends_with('\r')) {
         line.pop_back();
     }
-    inputs.NumberText = std::move(line);
-    return {};
+    if (line.find('+') != std::string::npos && !inputs.SupplementText.empty()) {
+        return "give the add-on after the number's + or with --sup2 or --sup5, not both";
+    }
+    return rows::TakeNumber(line, inputs);
 }
 
 int MakeFailureCode(const MakeResult& result) {

@@ -59,9 +59,10 @@ std::string EncodeJson(const MakeResult* result, BarHeight height, int exit,
 // the spaces and dashes it may be written with.
 inline constexpr std::size_t MaxNumberLineBytes = 1024;
 
-// NUMBER "-": the number is the first line read from the descriptor, without its line end. Why
-// there is none when there is no line, a line longer than MaxNumberLineBytes, or nothing that can
-// be read (a folder); empty when the number was read or not asked for.
+// NUMBER "-": the number is the first line read from the descriptor, without its line end, with
+// an optional + and add-on. Why there is none when there is no line, a line longer than
+// MaxNumberLineBytes, or nothing that can be read (a folder); empty when the number was read or
+// not asked for.
 std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor);
 
 // Whether the command has --json and its arguments (before any --) give it.

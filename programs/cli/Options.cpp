@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include "cli/commands/Declaration.h"
+#include "rows/RowReader.h"
 #include "sizes/ModuleWidth.h"
 #include "sizes/SizeChoice.h"
 
@@ -29,9 +30,17 @@ std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
     return std::nullopt;
 }
 
-MakeInputs NumberInputs(CommandValues& values) {
-    values.inputs.NumberText = std::move(values.operand);
-    return std::move(values.inputs);
+std::optional<UsageError> TakeNumberOperand(CommandValues& values, MakeInputs& inputs) {
+    const bool addOn = values.operand.find('+') != std::string::npos;
+    if (addOn && values.supplementGiven) {
+        return UsageError{"give the add-on after the number's + or with --sup2 or --sup5, not "
+                          "both"};
+    }
+    if (std::string problem = rows::TakeNumber(values.operand, values.inputs); !problem.empty()) {
+        return UsageError{std::move(problem)};
+    }
+    inputs = std::move(values.inputs);
+    return std::nullopt;
 }
 
 ParsedRequest ParseRequest(Command command, std::span<const std::string> args) {

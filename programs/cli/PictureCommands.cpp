@@ -25,6 +25,14 @@ namespace {
 
 int ExportToOutput(const exports::ExportRequest& request, std::ostream& out, std::ostream& err,
                    bool quiet) {
+    // As gzip does, no bytes of a picture are written to a terminal; an SVG picture is text.
+    if (request.format != formats::PictureFormat::Svg && &out == &std::cout &&
+        isatty(STDOUT_FILENO) == 1) {
+        err << "stripewell-cli: a " << formats::FormatRow(request.format).commandWord
+            << " picture is not written to a terminal: send standard output to a file or a "
+               "program, or name a file with -o\n";
+        return InputError;
+    }
     std::vector<unsigned char> bytes;
     if (const formats::OutputError error = exports::EncodeExport(request, bytes)) {
         err << "stripewell-cli: " << Said(error.message()) << '\n';

@@ -92,11 +92,12 @@ public:
     // pictures; a size made smaller to fit has a notice of its own. With progress, a line on the
     // terminal tells the sheets done as the run goes.
     CsvSheetReport(const std::string& path, const MakeInputs& asked, NumberSource source,
-                   bool progress, std::ostream& err)
+                   bool progress, bool quiet, std::ostream& err)
         : m_file(path)
         , m_pointSize(PointSizeOf(asked).value_or(0))
         , m_source(source)
-        , m_progress(err, progress)
+        , m_quiet(quiet)
+        , m_progress(err, progress && !quiet)
         , m_err(err) {
         std::string header;
         for (const std::string_view column : SheetReportColumns()) {
@@ -149,7 +150,11 @@ public:
         m_progress.End();
     }
 
+    // A warning or notice, which -q keeps to itself.
     void Say(const std::string& text) {
+        if (m_quiet) {
+            return;
+        }
         EndProgressLine();
         m_err << Program << text << '\n';
     }
@@ -186,6 +191,7 @@ private:
     files::AtomicFile m_file;
     int m_pointSize;
     NumberSource m_source;
+    bool m_quiet;
     bool m_warned = false;
     ProgressLine m_progress;
     Done m_done;
@@ -207,7 +213,7 @@ int WriteSheets(const SheetArguments& arguments, rows::Rows& rows, const std::at
     const std::string pdf = "\"" + SingleLine(request.file) + "\"";
     const std::string report = "\"" + SingleLine(arguments.report) + "\"";
     CsvSheetReport sheetReport(arguments.report, request.symbol, SourceOf(arguments.source), true,
-                               err);
+                               arguments.quiet, err);
     if (const std::error_code refused = sheetReport.Error()) {
         err << Program << "cannot write the report " << report << ": " << refused.message() << '\n';
         return InputError;
@@ -282,7 +288,7 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
         err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
     }
-    if (!arguments.size.text.empty()) {
+    if (!arguments.size.text.empty() && !arguments.quiet) {
         err << Program << arguments.size.text << '\n';
     }
     // From here on a signal stops the run, which then writes nothing.
@@ -334,7 +340,7 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
     }
     if (const std::string warning =
             rows::IgnoredColumnsWarning(reader, source.form, arguments.input, "sheet");
-        !warning.empty()) {
+        !warning.empty() && !arguments.quiet) {
         err << Program << warning << '\n';
     }
     return WriteSheets(arguments, reader, &StopSignal, out, err);
@@ -345,6 +351,7 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
 std::variant<SheetArguments, UsageError> ReadSheetValues(SheetValues sheetValues) {
     CommandValues& values = sheetValues.given;
     SheetArguments arguments;
+    arguments.quiet = values.quiet;
     int sources = 0;
     for (const auto& [name, value] : values.given) {
         if (std::string error = Take(arguments, name, value, sources); !error.empty()) {

@@ -21,7 +21,8 @@ struct SheetArguments {
     std::string input;      // the NUMBER, or the list's or CSV file's name ("-": standard input)
     std::string textColumn; // the CSV column set under each bar code; empty for none
     std::string report;
-    SizeNote size; // the point size --module or --magnification chose
+    SizeNote size;      // the point size --module or --magnification chose
+    bool quiet = false; // no warnings, notes or progress on standard error
 };
 
 // sheet's values as its arguments; the usage error of a request it cannot take.

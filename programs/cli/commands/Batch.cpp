@@ -35,10 +35,10 @@ const OptionRow Numbers = {"--numbers", "FILE",
     "number, sup_kind and sup would", nullptr,
     [](V& v, N name, N value) { return SetPath(v.numbers, name, value); }};
 const OptionRow OutDir = {"--out-dir", "DIR", "the folder to write the pictures into", nullptr,
-    [](V& v, N name, N value) { return SetPath(v.outDir, name, value); }, true};
+    [](V& v, N name, N value) { return SetOutputPath(v.outDir, name, value); }, true};
 const OptionRow Report = {"--report", "FILE", "the report to write",
     [] { return "DIR/" + Text(batch::DefaultReportName); },
-    [](V& v, N name, N value) { return SetPath(v.report.emplace(), name, value); }};
+    [](V& v, N name, N value) { return SetOutputPath(v.report.emplace(), name, value); }};
 const OptionRow Verify = {"--verify", "",
     "read every picture back as export --verify does; a row in {vector-formats-or} then fails",
     nullptr, [](V& v, N, N) { v.verify = true; return std::string(); }};

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Options.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ std::string Percent(double share);           // "80%"
 std::string SetFile(CommandValues& values, std::string_view value, bool extensionForced);
 // A value that names a file or folder cannot be empty.
 std::string SetPath(std::string& path, std::string_view name, std::string_view value);
+// A file or folder to write, which - and the names of this program's streams are not.
+std::string SetOutputPath(std::string& path, std::string_view name, std::string_view value);
+std::string KeepOutputValue(CommandValues& values, std::string_view name, std::string_view value);
+// The usage error of a FILE operand of -: the command reads a picture file.
+std::optional<UsageError> RefuseStandardInput(const CommandValues& values,
+                                              std::string_view command);
 std::string SetBarWidthReduction(CommandValues& values, std::string_view name,
                                  std::string_view value);
 // grade's and sheet's values are read by the helper program that runs them, which has the
@@ -82,8 +89,9 @@ std::string SetBarWidthReduction(CommandValues& values, std::string_view name,
 std::string KeepValue(CommandValues& values, std::string_view name, std::string_view value);
 std::string KeepFlag(CommandValues& values, std::string_view name, std::string_view value);
 
-// The NUMBER operand as the number to make, with the options given for it.
-MakeInputs NumberInputs(CommandValues& values);
+// The NUMBER operand, with an optional + and add-on as a list's line has it, as the number to
+// make with the options given for it; the usage error of an add-on given twice.
+std::optional<UsageError> TakeNumberOperand(CommandValues& values, MakeInputs& inputs);
 
 // The request of the command, with the options its values give.
 template <typename Options> Request RequestOf(Command command, Options options) {

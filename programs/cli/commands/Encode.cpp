@@ -53,7 +53,9 @@ std::variant<Request, UsageError> Take(CommandValues& values) {
     if (auto usage = ChooseSize(values, options.size)) {
         return *usage;
     }
-    options.inputs = NumberInputs(values);
+    if (auto usage = TakeNumberOperand(values, options.inputs)) {
+        return *usage;
+    }
     options.output = values.output;
     options.quiet = values.quiet;
     return RequestOf(Command::Encode, std::move(options));
@@ -68,11 +70,15 @@ const CommandDeclaration& EncodeDeclaration() {
          "Turns a UPC number into the data string for the Stripewell UPC bar code fonts and "
          "prints it on one line, its leading space included. Every character of NUMBER and of "
          "the supplement that is not a digit is dropped first, so \"7 12345-67890\" is read as "
-         "71234567890. A NUMBER of - reads the number from the first line of standard input.",
+         "71234567890. NUMBER may carry its add-on after a +, as a line of batch's --numbers list "
+         "does "
+         "(71234567890+54495). A NUMBER of - reads the number from the first line of standard "
+         "input.",
          "stripewell-cli encode 71234567890\n"
          "stripewell-cli encode --sup5 54495 --json 71234567890\n"
          "stripewell-cli encode --rtf --point-size=56 71234567890 > barcode.rtf\n"
          "stripewell-cli encode --type E --sup2 05 4252614\n"
+         "stripewell-cli encode 71234567890+54495\n"
          "echo 71234567890 | stripewell-cli encode -"},
         Options,
         Take};

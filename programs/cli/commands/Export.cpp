@@ -83,7 +83,9 @@ std::variant<Request, UsageError> Take(CommandValues& values) {
                               "writes it to standard output: name a file with -o"};
         }
     }
-    options.inputs = NumberInputs(values);
+    if (auto usage = TakeNumberOperand(values, options.inputs)) {
+        return *usage;
+    }
     options.resolution = values.resolution;
     options.format = values.format;
     options.file = std::move(values.file);

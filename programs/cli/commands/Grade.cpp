@@ -36,6 +36,9 @@ const std::array<const OptionRow*, 8> Options = {
 // clang-format on
 
 std::variant<Request, UsageError> Take(CommandValues& values) {
+    if (auto usage = RefuseStandardInput(values, "grade")) {
+        return *usage;
+    }
     return RequestOf(Command::Grade, GradeValues{std::move(values)});
 }
 

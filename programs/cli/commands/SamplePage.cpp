@@ -21,8 +21,12 @@ const std::array<const OptionRow*, 7> Options = {
 // clang-format on
 
 std::variant<Request, UsageError> Take(CommandValues& values) {
-    return RequestOf(Command::SamplePage,
-                     SamplePageOptions{NumberInputs(values), std::move(values.file)});
+    SamplePageOptions options;
+    if (auto usage = TakeNumberOperand(values, options.inputs)) {
+        return *usage;
+    }
+    options.file = std::move(values.file);
+    return RequestOf(Command::SamplePage, std::move(options));
 }
 
 } // namespace

@@ -124,8 +124,10 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
         values.file = std::string(value);
         return {};
     }
-    // A stream's name is no file, and one with an extension added would be a new file in /dev.
-    if (const std::optional<int> stream = StreamDescriptorOf(value)) {
+    // A stream's name is no file, and one with an extension added would be a new file in /dev;
+    // - is standard output's, never a file called "-".
+    if (const std::optional<int> stream =
+            value == StandardStream ? std::optional(1) : StreamDescriptorOf(value)) {
         if (extensionForced && *stream == 1) {
             values.file = std::string(StandardStream);
             return {};
@@ -153,6 +155,33 @@ std::string SetPath(std::string& path, std::string_view name, std::string_view v
     }
     path = std::string(value);
     return {};
+}
+
+std::string SetOutputPath(std::string& path, std::string_view name, std::string_view value) {
+    if (const std::optional<int> stream =
+            value == StandardStream ? std::optional(1) : StreamDescriptorOf(value)) {
+        const std::string what = name == "--out-dir" ? "folder" : "file";
+        return std::string(name) + " '" + SingleLine(value) + "' names " + DescribeStream(*stream) +
+               ", not a " + what + ": name a " + what;
+    }
+    return SetPath(path, name, value);
+}
+
+std::string KeepOutputValue(CommandValues& values, std::string_view name, std::string_view value) {
+    std::string path;
+    if (std::string error = SetOutputPath(path, name, value); !error.empty()) {
+        return error;
+    }
+    return KeepValue(values, name, value);
+}
+
+std::optional<UsageError> RefuseStandardInput(const CommandValues& values,
+                                              std::string_view command) {
+    if (values.operand != StandardStream) {
+        return std::nullopt;
+    }
+    return UsageError{"FILE - names standard input, which " + std::string(command) +
+                      " does not read: name the picture's file"};
 }
 
 std::string SetBarWidthReduction(CommandValues& values, std::string_view name,

@@ -45,13 +45,13 @@ const OptionRow BarWidthReduction = {"--bar-width-reduction", "AMOUNT",
     "brings it back to its width: a number of mm, mil or % of a bar module, such as 0.03mm; "
     "under half a module at the point size set", [] { return Text("0"); }, SetBarWidthReduction};
 const OptionRow Report = {"--report", "FILE", "the report to write",
-    [] { return Text("beside the PDF, ") + DefaultSheetReport("FILE.pdf"); }, KeepValue};
+    [] { return Text("beside the PDF, ") + DefaultSheetReport("FILE.pdf"); }, KeepOutputValue};
 
-const std::array<const OptionRow*, 22> Options = {
+const std::array<const OptionRow*, 23> Options = {
     &shared::Type, &shared::Sup2, &shared::Sup5, &shared::Height, &shared::NoHr,
     &shared::PointSize, &shared::Module, &shared::Magnification, &Stock, &Csv, &Numbers, &File,
     &Copies, &StartAt, &TextColumn, &Font, &Outline, &Offset, &NoShrink, &BarWidthReduction,
-    &Report, &shared::Help};
+    &Report, &shared::Quiet, &shared::Help};
 // clang-format on
 
 std::variant<Request, UsageError> Take(CommandValues& values) {

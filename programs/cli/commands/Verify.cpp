@@ -21,6 +21,9 @@ const std::array<const OptionRow*, 3> Options = {&Json, &shared::Quiet, &shared:
 // clang-format on
 
 std::variant<Request, UsageError> Take(CommandValues& values) {
+    if (auto usage = RefuseStandardInput(values, "verify")) {
+        return *usage;
+    }
     return RequestOf(Command::Verify,
                      VerifyOptions{std::move(values.operand), values.json, values.quiet});
 }

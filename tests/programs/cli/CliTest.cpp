@@ -46,6 +46,13 @@ TEST(Cli, EncodePrintsTheDataStringOrTheMessage) {
         {{"encode", "--type", "E", "--sup2", "05", "4252614"}, 0, " 0[UCVSGB] /a.v\n", ""},
         {{"encode", "--", "-04210000526"}, 0, " !ECBAA|00526U\n", ""},
         {{"encode", "--type", "E", "--", "-04210000526"}, 0, " [UCVSGB]4\n", ""},
+        {{"encode", "71234567890+54495"}, 0, " (BCDEF|67890U /f.e.u.j.v\n", ""},
+        {{"encode", "--type", "E", "4252614+05"}, 0, " 0[UCVSGB] /a.v\n", ""},
+        {{"encode", "--sup2", "05", "71234567890+05"},
+         64,
+         "",
+         "stripewell-cli: give the add-on after the number's + or with --sup2 or --sup5, not "
+         "both\nTry 'stripewell-cli encode --help' for more information.\n"},
         {{"encode", "712345678903"},
          1,
          "",

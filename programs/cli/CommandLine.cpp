@@ -417,6 +417,7 @@ ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> arg
         const std::string& value = option->results().at(used->second++);
         if (option == declared->operand) {
             values.operand = value;
+            values.operandGiven = true;
             continue;
         }
         const auto row = std::ranges::find(declared->options, option,

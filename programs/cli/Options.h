@@ -92,8 +92,9 @@ struct CommandValues {
     formats::ExportResolution resolution = formats::DefaultExportResolution;
     formats::PictureFormat format = formats::DefaultPictureFormat;
     bool formatGiven = false;
-    std::string file;    // -o
-    std::string operand; // NUMBER or FILE
+    std::string file;          // -o
+    std::string operand;       // NUMBER or FILE
+    bool operandGiven = false; // an empty NUMBER is a number given, and refused as one
     bool supplementGiven = false;
     bool verify = false;
     bool json = false; // verify's

@@ -363,7 +363,7 @@ std::variant<SheetArguments, UsageError> ReadSheetValues(SheetValues sheetValues
         arguments.list = true;
         return arguments;
     }
-    if (!values.operand.empty()) {
+    if (values.operandGiven) {
         ++sources;
         arguments.source = SheetSource::Number;
         arguments.input = values.operand;

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/PictureCommands.h"
+#include "cli/ProgressLine.h"
 #include "cli/Verify.h"
 #include "clipboard/ClipboardForms.h"
 #include "encoding/MakeBarCode.h"
@@ -255,6 +256,43 @@ TEST(Cli, EachCommandLineIsReadOnceAndRunByTheProgramItNames) {
         Cli({"export", "--verify", "-o", (dir.path() / "x").string(), "71234567890"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(CommandLinesRead() - before, 1u);
+}
+
+// A progress line is redrawn in place: each drawing, its bar and text, leaves the terminal's last
+// column free, so that no terminal wraps it and a narrow one does not scroll a line a row.
+TEST(Cli, TheProgressLineFitsTheTerminal) {
+    const struct {
+        int columns;
+        double share;
+        std::string text;
+    } cases[] = {
+        {40, 0.5, "12345 rows, 17 failed"},
+        {40, 1.0, "a text longer than the whole terminal is wide, by far"},
+        {20, 0.25, "123 rows, 0 failed"},
+        {80, -1, "sheet 3, 90 labels"},
+        {8, 0.9, "99 rows, 1 failed"},
+        {1, 0.5, "1 row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.columns));
+        std::ostringstream err;
+        {
+            ProgressLine line(err, true, c.columns);
+            line.Show(0, "0 rows");
+            line.Show(c.share, c.text);
+            line.Show(c.share, "1");
+        }
+        const std::string drawn = err.str();
+        ASSERT_TRUE(drawn.starts_with('\r')) << drawn;
+        ASSERT_TRUE(drawn.ends_with('\n')) << drawn;
+        std::size_t start = 1;
+        while (start < drawn.size()) {
+            const std::size_t end = std::min(drawn.find('\r', start), drawn.size() - 1);
+            EXPECT_LE(end - start, static_cast<std::size_t>(std::max(1, c.columns - 1)))
+                << drawn.substr(start, end - start);
+            start = end + 1;
+        }
+    }
 }
 
 TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {

@@ -304,27 +304,31 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
         rows::OneRow row(std::move(defaults));
         return WriteSheets(arguments, row, &StopSignal, out, err);
     }
+    rows::RowSource source;
+    source.form =
+        arguments.source == SheetSource::NumberList ? rows::RowForm::Numbers : rows::RowForm::Csv;
+    // A folder reads as nothing at all; it is said as batch says it.
+    struct stat status {};
+    const bool standardInput = arguments.input == "-";
+    if ((standardInput ? fstat(STDIN_FILENO, &status) : stat(arguments.input.c_str(), &status)) ==
+            0 &&
+        S_ISDIR(status.st_mode)) {
+        err << Program << rows::UnreadableInput(source.form, arguments.input, EISDIR) << '\n';
+        return InputError;
+    }
     std::optional<DescriptorInput> input;
-    if (arguments.input == "-") {
+    if (standardInput) {
         input.emplace(STDIN_FILENO, &StopSignal);
     } else {
-        struct stat status {};
-        if (stat(arguments.input.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            err << Program << "cannot read \"" << SingleLine(arguments.input)
-                << "\": " << std::strerror(EISDIR) << '\n';
-            return InputError;
-        }
         input.emplace(arguments.input, &StopSignal);
         if (input->Error() && StopSignal == 0) {
-            err << Program << "cannot read \"" << SingleLine(arguments.input)
-                << "\": " << input->Error().message() << '\n';
+            err << Program
+                << rows::UnreadableInput(source.form, arguments.input, input->Error().value())
+                << '\n';
             return InputError;
         }
     }
     std::istream stream(&*input);
-    rows::RowSource source;
-    source.form =
-        arguments.source == SheetSource::NumberList ? rows::RowForm::Numbers : rows::RowForm::Csv;
     source.command = "sheet";
     source.used = sheet::SheetColumns();
     source.textColumn = arguments.textColumn;

@@ -176,6 +176,32 @@ TEST(Doors, ASheetReadsEverySpreadsheetABatchReads) {
     }
 }
 
+// An input that cannot be read is said alike by batch and sheet, before any row.
+TEST(Doors, BatchAndSheetSayAlikeWhyTheirInputCannotBeRead) {
+    const struct {
+        std::string input; // the options that name it, and what standard input is
+        std::string message;
+    } cases[] = {
+        {"--csv missing.csv",
+         "cannot read the CSV file \"missing.csv\": No such file or directory"},
+        {"--numbers missing.txt",
+         "cannot read the numbers file \"missing.txt\": No such file or directory"},
+        {"--csv folder", "\"folder\" is a folder, not a CSV file"},
+        {"--numbers folder", "\"folder\" is a folder, not a numbers file"},
+        {"--csv - < folder", "standard input is a folder, not a CSV file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const testing::TempDir folder;
+        fs::create_directory(folder.path() / "folder");
+        for (const std::string command : {"batch --out-dir out", "sheet --stock 5160 -o s.pdf"}) {
+            const Said said = FromStandardError("\"$0\" " + command + " " + c.input, folder.path());
+            EXPECT_EQ(said.code, 1) << command;
+            EXPECT_EQ(said.message, c.message) << command;
+        }
+    }
+}
+
 // The same option values are refused alike by every command that takes them, each a usage error.
 TEST(Doors, EachOptionValueIsRefusedAlikeByEveryCommand) {
     const struct {

@@ -176,6 +176,37 @@ TEST(Doors, ASheetReadsEverySpreadsheetABatchReads) {
     }
 }
 
+// A row's cell that cannot be used leaves the row out with one message, in a batch's report and in
+// a sheet's.
+TEST(Doors, ACellIsRefusedAlikeInABatchAndInASheet) {
+    const struct {
+        const char* column;
+        const char* cell;
+        std::string message;
+    } cases[] = {
+        {"point_size", "0",
+         "invalid point_size '0' (expected a whole number of points, at least 1)"},
+        {"height", "F", "invalid height 'F' (expected one of A, B, C, D or E)"},
+        {"bar_width_reduction", "0.03mn",
+         "invalid bar_width_reduction '0.03mn' (expected 0, or an amount with a unit"},
+        {"sup", "123", "the supplemental code must be 5 digits long, and 3 digits were given"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const testing::TempDir folder;
+        std::ofstream(folder.path() / "rows.csv")
+            << "number," << c.column << "\n71234567890," << c.cell << "\n";
+        const Said batch = FromReport("\"$0\" batch -q --csv rows.csv --out-dir out", folder.path(),
+                                      "out/report.csv");
+        const Said sheet = FromReport("\"$0\" sheet -q --stock 5160 --csv rows.csv -o s.pdf",
+                                      folder.path(), "s.report.csv");
+        EXPECT_EQ(batch.code, 1);
+        EXPECT_EQ(sheet.code, 1);
+        EXPECT_TRUE(batch.message.starts_with(c.message)) << batch.message;
+        EXPECT_EQ(sheet.message, batch.message);
+    }
+}
+
 // An input that cannot be read is said alike by batch and sheet, before any row.
 TEST(Doors, BatchAndSheetSayAlikeWhyTheirInputCannotBeRead) {
     const struct {

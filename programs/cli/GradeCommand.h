@@ -2,6 +2,7 @@
 
 #include "cli/Options.h"
 #include "grade/GradePicture.h"
+#include "grade/Grades.h"
 
 #include <iosfwd>
 #include <string>
@@ -14,8 +15,8 @@ struct GradeArguments {
     bool json = false;
     std::string plot; // the profile plot's SVG file; empty for none
     grade::GradeOptions options;
-    std::string minimumGradeText = "C"; // as given, for the message of a grade under it
-    double minimumGrade = 1.5;
+    std::string minimumGradeText = std::string(DefaultMinimumGrade); // as given, for messages
+    double minimumGrade = grade::ParseMinimumGrade(DefaultMinimumGrade).value_or(0);
 };
 
 // grade's values as its arguments; the usage error of a value it cannot take.

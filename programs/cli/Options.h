@@ -33,7 +33,8 @@ struct EncodeOptions {
     SizeNote size;
 };
 
-// The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
+// The NUMBER, --csv or --numbers that stands for standard input, and export's -o or grade's --plot
+// for standard output; any other file or folder named so is a usage error.
 inline constexpr std::string_view StandardStream = "-";
 
 // The descriptor that a name of one of this program's own streams stands for: 1 for /dev/stdout,
@@ -76,6 +77,9 @@ struct BatchArguments {
     bool quiet = false;
     std::optional<sizes::BarWidthReduction> barWidthReduction; // for every row
 };
+
+// grade's --min-grade when none is given.
+inline constexpr std::string_view DefaultMinimumGrade = "C";
 
 struct SetupUserOptions {};
 

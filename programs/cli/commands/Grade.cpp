@@ -1,10 +1,16 @@
 #include "cli/commands/Declaration.h"
+#include "grade/GradePicture.h"
 
 #include <array>
+#include <string>
 
 namespace stripewell::cli {
 
 namespace {
+
+std::string Number(double value) {
+    return Millimetres(value); // "%g"
+}
 
 // clang-format off
 const OptionRow Json = {"--json", "",
@@ -20,16 +26,16 @@ const OptionRow Aperture = {"--aperture", "MM",
     [] { return Text("0.150, GS1's for UPC; half a module when the picture states no "
                      "resolution"); }, KeepValue};
 const OptionRow Lines = {"--lines", "N", "scan lines across the middle of the bars, 1 to 100",
-    [] { return Text("10"); }, KeepValue};
+    [] { return std::to_string(grade::GradeOptions{}.lines); }, KeepValue};
 const OptionRow ReflectanceMin = {"--reflectance-min", "PCT",
-    "the reflectance in per cent that a black pixel stands for", [] { return Text("0"); },
-    KeepValue};
+    "the reflectance in per cent that a black pixel stands for",
+    [] { return Number(grade::ReflectanceScale{}.black); }, KeepValue};
 const OptionRow ReflectanceMax = {"--reflectance-max", "PCT",
     "the reflectance in per cent that a white pixel stands for, above --reflectance-min",
-    [] { return Text("100"); }, KeepValue};
+    [] { return Number(grade::ReflectanceScale{}.white); }, KeepValue};
 const OptionRow MinGrade = {"--min-grade", "GRADE",
-    "A, B, C or D, or a number from 0 to 4: a lower grade exits 1", [] { return Text("C"); },
-    KeepValue};
+    "A, B, C or D, or a number from 0 to 4: a lower grade exits 1",
+    [] { return Text(DefaultMinimumGrade); }, KeepValue};
 
 const std::array<const OptionRow*, 8> Options = {
     &Json, &Plot, &Aperture, &Lines, &ReflectanceMin, &ReflectanceMax, &MinGrade, &shared::Help};

@@ -1,6 +1,8 @@
 #include "cli/commands/Declaration.h"
+#include "sheet/LabelSheet.h"
 
 #include <array>
+#include <string>
 
 namespace stripewell::cli {
 
@@ -25,12 +27,13 @@ const OptionRow Copies = {"--copies", "N", "labels for each row",
     [] { return Text("1; a single number fills the rest of the first sheet"); }, KeepValue};
 const OptionRow StartAt = {"--start-at", "K",
     "the first sheet's first label, counted from 1 along its rows from the top left, so that a "
-    "sheet used in part can be used up", [] { return Text("1"); }, KeepValue};
+    "sheet used in part can be used up",
+    [] { return std::to_string(sheet::SheetRequest{}.startAt); }, KeepValue};
 const OptionRow TextColumn = {"--text", "COLUMN",
     "set the text of this column of the CSV file on one line under each bar code", nullptr,
     KeepValue};
 const OptionRow Font = {"--font", "NAME", "the font of --text: a font's name or a font file",
-    [] { return Text("Liberation Sans"); }, KeepValue};
+    [] { return sheet::SheetRequest{}.font; }, KeepValue};
 const OptionRow Outline = {"--outline", "",
     "draw every label's border, to hold a printed sheet against the stock", nullptr, KeepFlag};
 const OptionRow Offset = {"--offset", "MM,MM",

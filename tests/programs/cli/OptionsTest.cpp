@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include "cli/CommandLine.h"
+#include "cli/GradeCommand.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -354,6 +355,19 @@ TEST(Options, TheHelpsDefaultsAreTheParsersDefaults) {
     const auto batch = std::get<BatchArguments>(
         ParseBatchArgs(std::vector<std::string>{"--csv", "x", "--out-dir", "DIR"}));
     EXPECT_EQ(defaultOf(Command::Batch, "--report"), batch.report);
+
+    // grade's values are read by the scan helper, from the grade's own defaults.
+    const auto graded = ReadGradeValues(std::get<GradeValues>(
+        std::get<Request>(ParseRequest(Command::Grade, std::vector<std::string>{"x.png"}))
+            .options));
+    const GradeArguments& grade = std::get<GradeArguments>(graded);
+    EXPECT_EQ(defaultOf(Command::Grade, "--lines"), std::to_string(grade.options.lines));
+    EXPECT_EQ(defaultOf(Command::Grade, "--reflectance-min"), "0");
+    EXPECT_EQ(grade.options.reflectance.black, 0);
+    EXPECT_EQ(defaultOf(Command::Grade, "--reflectance-max"), "100");
+    EXPECT_EQ(grade.options.reflectance.white, 100);
+    EXPECT_EQ(defaultOf(Command::Grade, "--min-grade"), grade.minimumGradeText);
+    EXPECT_EQ(grade.minimumGrade, 1.5);
 }
 
 } // namespace

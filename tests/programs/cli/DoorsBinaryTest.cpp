@@ -1,3 +1,4 @@
+#include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -127,12 +128,8 @@ TEST(Doors, AnEmptyNumberIsRefusedAsNoNumber) {
 // ends, quoted separators and columns it does not use (a sheet has no use for name), which each
 // names in a warning.
 TEST(Doors, ASheetReadsEverySpreadsheetABatchReads) {
-    const std::string semicolons = "type;number;name;price;Description\n"
-                                   "A;71234567890;Cheddar;3,50;\"Cheese; aged \"\"extra\"\"\"\n"
-                                   "E;4252614;;1;\n"
-                                   "A;36000291452;;12;Milk\n";
-    std::string tabs = semicolons;
-    std::ranges::replace(tabs, ';', '\t');
+    const std::string& semicolons = testing::ProductSheetWithSemicolons;
+    const std::string tabs = testing::ProductSheetWithTabs();
     std::string crlf;
     for (const char c : tabs) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -6,6 +6,7 @@
 #include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
 #include "grade/GradeReport.h"
+#include "rows/FirstLine.h"
 #include "rows/RowReader.h"
 #include "sizes/ModuleWidth.h"
 #include "sizes/SizeChoice.h"
@@ -78,44 +79,26 @@ std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor) {
     }
     constexpr std::string_view Example = "give it a line, as in 'echo 71234567890 | "
                                          "stripewell-cli encode -'";
-    // Read a piece at a time up to the first line end, and never more than the longest line.
-    std::string line;
-    bool ended = false;
-    while (!ended && line.size() <= MaxNumberLineBytes) {
-        char piece[256];
-        const ssize_t got = read(descriptor, piece, sizeof piece);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int why = errno;
-            return "standard input " +
-                   (why == EISDIR ? std::string("is a folder, not a line with a number")
-                                  : "cannot be read (" + std::string(std::strerror(why)) + ")") +
-                   ": " + std::string(Example);
-        }
-        if (got == 0) {
-            break;
-        }
-        const std::string_view read(piece, static_cast<std::size_t>(got));
-        const auto end = read.find('\n');
-        line += read.substr(0, end);
-        ended = end != std::string_view::npos;
-    }
-    if (line.size() > MaxNumberLineBytes) {
+    const rows::FirstLine read = rows::ReadFirstLine(descriptor, MaxNumberLineBytes);
+    switch (read.outcome) {
+    case rows::FirstLine::Outcome::Read:
+        break;
+    case rows::FirstLine::Outcome::None:
+        return "no number on standard input: " + std::string(Example);
+    case rows::FirstLine::Outcome::TooLong:
         return "the line on standard input is longer than " + std::to_string(MaxNumberLineBytes) +
                " bytes, more than any number could be";
+    case rows::FirstLine::Outcome::Unreadable:
+        return "standard input " +
+               (read.error == EISDIR
+                    ? std::string("is a folder, not a line with a number")
+                    : "cannot be read (" + std::string(std::strerror(read.error)) + ")") +
+               ": " + std::string(Example);
     }
-    if (line.empty() && !ended) {
-        return "no number on standard input: " + std::string(Example);
-    }
-    if (line.ends_with('\r')) {
-        line.pop_back();
-    }
-    if (line.find('+') != std::string::npos && !inputs.SupplementText.empty()) {
+    if (read.line.find('+') != std::string::npos && !inputs.SupplementText.empty()) {
         return "give the add-on after the number's + or with --sup2 or --sup5, not both";
     }
-    return rows::TakeNumber(line, inputs);
+    return rows::TakeNumber(read.line, inputs);
 }
 
 int MakeFailureCode(const MakeResult& result) {

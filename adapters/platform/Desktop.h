@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PageCanvas.h"
+#include "samplepage/PageCanvas.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -71,7 +71,7 @@ public:
                                                       const SaveFileRequest& request) = 0;
 
     // The print dialog; a canvas on the chosen printer, or nothing when the user cancels.
-    virtual std::unique_ptr<output::PageCanvas> AskPrinter(QWidget* parent) = 0;
+    virtual std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget* parent) = 0;
 
     // A modal warning box (caption "Warning", one OK button) with its top-left corner at topLeft.
     virtual void Warning(QWidget* parent, QPoint topLeft, const QString& text) = 0;

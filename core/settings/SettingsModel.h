@@ -1,8 +1,8 @@
 #pragma once
 
 #include "encoding/Types.h"
-#include "output/ExportSettings.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
 #include "settings/SettingsFile.h"
 
 #include <array>
@@ -26,8 +26,8 @@ struct StoredSettings {
     SupplementKind supplement = SupplementKind::None;
     BarHeight height = BarHeight::C;
     std::string pointSize;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::PictureFormat::Gif;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::PictureFormat::Gif;
     std::string data;
     std::string dataSupplemental;
     bool simple = false;
@@ -93,7 +93,7 @@ std::string SettingsFileName(const std::string& programFileName);
 SymbolType TypeFromSetting(std::string_view text);
 SupplementKind SupplementFromSetting(std::string_view text);
 BarHeight HeightFromSetting(std::string_view text);
-output::ExportResolution ResolutionFromSetting(std::string_view text);
+formats::ExportResolution ResolutionFromSetting(std::string_view text);
 int LabelSizeFromSetting(int value);
 
 } // namespace stripewell::settings

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -51,4 +51,4 @@ void OpenOrWarn(platform::Desktop& desktop, QWidget* parent, QPoint topLeft, con
     }
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

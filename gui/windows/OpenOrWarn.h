@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // What the warning says when the desktop cannot open a file or web address: which one, and what
 // kind of program would open it. A relative file is named in workingFolder.
@@ -18,4 +18,4 @@ QString CannotOpenText(const QString& target, const QString& workingFolder = {})
 void OpenOrWarn(platform::Desktop& desktop, QWidget* parent, QPoint topLeft, const QString& target,
                 const QString& workingFolder = {});
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -8,8 +8,10 @@
 #include "grade/Grades.h"
 #include "grade/ProfilePlot.h"
 #include "text/SingleLine.h"
+#include "units/Amount.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -20,14 +22,22 @@ namespace stripewell::cli {
 
 namespace {
 
-std::optional<double> DecimalNumber(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
+// Millimetres, or a length in another unit.
+std::optional<double> Millimetres(std::string_view text) {
+    constexpr std::array Lengths = {units::Unit::Millimetres, units::Unit::Mils,
+                                    units::Unit::Inches, units::Unit::None};
+    const std::optional<units::Amount> amount = units::ParseAmount(text, Lengths);
+    if (!amount) {
         return std::nullopt;
     }
-    return value;
+    return amount->unit == units::Unit::None ? amount->value : units::Millimetres(*amount);
+}
+
+// Per cent, with or without its sign.
+std::optional<double> Percent(std::string_view text) {
+    constexpr std::array Share = {units::Unit::Percent, units::Unit::None};
+    const std::optional<units::Amount> amount = units::ParseAmount(text, Share);
+    return amount ? std::optional(amount->value) : std::nullopt;
 }
 
 std::string Number(double value) {
@@ -43,7 +53,7 @@ std::string Take(GradeArguments& arguments, std::string_view name, const std::st
     } else if (name == "--plot") {
         arguments.plot = value;
     } else if (name == "--aperture") {
-        const auto millimetres = DecimalNumber(value);
+        const auto millimetres = Millimetres(value);
         if (!millimetres || !(*millimetres > 0 && *millimetres <= 2)) {
             return InvalidValue(name, value, "millimetres, over 0 and at most 2");
         }
@@ -55,7 +65,7 @@ std::string Take(GradeArguments& arguments, std::string_view name, const std::st
         }
         arguments.options.lines = *lines;
     } else if (name == "--reflectance-min" || name == "--reflectance-max") {
-        const auto percent = DecimalNumber(value);
+        const auto percent = Percent(value);
         if (!percent || *percent < 0 || *percent > 100) {
             return InvalidValue(name, value, "per cent, from 0 to 100");
         }
@@ -89,7 +99,7 @@ int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err)
     }
     std::string failure;
     if (!arguments.plot.empty()) {
-        if (const output::OutputError error =
+        if (const formats::OutputError error =
                 plotOut ? grade::WriteProfilePlot(report, out)
                         : grade::WriteProfilePlot(report, arguments.plot)) {
             failure = error.message();
@@ -111,11 +121,12 @@ int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err)
     return exit;
 }
 
-// grade's arguments from what its options set; the usage error of a value it cannot take.
-ParsedGrade GradeArgumentsOf(CommandValues& values) {
+} // namespace
+
+std::variant<GradeArguments, UsageError> ReadGradeValues(const GradeValues& values) {
     GradeArguments arguments;
-    arguments.file = std::move(values.operand);
-    for (const auto& [name, value] : values.given) {
+    arguments.file = values.given.operand;
+    for (const auto& [name, value] : values.given.given) {
         if (std::string error = Take(arguments, name, value); !error.empty()) {
             return UsageError{std::move(error)};
         }
@@ -133,19 +144,17 @@ ParsedGrade GradeArgumentsOf(CommandValues& values) {
     return arguments;
 }
 
-} // namespace
-
-ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
-    return Taken<GradeArguments>(ParseCommandArgs(Command::Grade, args), GradeArgumentsOf);
-}
-
-int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const ParsedGrade parsed = ParseGradeArgs(args);
-    if (const auto* usage = std::get_if<UsageError>(&parsed);
-        usage != nullptr && AsksForJson(Command::Grade, args)) {
-        SayJsonUsageFailure(out, Command::Grade, usage->message);
+int RunGrade(const GradeValues& values, std::ostream& out, std::ostream& err) {
+    const std::variant<GradeArguments, UsageError> read = ReadGradeValues(values);
+    if (const auto* usage = std::get_if<UsageError>(&read)) {
+        const bool json = std::ranges::any_of(
+            values.given.given, [](const auto& option) { return option.first == "--json"; });
+        if (json) {
+            SayJsonUsageFailure(out, Command::Grade, usage->message);
+        }
+        return UsageFailure(usage->message, err, "grade");
     }
-    return RunCommand<GradeArguments>(Command::Grade, parsed, Grade, out, err);
+    return Grade(std::get<GradeArguments>(read), out, err);
 }
 
 } // namespace stripewell::cli

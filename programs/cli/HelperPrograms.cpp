@@ -15,7 +15,7 @@ namespace {
 
 int HandOver(std::string_view name, std::span<const std::string> args, std::ostream& out,
              std::ostream& err) {
-    const std::string program = (platform::HelperFolder() / name).string();
+    const std::string program = (install::HelperFolder() / name).string();
     // Nothing written so far may be lost when the other program takes over the process.
     out.flush();
     err.flush();
@@ -32,16 +32,16 @@ int HandOver(std::string_view name, std::span<const std::string> args, std::ostr
 
 } // namespace
 
-int RunInScanProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return HandOver("stripewell-cli-scan", args, out, err);
+int RunInScanProgram(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-scan", invocation.args, out, err);
 }
 
-int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return HandOver("stripewell-cli-desktop", args, out, err);
+int RunInDesktopProgram(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-desktop", invocation.args, out, err);
 }
 
-int RunInSheetProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return HandOver("stripewell-cli-sheet", args, out, err);
+int RunInSheetProgram(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-sheet", invocation.args, out, err);
 }
 
 } // namespace stripewell::cli

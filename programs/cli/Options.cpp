@@ -1,6 +1,9 @@
 #include "cli/Options.h"
 
-#include "output/ModuleWidth.h"
+#include "cli/commands/Declaration.h"
+#include "rows/RowReader.h"
+#include "sizes/ModuleWidth.h"
+#include "sizes/SizeChoice.h"
 
 #include <array>
 #include <charconv>
@@ -14,142 +17,69 @@
 namespace stripewell::cli {
 
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
-    if (!values.moduleMillimetres) {
-        return std::nullopt;
+    sizes::SizeAsked asked;
+    asked.pointSize = values.inputs.PointSize;
+    asked.moduleMillimetres = values.moduleMillimetres;
+    asked.moduleOption = values.moduleAsked;
+    const sizes::SizeChoice choice = sizes::ChooseSize(asked, values.inputs.Height);
+    if (!choice.error.empty()) {
+        return UsageError{choice.error};
     }
-    if (values.pointSizeGiven) {
-        return UsageError{"give --point-size or " +
-                          values.moduleAsked.substr(0, values.moduleAsked.find(' ')) +
-                          ", not both"};
-    }
-    const int pointSize =
-        output::PointSizeForModule(*values.moduleMillimetres, values.inputs.Height);
-    values.inputs.PointSizeText = std::to_string(pointSize);
-    note.text = values.moduleAsked + ": point size " + std::to_string(pointSize) + ", " +
-                DescribeModule(pointSize, values.inputs.Height);
+    values.inputs.PointSize = choice.pointSize;
+    note.text = choice.note;
     return std::nullopt;
 }
 
-namespace {
-
-MakeInputs NumberInputs(CommandValues& values) {
-    values.inputs.NumberText = std::move(values.operand);
-    return std::move(values.inputs);
+std::optional<UsageError> TakeNumberOperand(CommandValues& values, MakeInputs& inputs) {
+    const bool addOn = values.operand.find('+') != std::string::npos;
+    if (addOn && values.supplementGiven) {
+        return UsageError{"give the add-on after the number's + or with --sup2 or --sup5, not "
+                          "both"};
+    }
+    if (std::string problem = rows::TakeNumber(values.operand, values.inputs); !problem.empty()) {
+        return UsageError{std::move(problem)};
+    }
+    inputs = std::move(values.inputs);
+    return std::nullopt;
 }
 
-} // namespace
+ParsedRequest ParseRequest(Command command, std::span<const std::string> args) {
+    ParsedCommand parsed = ParseCommandArgs(command, args);
+    if (auto* values = std::get_if<CommandValues>(&parsed)) {
+        std::variant<Request, UsageError> taken = DeclarationOf(command).take(*values);
+        if (auto* usage = std::get_if<UsageError>(&taken)) {
+            return std::move(*usage);
+        }
+        return std::get<Request>(std::move(taken));
+    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    return HelpRequest{};
+}
 
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
-    return Taken<EncodeOptions>(ParseCommandArgs(Command::Encode, args),
-                                [](CommandValues& v) -> ParsedEncode {
-                                    SizeNote size;
-                                    if (auto usage = ChooseSize(v, size)) {
-                                        return *usage;
-                                    }
-                                    return EncodeOptions{NumberInputs(v), v.output, v.quiet, size};
-                                });
+    return OptionsOf<EncodeOptions>(ParseRequest(Command::Encode, args));
 }
 
 ParsedExport ParseExportArgs(std::span<const std::string> args) {
-    return Taken<ExportOptions>(
-        ParseCommandArgs(Command::Export, args), [](CommandValues& v) -> ParsedExport {
-            SizeNote size;
-            if (auto usage = ChooseSize(v, size)) {
-                return *usage;
-            }
-            if (v.verify) {
-                if (std::string refusal = VerifyRefusal(v.format); !refusal.empty()) {
-                    return UsageError{std::move(refusal)};
-                }
-                if (v.file == StandardStream) {
-                    return UsageError{"--verify reads the picture back from its file, and -o - "
-                                      "writes it to standard output: name a file with -o"};
-                }
-            }
-            return ExportOptions{
-                NumberInputs(v), v.resolution, v.format, std::move(v.file),
-                v.verify,        v.quiet,      size,     std::move(v.barWidthReduction)};
-        });
+    return OptionsOf<ExportOptions>(ParseRequest(Command::Export, args));
 }
 
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
-    return Taken<SamplePageOptions>(
-        ParseCommandArgs(Command::SamplePage, args), [](CommandValues& v) -> ParsedSamplePage {
-            return SamplePageOptions{NumberInputs(v), std::move(v.file)};
-        });
+    return OptionsOf<SamplePageOptions>(ParseRequest(Command::SamplePage, args));
 }
 
 ParsedVerify ParseVerifyArgs(std::span<const std::string> args) {
-    return Taken<VerifyOptions>(ParseCommandArgs(Command::Verify, args), [](CommandValues& v) {
-        return VerifyOptions{std::move(v.operand), v.json, v.quiet};
-    });
+    return OptionsOf<VerifyOptions>(ParseRequest(Command::Verify, args));
 }
 
 ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
-    return Taken<BatchArguments>(
-        ParseCommandArgs(Command::Batch, args), [](CommandValues& v) -> ParsedBatch {
-            if (v.csv.empty() == v.numbers.empty()) {
-                return UsageError{v.csv.empty() ? "missing --csv FILE or --numbers FILE"
-                                                : "give --csv or --numbers, not both"};
-            }
-            const bool numbers = !v.numbers.empty();
-            if (numbers && v.separator != 0) {
-                return UsageError{"--delimiter separates the fields of a --csv file; a --numbers "
-                                  "list has one number a line, each with an optional + and "
-                                  "add-on"};
-            }
-            if (numbers) {
-                v.csv = std::move(v.numbers);
-            }
-            std::string report =
-                v.report ? std::move(*v.report)
-                         : (std::filesystem::path(v.outDir) / DefaultReportName).string();
-            return BatchArguments{std::move(v.csv),  std::move(v.outDir),
-                                  std::move(report), v.verify,
-                                  v.separator,       numbers,
-                                  v.quiet,           std::move(v.barWidthReduction)};
-        });
+    return OptionsOf<BatchArguments>(ParseRequest(Command::Batch, args));
 }
 
 ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args) {
-    return Taken<SetupUserOptions>(ParseCommandArgs(Command::SetupUser, args),
-                                   [](CommandValues&) { return SetupUserOptions{}; });
-}
-
-namespace {
-
-template <typename Parsed> CheckedArgs Checked(const Parsed& parsed) {
-    if (std::holds_alternative<HelpRequest>(parsed)) {
-        return HelpRequest{};
-    }
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        return *usage;
-    }
-    return std::monostate{};
-}
-
-} // namespace
-
-CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args) {
-    switch (command) {
-    case Command::Encode:
-        return Checked(ParseEncodeArgs(args));
-    case Command::Export:
-        return Checked(ParseExportArgs(args));
-    case Command::Verify:
-        return Checked(ParseVerifyArgs(args));
-    case Command::Batch:
-        return Checked(ParseBatchArgs(args));
-    case Command::SetupUser:
-        return Checked(ParseSetupUserArgs(args));
-    case Command::SamplePage:
-        return Checked(ParseSamplePageArgs(args));
-    case Command::Grade:
-    case Command::Sheet:
-        // Their values are read by the program that runs them.
-        return Checked(ParseCommandArgs(command, args));
-    }
-    return std::monostate{};
+    return OptionsOf<SetupUserOptions>(ParseRequest(Command::SetupUser, args));
 }
 
 namespace {
@@ -199,38 +129,6 @@ std::string DescribeStream(int descriptor) {
         }
     }
     return "descriptor " + std::to_string(descriptor) + " of this program";
-}
-
-std::string DescribeModule(int pointSize, BarHeight height) {
-    const double millimetres = output::ModuleMillimetres(pointSize, height);
-    char text[64];
-    std::snprintf(text, sizeof text, "a %.2f mm module (magnification %ld%%)", millimetres,
-                  std::lround(output::Magnification(millimetres) * 100));
-    return text;
-}
-
-std::string ListOf(std::span<const std::string_view> words, std::string_view last) {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        text += i == 0 ? std::string_view() : i + 1 == words.size() ? last : ", ";
-        text += words[i];
-    }
-    return text;
-}
-
-std::string VerifyRefusal(output::PictureFormat format) {
-    const output::PictureFormatRow& row = output::FormatRow(format);
-    if (!row.vector) {
-        return {};
-    }
-    std::vector<std::string_view> readable;
-    for (const output::PictureFormatRow& other : output::PictureFormatTable) {
-        if (!other.vector) {
-            readable.push_back(other.commandWord);
-        }
-    }
-    return "--verify cannot read " + std::string(row.commandWord) +
-           " files back: it reads the pixels of " + ListOf(readable, " and ") + " pictures";
 }
 
 } // namespace stripewell::cli

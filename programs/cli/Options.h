@@ -2,8 +2,10 @@
 
 #include "cli/CommandLine.h"
 #include "encoding/MakeBarCode.h"
-#include "output/ExportSettings.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
+#include "sizes/BarWidthReduction.h"
+#include "text/Lists.h"
 
 #include <optional>
 #include <span>
@@ -31,7 +33,8 @@ struct EncodeOptions {
     SizeNote size;
 };
 
-// The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
+// The NUMBER, --csv or --numbers that stands for standard input, and export's -o or grade's --plot
+// for standard output; any other file or folder named so is a usage error.
 inline constexpr std::string_view StandardStream = "-";
 
 // The descriptor that a name of one of this program's own streams stands for: 1 for /dev/stdout,
@@ -44,13 +47,13 @@ std::string DescribeStream(int descriptor);
 
 struct ExportOptions {
     MakeInputs inputs;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string file;    // StandardStream for standard output
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
     SizeNote size;
-    std::string barWidthReduction; // as given; empty for none
+    std::optional<sizes::BarWidthReduction> barWidthReduction;
 };
 
 struct SamplePageOptions {
@@ -72,8 +75,11 @@ struct BatchArguments {
     char separator = 0;   // 0: the header row's
     bool numbers = false; // csv is a list of numbers, one a line, each with an optional +add-on
     bool quiet = false;
-    std::string barWidthReduction; // as given, for every row; empty for none
+    std::optional<sizes::BarWidthReduction> barWidthReduction; // for every row
 };
+
+// grade's --min-grade when none is given.
+inline constexpr std::string_view DefaultMinimumGrade = "C";
 
 struct SetupUserOptions {};
 
@@ -87,10 +93,12 @@ struct UsageError {
 struct CommandValues {
     MakeInputs inputs;
     EncodeOutput output = EncodeOutput::Data;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
-    std::string file;    // -o
-    std::string operand; // NUMBER or FILE
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
+    bool formatGiven = false;
+    std::string file;          // -o
+    std::string operand;       // NUMBER or FILE
+    bool operandGiven = false; // an empty NUMBER is a number given, and refused as one
     bool supplementGiven = false;
     bool verify = false;
     bool json = false; // verify's
@@ -100,15 +108,36 @@ struct CommandValues {
     char separator = 0;
     std::string numbers; // batch --numbers
     bool quiet = false;
-    bool pointSizeGiven = false;
     std::optional<double> moduleMillimetres; // --module or --magnification
     std::string moduleAsked;                 // the option and value that asked for it
-    std::string barWidthReduction;
+    std::optional<sizes::BarWidthReduction> barWidthReduction;
+    std::string barWidthReductionGiven; // as given, for the messages about it
     // grade's and sheet's own options, name and value (empty for a flag), in the order given.
     std::vector<std::pair<std::string, std::string>> given;
 };
 
+// grade's and sheet's values, read by the helper program that runs them, which has the
+// libraries their values are read with.
+struct GradeValues {
+    CommandValues given;
+};
+struct SheetValues {
+    CommandValues given;
+};
+
+using CommandOptions = std::variant<EncodeOptions, ExportOptions, VerifyOptions, BatchArguments,
+                                    SetupUserOptions, SamplePageOptions, GradeValues, SheetValues>;
+
+// A command line read once: the command, the program that runs it (export and batch with
+// --verify need the scan helper's decoders) and its options, their values read.
+struct Request {
+    Command command;
+    Runner runner;
+    CommandOptions options;
+};
+
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;
+using ParsedRequest = std::variant<Request, HelpRequest, UsageError>;
 using ParsedEncode = std::variant<EncodeOptions, HelpRequest, UsageError>;
 using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
 using ParsedSamplePage = std::variant<SamplePageOptions, HelpRequest, UsageError>;
@@ -121,11 +150,18 @@ using ParsedSetupUser = std::variant<SetupUserOptions, HelpRequest, UsageError>;
 // start with "-"), and the first word that does not fit is the usage error.
 ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args);
 
-// The command's own part of what its options set, or its help or usage error.
-template <typename Options, typename Take>
-std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take take) {
-    if (auto* values = std::get_if<CommandValues>(&parsed)) {
-        return take(*values);
+// How many command lines this program has read: a command line is read once, here or in the one
+// helper program it is handed to.
+std::size_t CommandLinesRead();
+
+// The arguments after the command word as the command's request, or its help or usage error.
+ParsedRequest ParseRequest(Command command, std::span<const std::string> args);
+
+// The command's own options from its parsed request, or its help or usage error.
+template <typename Options>
+std::variant<Options, HelpRequest, UsageError> OptionsOf(ParsedRequest parsed) {
+    if (auto* request = std::get_if<Request>(&parsed)) {
+        return std::get<Options>(std::move(request->options));
     }
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         return std::move(*usage);
@@ -138,49 +174,12 @@ std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take 
 // the usage error when --point-size was given too.
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note);
 
+// ParseRequest's options of one command.
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 ParsedExport ParseExportArgs(std::span<const std::string> args);
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
 ParsedVerify ParseVerifyArgs(std::span<const std::string> args);
 ParsedBatch ParseBatchArgs(std::span<const std::string> args);
 ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
-
-// Whether the command's arguments would run it, without what they set.
-using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
-CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
-
-// "a 0.42 mm module (magnification 128%)": the exported picture's module at the point size.
-std::string DescribeModule(int pointSize, BarHeight height);
-
-// The words as "a, b or c" ("a, b and c" with last " and ").
-std::string ListOf(std::span<const std::string_view> words, std::string_view last = " or ");
-
-// One field of every row of a table as ListOf gives them, so a message lists what it accepts.
-template <typename Table, typename Field>
-std::string ChoicesOf(const Table& table, Field field, std::string_view last = " or ") {
-    std::vector<std::string_view> words;
-    for (const auto& row : table) {
-        words.push_back(field(row));
-    }
-    return ListOf(words, last);
-}
-
-// The names of a table's rows, the same way.
-template <typename Table> std::string Choices(const Table& table, std::string_view last = " or ") {
-    return ChoicesOf(
-        table, [](const auto& row) { return row.name; }, last);
-}
-
-// The --resolution and --format values, as the messages list them.
-inline std::string ResolutionChoices() {
-    return ChoicesOf(output::ResolutionTable, [](const auto& row) { return row.stored; });
-}
-inline std::string FormatChoices() {
-    return ChoicesOf(output::PictureFormatTable, [](const auto& row) { return row.commandWord; });
-}
-
-// Why a written file of this format cannot be read back, empty when it can: the decoders read
-// pixels, and an SVG or PDF file holds outlines.
-std::string VerifyRefusal(output::PictureFormat format);
 
 } // namespace stripewell::cli

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <sysexits.h>
 
-namespace stripewell::app {
+namespace stripewell::desktop {
 
 namespace {
 
@@ -64,7 +64,7 @@ int RunProgram(int argc, char** argv) {
     application.SetDesktop(&desktop);
 
     // The windows, created once in this order and shown modally later.
-    MainWindow form1(desktop, files);
+    windows::MainWindow form1(desktop, files);
 
     if (const QScreen* screen = Application::primaryScreen()) {
         form1.move(screen->availableGeometry().center() - form1.rect().center());
@@ -75,4 +75,4 @@ int RunProgram(int argc, char** argv) {
     return 0;
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::desktop

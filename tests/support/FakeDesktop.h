@@ -47,7 +47,7 @@ public:
         }
         return answer;
     }
-    std::unique_ptr<output::PageCanvas> AskPrinter(QWidget*) override {
+    std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override {
         ++printDialogs;
         if (printerDpi == 0) {
             return nullptr;

@@ -9,7 +9,7 @@ namespace stripewell::testing {
 namespace {
 
 QString DataFolder() {
-    return QFile::decodeName(QByteArray::fromStdString(platform::DataFolder().string()));
+    return QFile::decodeName(QByteArray::fromStdString(install::DataFolder().string()));
 }
 
 std::string TwelveTips(std::string_view tipoftheDay) {
@@ -392,7 +392,7 @@ TEST_F(HelpWindows, EveryHelpActionOpensItsTargetWhateverTheCurrentDirectory) {
     EXPECT_EQ(version, "V8.0");
     EXPECT_EQ(notice, QString::fromUtf8("\u00a9 2026 The Stripewell developers"));
     EXPECT_EQ(form->focusWidget(), Child<QLineEdit>(*form, "BarTextInput"));
-    EXPECT_EQ(Child<QLabel>(*form, "StaticText2")->text(), help::ProductSite());
+    EXPECT_EQ(Child<QLabel>(*form, "StaticText2")->text(), windows::ProductSite());
 }
 
 TEST_F(HelpWindows, AFirstStartWithoutTheFolderSetsItUpAndLoadsNormally) {

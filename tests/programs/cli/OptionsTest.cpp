@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include "cli/CommandLine.h"
+#include "cli/GradeCommand.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(Options, DefaultsMatchTheWindowAtFirstStart) {
     EXPECT_EQ(o.inputs.Supplement, SupplementKind::None);
     EXPECT_EQ(o.inputs.Height, BarHeight::D);
     EXPECT_TRUE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "48");
+    EXPECT_EQ(PointSizeOf(o.inputs), 48);
     EXPECT_EQ(o.output, EncodeOutput::Data);
 }
 
@@ -34,7 +35,7 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(o.inputs.SupplementText, "5-4495");
     EXPECT_EQ(o.inputs.Height, BarHeight::B);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "+40");
+    EXPECT_EQ(o.inputs.PointSize, 40) << "read as a number once";
     EXPECT_EQ(o.output, EncodeOutput::Json);
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 
@@ -73,8 +74,8 @@ TEST(Options, UsageErrors) {
 TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
     const auto defaults = std::get<ExportOptions>(
         ParseExportArgs(std::vector<std::string>{"-o", "label", "71234567890"}));
-    EXPECT_EQ(defaults.resolution, output::ExportResolution::Dpi1200);
-    EXPECT_EQ(defaults.format, output::PictureFormat::Png);
+    EXPECT_EQ(defaults.resolution, formats::ExportResolution::Dpi1200);
+    EXPECT_EQ(defaults.format, formats::PictureFormat::Png);
     EXPECT_EQ(defaults.file, "label");
     EXPECT_EQ(defaults.inputs.Height, BarHeight::D);
     EXPECT_TRUE(defaults.inputs.HumanReadable);
@@ -87,32 +88,63 @@ TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
     EXPECT_EQ(o.inputs.SupplementText, "05");
     EXPECT_EQ(o.inputs.Height, BarHeight::A);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "36");
-    EXPECT_EQ(o.resolution, output::ExportResolution::Dpi600);
-    EXPECT_EQ(o.format, output::PictureFormat::Gif);
+    EXPECT_EQ(o.inputs.PointSize, 36);
+    EXPECT_EQ(o.resolution, formats::ExportResolution::Dpi600);
+    EXPECT_EQ(o.format, formats::PictureFormat::Gif);
     EXPECT_EQ(o.file, "-dash.png");
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 
-    const std::pair<const char*, output::ExportResolution> resolutions[] = {
-        {"300", output::ExportResolution::Dpi300},
-        {"900", output::ExportResolution::Dpi900},
-        {"1200", output::ExportResolution::Dpi1200},
+    const std::pair<const char*, formats::ExportResolution> resolutions[] = {
+        {"300", formats::ExportResolution::Dpi300},
+        {"900", formats::ExportResolution::Dpi900},
+        {"1200", formats::ExportResolution::Dpi1200},
     };
     for (const auto& [text, resolution] : resolutions) {
         const auto parsed = std::get<ExportOptions>(
             ParseExportArgs(std::vector<std::string>{"--resolution", text, "-o", "x", "1"}));
         EXPECT_EQ(parsed.resolution, resolution) << text;
     }
-    const std::pair<const char*, output::PictureFormat> formats[] = {
-        {"bmp", output::PictureFormat::Bmp},   {"jpg", output::PictureFormat::Jpeg},
-        {"jpeg", output::PictureFormat::Jpeg}, {"PNG", output::PictureFormat::Png},
-        {"svg", output::PictureFormat::Svg},   {"Pdf", output::PictureFormat::Pdf},
+    const std::pair<const char*, formats::PictureFormat> formats[] = {
+        {"bmp", formats::PictureFormat::Bmp},   {"jpg", formats::PictureFormat::Jpeg},
+        {"jpeg", formats::PictureFormat::Jpeg}, {"PNG", formats::PictureFormat::Png},
+        {"svg", formats::PictureFormat::Svg},   {"Pdf", formats::PictureFormat::Pdf},
     };
     for (const auto& [text, format] : formats) {
         const auto parsed = std::get<ExportOptions>(
             ParseExportArgs(std::vector<std::string>{"--format", text, "-o", "x", "1"}));
         EXPECT_EQ(parsed.format, format) << text;
     }
+}
+
+TEST(Options, AKnownExtensionChoosesTheFormatWhenNoneIsGiven) {
+    using formats::PictureFormat;
+    const struct {
+        std::vector<std::string> args;
+        PictureFormat format;
+    } cases[] = {
+        {{"-o", "label.gif"}, PictureFormat::Gif},
+        {{"-o", "label.JPEG"}, PictureFormat::Jpeg},
+        {{"-o", "out/label.svg"}, PictureFormat::Svg},
+        {{"-o", "label.pdf"}, PictureFormat::Pdf},
+        {{"-o", "label"}, PictureFormat::Png},
+        {{"-o", "label.tiff"}, PictureFormat::Png},
+        {{"-o", "out.gif/label"}, PictureFormat::Png}, // a folder's dot names no format
+        {{"-o", "label.gif", "--format", "bmp"}, PictureFormat::Bmp},
+        {{"--format=png", "-o", "label.gif"}, PictureFormat::Png},
+        {{"-o", "-"}, PictureFormat::Png},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("71234567890");
+        const ParsedExport parsed = ParseExportArgs(args);
+        ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed)) << c.args[1];
+        EXPECT_EQ(std::get<ExportOptions>(parsed).format, c.format) << c.args[1];
+    }
+    // The format chosen is the one --verify checks.
+    const ParsedExport vector =
+        ParseExportArgs(std::vector<std::string>{"--verify", "-o", "label.svg", "71234567890"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(vector));
+    EXPECT_NE(std::get<UsageError>(vector).message.find("svg"), std::string::npos);
 }
 
 TEST(Options, ExportUsageErrors) {
@@ -308,20 +340,34 @@ TEST(Options, TheHelpsDefaultsAreTheParsersDefaults) {
     const auto exported =
         std::get<ExportOptions>(ParseExportArgs(std::vector<std::string>{"-o", "x", "1"}));
     EXPECT_EQ(defaultOf(Command::Export, "--resolution"),
-              output::Resolution(exported.resolution).stored);
+              formats::Resolution(exported.resolution).stored);
     EXPECT_EQ(defaultOf(Command::Export, "--format"),
-              output::FormatRow(exported.format).commandWord);
+              formats::FormatRow(exported.format).commandWord);
     for (const Command command :
          {Command::Encode, Command::Export, Command::SamplePage, Command::Sheet}) {
         EXPECT_EQ(defaultOf(command, "--type"), Name(exported.inputs.Symbol));
         EXPECT_TRUE(defaultOf(command, "--height").starts_with(Name(exported.inputs.Height)));
         if (command != Command::SamplePage) {
-            EXPECT_EQ(defaultOf(command, "--point-size"), exported.inputs.PointSizeText);
+            EXPECT_EQ(defaultOf(command, "--point-size"),
+                      std::to_string(*PointSizeOf(exported.inputs)));
         }
     }
     const auto batch = std::get<BatchArguments>(
         ParseBatchArgs(std::vector<std::string>{"--csv", "x", "--out-dir", "DIR"}));
     EXPECT_EQ(defaultOf(Command::Batch, "--report"), batch.report);
+
+    // grade's values are read by the scan helper, from the grade's own defaults.
+    const auto graded = ReadGradeValues(std::get<GradeValues>(
+        std::get<Request>(ParseRequest(Command::Grade, std::vector<std::string>{"x.png"}))
+            .options));
+    const GradeArguments& grade = std::get<GradeArguments>(graded);
+    EXPECT_EQ(defaultOf(Command::Grade, "--lines"), std::to_string(grade.options.lines));
+    EXPECT_EQ(defaultOf(Command::Grade, "--reflectance-min"), "0");
+    EXPECT_EQ(grade.options.reflectance.black, 0);
+    EXPECT_EQ(defaultOf(Command::Grade, "--reflectance-max"), "100");
+    EXPECT_EQ(grade.options.reflectance.white, 100);
+    EXPECT_EQ(defaultOf(Command::Grade, "--min-grade"), grade.minimumGradeText);
+    EXPECT_EQ(grade.minimumGrade, 1.5);
 }
 
 } // namespace

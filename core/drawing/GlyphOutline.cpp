@@ -155,18 +155,18 @@ void ConicExtreme(long y1, long y2, long y3, long& low, long& high) {
     high = std::max(high, y2);
 }
 
-// The box of the walked outline as FT_Outline_Get_BBox gives it: the first point and the
-// on-curve points, widened to the curves' extremes where a control point lies outside.
+// The box of the walked outline as FT_Outline_Get_BBox gives it: the on-curve points, widened to
+// the curves' extremes where a control point lies outside.
 void BoxOf(const BuiltInGlyph& glyph, const std::vector<WholeSegment>& walked,
            GlyphOutline& outline) {
-    if (glyph.points.empty()) {
-        return;
-    }
-    const BuiltInPoint& first = glyph.points.front();
-    long xMin = first.x, xMax = first.x, yMin = first.y, yMax = first.y;
+    constexpr long Far = 0x7FFFFFFF;
+    long xMin = Far;
+    long xMax = -Far;
+    long yMin = Far;
+    long yMax = -Far;
     bool curvesOutside = false;
     for (const BuiltInPoint& p : glyph.points) {
-        if (p.onCurve || &p == &first) {
+        if (p.onCurve) {
             xMin = std::min<long>(xMin, p.x);
             xMax = std::max<long>(xMax, p.x);
             yMin = std::min<long>(yMin, p.y);

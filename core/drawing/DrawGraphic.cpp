@@ -241,13 +241,7 @@ struct GlyphRun {
 // The left edge of a glyph's leftmost bar, or the right edge of its rightmost, in font units.
 std::optional<long> BarEdge(const BuiltInGlyph& glyph, bool left) {
     std::optional<long> edge;
-    int first = 0;
-    for (const int last : glyph.contourEnds) {
-        const BarSpan bar = BarOfContour(last - first + 1, [&](int i) {
-            const BuiltInPoint& p = glyph.points[static_cast<std::size_t>(first + i)];
-            return ContourPoint{p.x, p.y, p.onCurve};
-        });
-        first = last + 1;
+    for (const BarSpan& bar : BarsOf(glyph)) {
         if (bar.isBar()) {
             edge = !edge  ? (left ? bar.left : bar.right)
                    : left ? std::min(*edge, bar.left)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "drawing/BuiltInFaces.h"
 #include "fonts/BarModule.h"
 
 #include <algorithm>
 #include <ft2build.h>
+#include <vector>
 #include FT_FREETYPE_H
 
 namespace stripewell::drawing {
@@ -67,6 +69,21 @@ inline BarSpan BarOf(const FT_Outline& outline, int contour) {
         const FT_Vector& p = outline.points[first + i];
         return ContourPoint{p.x, p.y, FT_CURVE_TAG(outline.tags[first + i]) == FT_CURVE_TAG_ON};
     });
+}
+
+// The same of each contour of a glyph compiled in, in its order.
+inline std::vector<BarSpan> BarsOf(const BuiltInGlyph& glyph) {
+    std::vector<BarSpan> bars;
+    bars.reserve(glyph.contourEnds.size());
+    int first = 0;
+    for (const int last : glyph.contourEnds) {
+        bars.push_back(BarOfContour(last - first + 1, [&](int i) {
+            const BuiltInPoint& p = glyph.points[static_cast<std::size_t>(first + i)];
+            return ContourPoint{p.x, p.y, p.onCurve};
+        }));
+        first = last + 1;
+    }
+    return bars;
 }
 
 } // namespace stripewell::drawing

@@ -259,17 +259,7 @@ formats::OutputError LoadGlyphOutline(FT_Face face, unsigned glyph, GlyphOutline
 GlyphOutline BuiltInOutline(const BuiltInGlyph& glyph, double barEdgeCut) {
     GlyphOutline outline;
     const std::vector<WholeSegment> walked = Walk(glyph);
-    std::vector<BarSpan> bars;
-    if (barEdgeCut > 0) {
-        int first = 0;
-        for (const int last : glyph.contourEnds) {
-            bars.push_back(BarOfContour(last - first + 1, [&](int i) {
-                const BuiltInPoint& p = glyph.points[static_cast<std::size_t>(first + i)];
-                return ContourPoint{p.x, p.y, p.onCurve};
-            }));
-            first = last + 1;
-        }
-    }
+    const std::vector<BarSpan> bars = barEdgeCut > 0 ? BarsOf(glyph) : std::vector<BarSpan>();
     const auto moved = [&](ContourPoint p, int contour) {
         double x = static_cast<double>(p.x);
         if (static_cast<std::size_t>(contour) < bars.size()) {

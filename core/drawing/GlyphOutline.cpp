@@ -3,6 +3,7 @@
 #include "drawing/GlyphBars.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ft2build.h>
 #include <initializer_list>
@@ -290,19 +291,23 @@ void AppendNumber(std::string& out, double value, int places) {
         unit *= 10;
     }
     long long scaled = std::llround(value * static_cast<double>(unit));
+    // Written in place: a picture's paths are thousands of numbers.
+    char text[48];
+    char* end = text;
     if (scaled < 0) {
-        out += '-';
+        *end++ = '-';
         scaled = -scaled;
     }
-    out += std::to_string(scaled / unit);
-    std::string fraction = std::to_string(scaled % unit);
-    if (fraction == "0") {
-        return;
+    end = std::to_chars(end, text + sizeof text, scaled / unit).ptr;
+    long long fraction = scaled % unit;
+    if (fraction != 0) {
+        *end++ = '.';
+        for (long long digit = unit / 10; fraction != 0; digit /= 10) {
+            *end++ = static_cast<char>('0' + fraction / digit);
+            fraction %= digit;
+        }
     }
-    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    out += '.';
-    out += fraction;
+    out.append(text, end);
 }
 
 void AppendPdfPath(std::string& out, const GlyphOutline& outline, const OutlinePlacement& place) {

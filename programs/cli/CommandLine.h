@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// The command line's declaration: its commands, each command's options with their defaults, the
-// batch CSV columns and the exit statuses. The parsers, each command's --help, the program's
-// --help and the man page's and help page's generated parts are all made from it.
+// The command line's declaration, which each command's own file in commands/ makes: its commands,
+// each command's options with their defaults, the batch CSV columns and the exit statuses. The
+// parser (ParseRequest), each command's --help, the program's --help and the man page's and help
+// page's generated parts are all made from it.
 namespace stripewell::cli {
 
 enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage, Grade, Sheet };
@@ -37,13 +38,6 @@ std::span<const CommandRow> CommandTable();
 const CommandRow& CommandOf(Command command);
 // The command of that name; null when there is none.
 const CommandRow* FindCommand(std::string_view name);
-
-// The columns of a sheet's report, in order.
-std::span<const std::string_view> SheetReportColumns();
-
-// The sheet's report when --report is not given: beside the PDF, named after it ("labels.pdf"
-// gives "labels.report.csv").
-std::string DefaultSheetReport(std::string_view pdf);
 
 // One option as the help and the documents show it.
 struct OptionHelp {

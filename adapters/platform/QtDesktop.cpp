@@ -51,14 +51,9 @@ private:
     QPoint m_topLeft;
 };
 
-bool IsWebAddress(const QString& target) {
-    return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
-void QtDesktop::Open(const QString& target, const QString& workingFolder) {
+bool QtDesktop::Open(const QString& target, const QString& workingFolder) {
     // A local file always goes to the desktop as a file URL, never through a command line,
     // so no text can change what runs.
     QUrl url;
@@ -72,9 +67,7 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
         }
         url = QUrl::fromLocalFile(local);
     }
-    if (url.isValid()) {
-        QDesktopServices::openUrl(url);
-    }
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 QString QtDesktop::DocumentsLocation() {
@@ -102,8 +95,8 @@ QString QtDesktop::PicturesLocation() {
 QString QtDesktop::DocumentsProblem() {
     // Without a home folder the toolkit answers with a folder in the root folder.
     const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QString::fromStdString(
-        DocumentsFolderProblem(std::getenv("HOME"), QFile::encodeName(location).toStdString()));
+    return QString::fromStdString(install::DocumentsFolderProblem(
+        std::getenv("HOME"), QFile::encodeName(location).toStdString()));
 }
 
 void QtDesktop::SetClipboard(const std::vector<ClipboardForm>& forms) {
@@ -135,7 +128,7 @@ std::optional<SaveFileChoice> QtDesktop::AskSaveFile(QWidget* parent,
                               1};
 }
 
-std::unique_ptr<output::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
+std::unique_ptr<samplepage::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), parent);
     if (dialog.exec() != QDialog::Accepted) {
@@ -163,8 +156,9 @@ QDate QtDesktop::Today() {
 }
 
 QString QtDesktop::MakeBarCodeFontsKnown() {
-    const help::UserFontsResult result = help::MakeFontsKnown(
-        FontFolder(), help::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
+    const setup::UserFontsResult result = setup::MakeFontsKnown(
+        install::FontFolder(),
+        setup::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
     return QString::fromStdString(result.problem);
 }
 

@@ -217,7 +217,7 @@ std::optional<Vector2> MiddleOf(const GradedSymbol& symbol) {
     return std::nullopt;
 }
 
-GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol& located,
+GradedSymbol GradeSymbol(const scan::GreyPicture& picture, const LocatedSymbol& located,
                          const GradeReport& report) {
     const GradeOptions& options = report.options;
     GradedSymbol symbol;
@@ -402,7 +402,7 @@ GradedSymbol GradeSymbol(const output::GreyPicture& picture, const LocatedSymbol
 
 } // namespace
 
-GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions& options,
+GradeReport GradePicture(const scan::GreyPicture& picture, const GradeOptions& options,
                          const std::string& name) {
     GradeReport report;
     report.file = name;
@@ -416,14 +416,14 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
         return report;
     }
     if (options.lines < LeastScanLines || options.lines > MostScanLines) {
-        report.error = output::OutputError(
+        report.error = formats::OutputError(
             "The number of scan lines must be from " + std::to_string(LeastScanLines) + " to " +
             std::to_string(MostScanLines) + ", not " + std::to_string(options.lines));
         return report;
     }
     const ReflectanceScale& scale = options.reflectance;
     if (!(scale.black >= 0 && scale.white <= 100 && scale.black < scale.white)) {
-        report.error = output::OutputError(
+        report.error = formats::OutputError(
             "The reflectances of black and white must be from 0 to 100 %, black the lower");
         return report;
     }
@@ -439,11 +439,11 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
         }
     }
     if (options.apertureMm && !(*options.apertureMm > 0 && *options.apertureMm <= MostApertureMm)) {
-        report.error = output::OutputError("The aperture must be over 0 and at most 2 mm");
+        report.error = formats::OutputError("The aperture must be over 0 and at most 2 mm");
         return report;
     }
     if (options.apertureMm && report.dotsPerInch == 0) {
-        report.error = output::OutputError(
+        report.error = formats::OutputError(
             "The picture \"" + name + "\" states " +
             (picture.statesResolution() ? UnusableResolution(report) : "no resolution") +
             ", so an aperture in millimetres cannot be used; without one the aperture is half a "
@@ -457,7 +457,7 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
                       "The aperture, %.3f mm, is %.0f pixels wide at the %.0f dpi the picture "
                       "states: wider than the picture, %d by %d pixels",
                       report.apertureMm, pixels, report.dotsPerInch, picture.width, picture.height);
-        report.error = output::OutputError(text);
+        report.error = formats::OutputError(text);
         return report;
     }
     // The decoders and the reference decode each find a symbol, and some more than once: one
@@ -502,7 +502,7 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
                      });
     if (report.symbols.empty()) {
         report.error =
-            output::OutputError("No UPC-A or UPC-E symbol was found in \"" + name + "\"");
+            formats::OutputError("No UPC-A or UPC-E symbol was found in \"" + name + "\"");
         return report;
     }
     report.grade = report.symbols.front().grade;
@@ -512,12 +512,12 @@ GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions&
     return report;
 }
 
-output::ColourAs ColourAsFor(const GradeOptions& options) {
-    return options.wavelengthNm == 670 ? output::ColourAs::Red : output::ColourAs::Luminance;
+scan::ColourAs ColourAsFor(const GradeOptions& options) {
+    return options.wavelengthNm == 670 ? scan::ColourAs::Red : scan::ColourAs::Luminance;
 }
 
 GradeReport GradePictureFile(const std::string& path, const GradeOptions& options) {
-    return GradePicture(output::ReadPicture(path, ColourAsFor(options)), options, path);
+    return GradePicture(scan::ReadPicture(path, ColourAsFor(options)), options, path);
 }
 
 } // namespace stripewell::grade

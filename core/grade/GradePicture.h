@@ -1,12 +1,12 @@
 #pragma once
 
+#include "formats/OutputError.h"
 #include "grade/GradeLimits.h"
 #include "grade/Locate.h"
 #include "grade/ReferenceDecode.h"
 #include "grade/ScanLine.h"
 #include "grade/ScanProfile.h"
-#include "output/OutputError.h"
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <optional>
 #include <string>
@@ -30,7 +30,7 @@ struct GradeOptions {
 
 // What a file's colour pixels are read as for the wavelength: their red at 670 nm, else their
 // luminance.
-output::ColourAs ColourAsFor(const GradeOptions& options);
+scan::ColourAs ColourAsFor(const GradeOptions& options);
 
 // A main symbol or its add-on, graded line by line.
 struct GradedPart {
@@ -62,18 +62,18 @@ struct GradeReport {
     double statedDotsPerInch = 0; // as the picture's header states it; 0 when it states none
     double dotsPerInch = 0;       // the stated one, when it is one a picture may state; else 0
     double apertureMm = 0;        // 0 when the aperture is half a module, for want of a resolution
-    output::ColourAs colourAs = output::ColourAs::Luminance; // as the picture was read
-    bool colour = false;                                     // the picture had colours
+    scan::ColourAs colourAs = scan::ColourAs::Luminance; // as the picture was read
+    bool colour = false;                                 // the picture had colours
     GradeOptions options;
     std::vector<GradedSymbol> symbols;
     double grade = 0; // the lowest of the symbols' grades
-    output::OutputError error;
+    formats::OutputError error;
 };
 
 // Finds every UPC-A and UPC-E symbol, with ZXing-cpp, zbar and the reference decode, and grades
 // it, and its add-on, from the scan reflectance profiles of options.lines lines through a
 // circular aperture, as ISO/IEC 15416 grades them; name only names the picture in the report.
-GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions& options,
+GradeReport GradePicture(const scan::GreyPicture& picture, const GradeOptions& options,
                          const std::string& name);
 
 // The same for a PNG, BMP, GIF or JPEG file.

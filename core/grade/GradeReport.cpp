@@ -54,7 +54,7 @@ std::string ReflectanceText(const GradeReport& report) {
     const std::string nm = std::to_string(report.options.wavelengthNm) + " nm is stated";
     const std::string light =
         !report.colour ? "a picture has no light, " + nm + "."
-        : report.colourAs == output::ColourAs::Red
+        : report.colourAs == scan::ColourAs::Red
             ? nm + ": the picture's colours are read as their red, as red light shows them."
             : nm + ", and the picture's colours are read as their luminance.";
     return "Reflectance: pixel value 0 (black) stands for " + Fixed(scale.black, 1) +
@@ -221,9 +221,9 @@ std::string GradeReportJson(const GradeReport& report, int exit, const std::stri
                     {"white", report.options.reflectance.white},
                     {"calibrated", report.options.reflectance != ReflectanceScale{}}});
     json["wavelength_nm"] = when(true, report.options.wavelengthNm);
-    json["colour_read_as"] = when(true, !report.colour                             ? "grey"
-                                        : report.colourAs == output::ColourAs::Red ? "red"
-                                                                                   : "luminance");
+    json["colour_read_as"] = when(true, !report.colour                           ? "grey"
+                                        : report.colourAs == scan::ColourAs::Red ? "red"
+                                                                                 : "luminance");
     json["symbols"] = nlohmann::ordered_json::array();
     for (const GradedSymbol& symbol : report.symbols) {
         nlohmann::ordered_json one;

@@ -1,8 +1,8 @@
 #include "grade/Locate.h"
 
 #include "grade/ReferenceDecode.h"
-#include "output/ZbarScan.h"
-#include "output/ZxingScan.h"
+#include "scan/ZbarScan.h"
+#include "scan/ZxingScan.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@ namespace stripewell::grade {
 
 namespace {
 
-std::vector<LocatedSymbol> Read(const output::GreyPicture& picture, bool harder) {
+std::vector<LocatedSymbol> Read(const scan::GreyPicture& picture, bool harder) {
     std::vector<LocatedSymbol> symbols;
-    for (const output::ZxingSymbol& read : output::ReadWithZxing(
-             picture.pixels.data(), picture.width, picture.height, {.harder = harder})) {
-        const auto point = [](output::ZxingSymbol::Point p) {
+    for (const scan::ZxingSymbol& read : scan::ReadWithZxing(picture.pixels.data(), picture.width,
+                                                             picture.height, {.harder = harder})) {
+        const auto point = [](scan::ZxingSymbol::Point p) {
             return Vector2{static_cast<double>(p.x), static_cast<double>(p.y)};
         };
         symbols.push_back({read.format, read.digits, read.addOn, point(read.topLeft),
@@ -27,11 +27,11 @@ std::vector<LocatedSymbol> Read(const output::GreyPicture& picture, bool harder)
 
 // zbar's reading of each UPC-A and UPC-E symbol, placed by the box around the points it read it
 // at and the way it reads.
-std::vector<LocatedSymbol> ReadWithZbar(const output::GreyPicture& picture) {
-    using Reading = output::ZbarLocated::Reading;
+std::vector<LocatedSymbol> ReadWithZbar(const scan::GreyPicture& picture) {
+    using Reading = scan::ZbarLocated::Reading;
     std::vector<LocatedSymbol> symbols;
-    for (const output::ZbarLocated& read :
-         output::LocateWithZbar(picture.pixels.data(), picture.width, picture.height)) {
+    for (const scan::ZbarLocated& read :
+         scan::LocateWithZbar(picture.pixels.data(), picture.width, picture.height)) {
         if ((read.symbol.format != "UPC-A" && read.symbol.format != "UPC-E") ||
             read.reading == Reading::Unknown) {
             continue;
@@ -164,7 +164,7 @@ std::vector<Hit> DecodeLine(const std::vector<double>& line) {
 
 // The reference decode along the picture's rows and columns, either way, every few of them:
 // each symbol where lines of it read the same, next to each other.
-std::vector<LocatedSymbol> SweepWithReferenceDecode(const output::GreyPicture& picture) {
+std::vector<LocatedSymbol> SweepWithReferenceDecode(const scan::GreyPicture& picture) {
     std::vector<LocatedSymbol> symbols;
     const int w = picture.width;
     const int h = picture.height;
@@ -225,7 +225,7 @@ std::vector<LocatedSymbol> SweepWithReferenceDecode(const output::GreyPicture& p
 
 } // namespace
 
-std::vector<LocatedSymbol> LocateSymbols(const output::GreyPicture& picture) {
+std::vector<LocatedSymbol> LocateSymbols(const scan::GreyPicture& picture) {
     std::vector<LocatedSymbol> symbols = Read(picture, false);
     const auto add = [&](std::vector<LocatedSymbol> more) {
         symbols.insert(symbols.end(), std::make_move_iterator(more.begin()),

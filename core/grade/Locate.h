@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grade/ScanProfile.h"
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +23,6 @@ struct LocatedSymbol {
 // Every UPC-A and UPC-E symbol, with its add-on where it was read, any way up, as ZXing-cpp and
 // zbar read it and as the reference decode reads the picture's rows and columns: a symbol may be
 // found more than once.
-std::vector<LocatedSymbol> LocateSymbols(const output::GreyPicture& picture);
+std::vector<LocatedSymbol> LocateSymbols(const scan::GreyPicture& picture);
 
 } // namespace stripewell::grade

@@ -213,10 +213,10 @@ PictureCheckLine ReadPictureCheckLine(std::string_view text) {
     return std::string("a line that is neither a step nor the result");
 }
 
-output::OutputError WritePlotFile(std::string_view svg, const std::string& path,
+formats::OutputError WritePlotFile(std::string_view svg, const std::string& path,
                                   const files::WriteCall& write) {
     if (const std::error_code error = files::WriteFileAtomically(path, svg, write)) {
-        return output::OutputError(
+        return formats::OutputError(
             "Cannot write the profile plot to \"" + path + "\": " + error.message(), error);
     }
     return {};

@@ -2,7 +2,7 @@
 
 #include "files/AtomicFile.h"
 #include "grade/GradePicture.h"
-#include "output/OutputError.h"
+#include "formats/OutputError.h"
 
 #include <span>
 #include <string>
@@ -108,7 +108,7 @@ PictureCheckLine ReadPictureCheckLine(std::string_view line);
 
 // Writes a profile plot's SVG document to path through the one atomic writer, replacing a file
 // that is there; a failed write leaves it as it was.
-output::OutputError WritePlotFile(std::string_view svg, const std::string& path,
+formats::OutputError WritePlotFile(std::string_view svg, const std::string& path,
                                   const files::WriteCall& write = {});
 
 } // namespace stripewell::grade

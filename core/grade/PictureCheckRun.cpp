@@ -13,9 +13,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Symbols(const std::vector<output::ScannedSymbol>& symbols) {
+Json Symbols(const std::vector<scan::ScannedSymbol>& symbols) {
     Json list = Json::array();
-    for (const output::ScannedSymbol& symbol : symbols) {
+    for (const scan::ScannedSymbol& symbol : symbols) {
         list.push_back(
             {{"format", symbol.format}, {"digits", symbol.digits}, {"add_on", symbol.addOn}});
     }
@@ -28,12 +28,12 @@ Json TextOrNull(const std::string& text) {
 
 } // namespace
 
-std::string PictureCheckResultLine(const output::ScanReport& scan, const GradeReport& report) {
+std::string PictureCheckResultLine(const scan::ScanReport& scan, const GradeReport& report) {
     Json decoders;
     decoders["zxing"] = Symbols(scan.symbols);
     decoders["zbar"] = Symbols(scan.zbarSymbols);
     const bool readSomething = !scan.symbols.empty() || !scan.zbarSymbols.empty();
-    const output::OutputError disagreement = output::CompareDecoders(scan);
+    const formats::OutputError disagreement = scan::CompareDecoders(scan);
     decoders["disagreement"] =
         TextOrNull(!scan.error && readSomething && disagreement ? disagreement.message() : "");
     decoders["error"] = TextOrNull(scan.error ? scan.error.message() : "");
@@ -54,7 +54,7 @@ void RunPictureCheck(const PictureCheckRequest& request, std::ostream& out) {
     out << PictureCheckStepLine(
                {1, PictureCheckSteps, "Reading the picture with ZXing-cpp and zbar"})
         << std::endl;
-    const output::ScanReport scan = output::ScanPictureFile(request.file);
+    const scan::ScanReport scan = scan::ScanPictureFile(request.file);
     out << PictureCheckStepLine({2, PictureCheckSteps, "Grading its print quality"}) << std::endl;
     const GradeReport report = GradePictureFile(request.file, request.options);
     out << PictureCheckResultLine(scan, report) << std::endl;

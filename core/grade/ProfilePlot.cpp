@@ -270,21 +270,21 @@ const char* const NothingToPlot = "There is no graded scan line to plot";
 
 } // namespace
 
-output::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
-                                     std::size_t symbol) {
+formats::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
+                                      std::size_t symbol) {
     const std::string svg = ProfilePlotSvg(report, symbol);
     if (svg.empty()) {
-        return output::OutputError(NothingToPlot);
+        return formats::OutputError(NothingToPlot);
     }
     out << svg;
     return {};
 }
 
-output::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
-                                     std::size_t symbol, const files::WriteCall& write) {
+formats::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
+                                      std::size_t symbol, const files::WriteCall& write) {
     const std::string svg = ProfilePlotSvg(report, symbol);
     if (svg.empty()) {
-        return output::OutputError(NothingToPlot);
+        return formats::OutputError(NothingToPlot);
     }
     return WritePlotFile(svg, path, write);
 }

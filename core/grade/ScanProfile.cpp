@@ -17,7 +17,7 @@ bool IsAxis(const Vector2& v) {
 
 } // namespace
 
-ReflectanceView::ReflectanceView(const output::GreyPicture& picture, const SymbolFrame& frame,
+ReflectanceView::ReflectanceView(const scan::GreyPicture& picture, const SymbolFrame& frame,
                                  const ReflectanceScale& scale)
     : m_picture(picture)
     , m_frame(frame) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <vector>
 
@@ -38,7 +38,7 @@ struct ReflectanceScale {
 // pixel centres. Outside the picture the nearest edge pixel is seen.
 class ReflectanceView {
 public:
-    ReflectanceView(const output::GreyPicture& picture, const SymbolFrame& frame,
+    ReflectanceView(const scan::GreyPicture& picture, const SymbolFrame& frame,
                     const ReflectanceScale& scale);
 
     double At(double s, double t) const;
@@ -49,7 +49,7 @@ public:
     const SymbolFrame& frame() const { return m_frame; }
 
 private:
-    const output::GreyPicture& m_picture;
+    const scan::GreyPicture& m_picture;
     SymbolFrame m_frame;
     double m_reflectance[256];
     bool m_aligned = false; // whole-pixel steps along whole pixel rows or columns

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace stripewell::platform {
+namespace stripewell::install {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::string DocumentsFolderProblem(const char* home, const std::filesystem::path
     return {};
 }
 
-} // namespace stripewell::platform
+} // namespace stripewell::install

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace stripewell::platform {
+namespace stripewell::install {
 
 // The reason when the system reports no documents folder at all.
 inline constexpr std::string_view NoDocumentsFolder =
@@ -17,4 +17,4 @@ inline constexpr std::string_view NoDocumentsFolder =
 // folder. The reason reads "no home folder: ..." or "no documents folder: ...".
 std::string DocumentsFolderProblem(const char* home, const std::filesystem::path& documents);
 
-} // namespace stripewell::platform
+} // namespace stripewell::install

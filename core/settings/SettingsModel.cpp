@@ -56,13 +56,13 @@ const std::array<SettingRule, 24> SettingRules = {{
     {"PointSize", K::Text, DefaultPointSize, F::Fixed, DefaultPointSize,
      [](S& s, const R& v) { s.pointSize = v.text; }, [](const S& s) { return s.pointSize; }, 7},
     {"Resolution", K::Text,
-     output::ResolutionTable[static_cast<std::size_t>(output::DefaultExportResolution)].stored,
+     formats::ResolutionTable[static_cast<std::size_t>(formats::DefaultExportResolution)].stored,
      F::Fixed, "600",
      [](S& s, const R& v) { s.resolution = ResolutionFromSetting(v.text); },
-     [](const S& s) { return std::string(output::Resolution(s.resolution).stored); }, 8},
+     [](const S& s) { return std::string(formats::Resolution(s.resolution).stored); }, 8},
     {"Format", K::Text, "gif", F::Fixed, "bmp",
-     [](S& s, const R& v) { s.format = output::FormatFromStored(v.text); },
-     [](const S& s) { return std::string(output::FormatRow(s.format).stored); }, 12},
+     [](S& s, const R& v) { s.format = formats::FormatFromStored(v.text); },
+     [](const S& s) { return std::string(formats::FormatRow(s.format).stored); }, 12},
     {"Data", K::Text, "71234567890", F::Fixed, "71234567890",
      [](S& s, const R& v) { s.data = v.text; }, [](const S& s) { return s.data; }, 9},
     {"DataSupplemental", K::Text, "", F::Fixed, "",
@@ -232,8 +232,8 @@ BarHeight HeightFromSetting(std::string_view text) {
     return FromName(BarHeightTable, text).height;
 }
 
-output::ExportResolution ResolutionFromSetting(std::string_view text) {
-    return output::ResolutionFromText(text).value_or(output::ExportResolution::Dpi300);
+formats::ExportResolution ResolutionFromSetting(std::string_view text) {
+    return formats::ResolutionFromText(text).value_or(formats::ExportResolution::Dpi300);
 }
 
 int LabelSizeFromSetting(int value) {

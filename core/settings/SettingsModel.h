@@ -1,9 +1,9 @@
 #pragma once
 
 #include "encoding/Types.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
 #include "grade/GradePicture.h"
-#include "output/ExportSettings.h"
-#include "output/PictureFormat.h"
 #include "settings/SettingsFile.h"
 
 #include <array>
@@ -27,8 +27,8 @@ struct StoredSettings {
     SupplementKind supplement = SupplementKind::None;
     BarHeight height = BarHeight::C;
     std::string pointSize;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::PictureFormat::Gif;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::PictureFormat::Gif;
     std::string data;
     std::string dataSupplemental;
     bool simple = false;
@@ -97,7 +97,7 @@ std::string SettingsFileName(const std::string& programFileName);
 SymbolType TypeFromSetting(std::string_view text);
 SupplementKind SupplementFromSetting(std::string_view text);
 BarHeight HeightFromSetting(std::string_view text);
-output::ExportResolution ResolutionFromSetting(std::string_view text);
+formats::ExportResolution ResolutionFromSetting(std::string_view text);
 int LabelSizeFromSetting(int value);
 // The check window's grade options as the file keeps them: a number of lines outside the grade's
 // limits is 10, an aperture that is no number over 0 and at most the grade's limit is GS1's (none

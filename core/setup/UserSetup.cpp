@@ -1,6 +1,6 @@
 #include "setup/UserSetup.h"
 
-#include "output/LabelStock.h"
+#include "labels/LabelStock.h"
 
 #include <cerrno>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <system_error>
 
-namespace stripewell::help {
+namespace stripewell::setup {
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<std::pair<std::filesystem::path, std::string>>
 UserFiles(std::string_view settingsFileName) {
     std::vector<std::pair<std::filesystem::path, std::string>> list;
     list.emplace_back(std::filesystem::path(TipsFileName), std::string(settingsFileName));
-    for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+    for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
         if (row.layout) { // the custom template is the user's own
             list.emplace_back(std::filesystem::path("templates") / row.file, std::string(row.file));
         }
@@ -95,4 +95,4 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
     return result;
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::setup

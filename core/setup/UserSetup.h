@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stripewell::help {
+namespace stripewell::setup {
 
 // The name of the tips file the installation supplies; in the user's folder it becomes the
 // settings file of the program "stripewell".
@@ -46,4 +46,4 @@ UserSetupResult SetUpUserFolder(const std::filesystem::path& userFolder,
                                 const std::filesystem::path& dataFolder,
                                 std::string_view settingsFileName, settings::FileStore& files);
 
-} // namespace stripewell::help
+} // namespace stripewell::setup

@@ -1,23 +1,23 @@
 #include "sheet/LabelSheet.h"
 
 #include "config/BuildConfig.h"
-#include "encoding/CleanDigits.h"
+#include "drawing/DrawGraphic.h"
+#include "drawing/GlyphOutline.h"
 #include "encoding/PointSize.h"
+#include "exports/ExportRequest.h"
 #include "fonts/BarModule.h"
-#include "output/DrawGraphic.h"
-#include "output/ExportRequest.h"
-#include "output/GlyphOutline.h"
-#include "output/LabelStock.h"
-#include "output/ModuleWidth.h"
-#include "output/PdfWriter.h"
-#include "sheet/LabelStocks.h"
+#include "formats/PdfWriter.h"
+#include "labels/LabelStock.h"
+#include "labels/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
 #include "sheet/TextLine.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
+#include "units/Amount.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ft2build.h>
@@ -32,11 +32,15 @@
 
 namespace stripewell::sheet {
 
+using labels::FindLabelStock;
+using labels::LabelStock;
+using labels::LabelStockChoices;
+
 namespace {
 
 constexpr double PointsPerTwip = 1.0 / 20;
-constexpr double PageWidth = output::LetterWidth * PointsPerTwip;
-constexpr double PageHeight = output::LetterHeight * PointsPerTwip;
+constexpr double PageWidth = labels::LetterWidth * PointsPerTwip;
+constexpr double PageHeight = labels::LetterHeight * PointsPerTwip;
 constexpr double PointsPerMillimetre = 72 / 25.4;
 
 // Ink and quiet zones stay this far inside a label's edges, 1/16 inch, so a sheet fed a little
@@ -45,7 +49,7 @@ constexpr double Padding = 4.5;
 
 // The bar codes are planned as the export plans a picture at its finest resolution, and its
 // pixels taken at their printed size.
-constexpr output::ExportResolution PlanResolution = output::ExportResolution::Dpi1200;
+constexpr formats::ExportResolution PlanResolution = formats::ExportResolution::Dpi1200;
 constexpr double PointsPerPixel = 72.0 / 1200;
 
 // The text line: at most 8 points and a quarter of the label's height; a text too wide is set
@@ -64,7 +68,7 @@ constexpr int AddOnQuietModules = 5;
 
 std::string Decimal(double value, int places) {
     std::string text;
-    output::AppendNumber(text, value, places);
+    drawing::AppendNumber(text, value, places);
     return text;
 }
 
@@ -90,21 +94,21 @@ public:
 
     // Null, with error set, when the glyph cannot be read. barEdgeCut, in font units, narrows
     // the bars as LoadGlyphOutline does.
-    const Form* Get(FT_Face face, unsigned glyph, output::OutputError& error,
+    const Form* Get(FT_Face face, unsigned glyph, formats::OutputError& error,
                     double barEdgeCut = 0) {
         const auto key = std::make_tuple(face, glyph, barEdgeCut);
         if (const auto found = m_forms.find(key); found != m_forms.end()) {
             return &found->second;
         }
-        output::GlyphOutline outline;
-        if ((error = output::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
+        drawing::GlyphOutline outline;
+        if ((error = drawing::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
             return nullptr;
         }
         Form form{0, outline.xMin, outline.yMin, outline.xMax, outline.yMax};
         if (!outline.segments.empty()) {
             form.object = m_pdf.Reserve();
             std::string path;
-            output::AppendPdfPath(path, outline, {});
+            drawing::AppendPdfPath(path, outline, {});
             path += "f\n";
             m_pdf.Stream(form.object,
                          "/Type /XObject /Subtype /Form /Resources << >> /BBox [" +
@@ -126,7 +130,7 @@ private:
 };
 
 // How far each edge of a bar moves in, in the plan's font units: half the reduction.
-double BarEdgeCut(const output::GraphicPlan& plan) {
+double BarEdgeCut(const drawing::GraphicPlan& plan) {
     return plan.reduction.pixels > 0 ? plan.reduction.pixels / 2 / plan.pixelsPerUnit : 0;
 }
 
@@ -146,7 +150,7 @@ void DrawForm(std::string& out, const GlyphForms::Form& form, double scale, doub
 // A bar code at one point size: the plan, and the box of its ink and quiet zones in the plan's
 // pixels, y down.
 struct BarCode {
-    output::GraphicPlan plan;
+    drawing::GraphicPlan plan;
     int pointSize = 0;
     double left = 0;
     double right = 0;
@@ -169,8 +173,9 @@ struct LabelFrame {
     double textDescent = 0;
 };
 
-struct Row {
-    LabelRecord record;
+// A row and the labels it takes.
+struct Labels {
+    rows::Row row;
     int copies = 1;
 };
 
@@ -203,16 +208,16 @@ public:
 
     // Prints a row's labels, or leaves them blank and reports why; the request's refusal of a
     // size that does not fit ends the run with its message.
-    std::string Add(const Row& row) {
+    std::string Add(const Labels& labels) {
         ++m_result.rows;
         const LabelPlace first = Place();
-        std::string why;
+        rows::RowRefusal why;
         std::string drawing;
         int pointSize = 0;
-        if (std::string refusal = Draw(row.record, drawing, pointSize, why); !refusal.empty()) {
+        if (std::string refusal = Draw(labels.row, drawing, pointSize, why); !refusal.empty()) {
             return refusal;
         }
-        for (int copy = 0; copy < row.copies; ++copy) {
+        for (int copy = 0; copy < labels.copies; ++copy) {
             if (Stopping()) {
                 m_stoppedAt = Place();
                 return {};
@@ -220,7 +225,7 @@ public:
             if (!BeginLabel()) {
                 return {};
             }
-            if (why.empty()) {
+            if (!why) {
                 const double left = LabelLeft(m_position);
                 const double bottom = LabelBottom(m_position);
                 m_content += "q 1 0 0 1 " + Decimal(left, 3) + ' ' + Decimal(bottom, 3) + " cm\n";
@@ -230,11 +235,11 @@ public:
             }
             ++m_position;
         }
-        if (why.empty()) {
-            m_report.Printed(row.record, first, row.copies, pointSize);
+        if (!why) {
+            m_report.Printed(labels.row, first, labels.copies, pointSize);
         } else {
             ++m_result.blankRows;
-            m_report.LeftBlank(row.record, first, row.copies, why);
+            m_report.LeftBlank(labels.row, first, labels.copies, why);
         }
         return {};
     }
@@ -243,7 +248,7 @@ public:
     // would not be a PDF any more.
     bool Stopping() const {
         return (m_request.stopSignal != nullptr && *m_request.stopSignal != 0) ||
-               m_pdf.Passed() != output::PdfLimit::None;
+               m_pdf.Passed() != formats::PdfLimit::None;
     }
     // Where the run stopped inside a row; none when it did not.
     std::optional<LabelPlace> StoppedAt() const { return m_stoppedAt; }
@@ -373,36 +378,27 @@ private:
 
     // The label's drawing from its bottom-left corner, or why it stays blank; a refusal of the
     // whole run is returned.
-    std::string Draw(const LabelRecord& record, std::string& drawing, int& pointSize,
-                     std::string& why) {
-        if (!record.problem.empty()) {
-            why = record.problem;
+    std::string Draw(const rows::Row& row, std::string& drawing, int& pointSize,
+                     rows::RowRefusal& why) {
+        if (row.refusal) {
+            why = row.refusal;
             return {};
         }
-        MakeInputs inputs = m_request.symbol;
-        inputs.NumberText = record.number;
-        if (!record.addOn.empty()) {
-            inputs.SupplementText = record.addOn;
-            if (inputs.Supplement == SupplementKind::None) {
-                inputs.Supplement = CleanDigits(record.addOn).size() == 2
-                                        ? SupplementKind::TwoDigit
-                                        : SupplementKind::FiveDigit;
-            }
-        }
-        const MakeResult made = MakeBarCode(inputs);
+        const rows::RowValues& values = row.values;
+        const MakeResult made = MakeBarCode(values.inputs);
         if (!made.Made) {
-            why = SingleLine(made.ErrorMessage);
+            why.make = made.Refused;
             return {};
         }
         std::string text;
         double textSize = 0;
-        if (m_font != nullptr && !record.text.empty() &&
-            !(why = SetText(record.text, text, textSize)).empty()) {
+        if (m_font != nullptr && !values.text.empty() &&
+            !(why.problem = SetText(values.text, text, textSize)).empty()) {
             return {};
         }
         std::optional<BarCode> barCode;
-        if (std::string refusal =
-                Fit(made, inputs.Supplement != SupplementKind::None, barCode, why);
+        if (std::string refusal = Fit(made, values.inputs.Supplement != SupplementKind::None,
+                                      values.barWidthReduction, barCode, why.problem);
             !refusal.empty() || !barCode) {
             return refusal;
         }
@@ -414,15 +410,15 @@ private:
                                                       : 0);
         const double blockTop = (m_frame.height + blockHeight) / 2;
         const double barLeft = (m_frame.width - barCode->width()) / 2;
-        const output::GraphicPlan& plan = barCode->plan;
+        const drawing::GraphicPlan& plan = barCode->plan;
         const double scale = plan.pixelsPerUnit * PointsPerPixel;
         const double baseline = blockTop - (plan.baseline - barCode->top) * PointsPerPixel;
-        for (const output::PlacedGlyph& glyph : plan.glyphs) {
-            output::OutputError error;
+        for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
+            formats::OutputError error;
             const GlyphForms::Form* form =
                 m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
-                why = error.message();
+                why.problem = error.message();
                 return {};
             }
             if (form->object != 0) {
@@ -473,7 +469,7 @@ private:
         std::vector<std::tuple<const GlyphForms::Form*, double, double, double>> placed;
         double right = line.advance;
         for (const SetGlyph& glyph : line.glyphs) {
-            output::OutputError error;
+            formats::OutputError error;
             const GlyphForms::Form* form = m_forms.Get(glyph.font->face(), glyph.glyph, error);
             if (form == nullptr) {
                 return error.message();
@@ -502,15 +498,16 @@ private:
 
     // The bar code at a point size, with the box of its ink and quiet zones; nothing when it
     // cannot be planned at that size. error is set when a glyph cannot be read.
-    std::optional<BarCode> At(const MakeResult& made, bool addOn, int pointSize,
-                              output::OutputError& error) {
-        output::GraphicInputs inputs = output::GraphicInputsFor(made, PlanResolution);
+    std::optional<BarCode> At(const MakeResult& made, bool addOn,
+                              const sizes::BarWidthReduction& reduction, int pointSize,
+                              formats::OutputError& error) {
+        drawing::GraphicInputs inputs = exports::GraphicInputsFor(made, PlanResolution);
         inputs.pointSize = pointSize;
-        inputs.barWidthReduction = m_request.barWidthReduction;
+        inputs.barWidthReduction = reduction;
         BarCode barCode;
         barCode.pointSize = pointSize;
-        barCode.plan = output::PlanGraphic(inputs);
-        const output::GraphicPlan& plan = barCode.plan;
+        barCode.plan = drawing::PlanGraphic(inputs);
+        const drawing::GraphicPlan& plan = barCode.plan;
         if (plan.error) {
             error = plan.error;
             return std::nullopt;
@@ -532,7 +529,7 @@ private:
         barCode.top = plan.baseline;
         barCode.bottom = plan.baseline;
         double inkRight = barCode.left;
-        for (const output::PlacedGlyph& glyph : plan.glyphs) {
+        for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
             const GlyphForms::Form* form =
                 m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
@@ -560,24 +557,24 @@ private:
 
     // The bar code at the request's point size, or at the largest that fits; nothing, with why,
     // when none fits. Returns the refusal of the run when the size may not shrink.
-    std::string Fit(const MakeResult& made, bool addOn, std::optional<BarCode>& fitted,
-                    std::string& why) {
+    std::string Fit(const MakeResult& made, bool addOn, const sizes::BarWidthReduction& reduction,
+                    std::optional<BarCode>& fitted, std::string& why) {
         const int asked = made.PointSizeValue;
-        output::OutputError error;
-        std::optional<BarCode> barCode = At(made, addOn, asked, error);
+        formats::OutputError error;
+        std::optional<BarCode> barCode = At(made, addOn, reduction, asked, error);
         if (barCode && Fits(*barCode)) {
             fitted = std::move(barCode);
             Used(asked);
             return {};
         }
-        if (!barCode && !At(made, addOn, 1, error)) {
+        if (!barCode && !At(made, addOn, reduction, 1, error)) {
             why = error.message(); // not a size too large: the font or a glyph is unreadable
             return {};
         }
         // The box grows with the point size, so the largest that fits is found by halving;
         // the last row's size is tried first, since rows of one run mostly share it.
         const auto fitsAt = [&](int size) -> std::optional<BarCode> {
-            std::optional<BarCode> candidate = At(made, addOn, size, error);
+            std::optional<BarCode> candidate = At(made, addOn, reduction, size, error);
             return candidate && Fits(*candidate) ? candidate : std::nullopt;
         };
         int fits = 0;
@@ -611,9 +608,9 @@ private:
         if (m_shrunkTo.insert(fits).second) {
             // Under 80 % of the standard module, scanners start to miss; the lowest bars keep
             // the most width on a short label, since the bar code scales as a whole.
-            const double magnification = output::Magnification(fitted->module() / 72 * 25.4);
-            const bool narrow = magnification < output::LeastMagnification &&
-                                m_request.symbol.Height != BarHeight::A;
+            const double magnification = sizes::Magnification(fitted->module() / 72 * 25.4);
+            const bool narrow =
+                magnification < sizes::LeastMagnification && made.Height != BarHeight::A;
             m_report.Notice(doesNotFit + ": set at " + std::to_string(fits) + ", bar modules " +
                             Decimal(fitted->module() / 72, 4) + " in wide" +
                             (narrow ? " (" + Decimal(magnification * 100, 0) +
@@ -633,7 +630,7 @@ private:
 
     const SheetRequest& m_request;
     LabelStock m_stock;
-    const output::LabelSheetLayout& m_layout;
+    const labels::LabelSheetLayout& m_layout;
     TextFont* m_font;
     SheetReport& m_report;
     PdfFile& m_pdf;
@@ -663,34 +660,33 @@ SheetResult Failed(SheetFailure failure, std::string message) {
 
 } // namespace
 
+std::span<const rows::Column> SheetColumns() {
+    static constexpr std::array<rows::Column, 8> Columns = {
+        rows::Column::Type,      rows::Column::Number,
+        rows::Column::SupKind,   rows::Column::Sup,
+        rows::Column::Height,    rows::Column::Hr,
+        rows::Column::PointSize, rows::Column::BarWidthReduction,
+    };
+    return Columns;
+}
+
 std::optional<PageOffset> ParseOffset(std::string_view text) {
-    const auto number = [](std::string_view part) -> std::optional<double> {
-        while (!part.empty() && part.front() == ' ') {
-            part.remove_prefix(1);
-        }
-        while (!part.empty() && part.back() == ' ') {
-            part.remove_suffix(1);
-        }
-        if (!part.empty() && part.front() == '+') {
-            part.remove_prefix(1);
-        }
-        // Digits, a point and a sign only: from_chars would also take "inf" and "nan".
-        if (part.empty() || part.find_first_not_of("-0123456789.") != std::string_view::npos) {
+    // Millimetres, or a length in another unit.
+    const auto length = [](std::string_view part) -> std::optional<double> {
+        constexpr std::array Lengths = {units::Unit::Millimetres, units::Unit::Mils,
+                                        units::Unit::Inches, units::Unit::None};
+        const std::optional<units::Amount> amount = units::ParseAmount(part, Lengths);
+        if (!amount) {
             return std::nullopt;
         }
-        double value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size()) {
-            return std::nullopt;
-        }
-        return value;
+        return amount->unit == units::Unit::None ? amount->value : units::Millimetres(*amount);
     };
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::optional<double> x = number(text.substr(0, comma));
-    const std::optional<double> y = number(text.substr(comma + 1));
+    const std::optional<double> x = length(text.substr(0, comma));
+    const std::optional<double> y = length(text.substr(comma + 1));
     if (!x || !y) {
         return std::nullopt;
     }
@@ -713,7 +709,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     }
     // Each sheet takes a page and its contents, and four objects more hold the document.
     if (request.copies) {
-        constexpr long MostSheets = (output::MostPdfObjects - 4) / 2;
+        constexpr long MostSheets = (formats::MostPdfObjects - 4) / 2;
         const long sheets =
             (request.startAt - 1 + static_cast<long>(*request.copies) + stock->perSheet() - 1) /
             stock->perSheet();
@@ -723,7 +719,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
                    " sheets, and one PDF file holds at most " + std::to_string(MostSheets);
         }
     }
-    const std::optional<int> pointSize = ParseDecimalInteger(request.symbol.PointSizeText);
+    const std::optional<int> pointSize = PointSizeOf(request.symbol);
     if (!pointSize) {
         return NotAnIntegerMessage(Echoed(request.symbol.PointSizeText));
     }
@@ -732,7 +728,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
                ": the size must be at least 1";
     }
     // Each label, its outline with it, stays whole on the page.
-    const output::LabelSheetLayout& layout = *stock->layout;
+    const labels::LabelSheetLayout& layout = *stock->layout;
     const auto millimetres = [](double twips) {
         return twips * PointsPerTwip / PointsPerMillimetre;
     };
@@ -741,8 +737,8 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     const double bottom =
         layout.topMargin + (layout.rows - 1) * layout.rowPitch + layout.labelHeight;
     const double least[] = {-millimetres(layout.sideMargin), -millimetres(layout.topMargin)};
-    const double most[] = {millimetres(output::LetterWidth - right),
-                           millimetres(output::LetterHeight - bottom)};
+    const double most[] = {millimetres(labels::LetterWidth - right),
+                           millimetres(labels::LetterHeight - bottom)};
     const double shift[] = {request.offset.x, request.offset.y};
     for (int i = 0; i < 2; ++i) {
         if (!std::isfinite(shift[i]) || shift[i] < least[i] - Slack || shift[i] > most[i] + Slack) {
@@ -759,7 +755,7 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     return {};
 }
 
-SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report,
+SheetResult WriteLabelSheets(const SheetRequest& request, rows::Rows& rows, SheetReport& report,
                              files::AtomicFile* companion) {
     // Whatever ends the run before the commit gives up the companion too.
     const struct Neither {
@@ -814,41 +810,41 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
                           rows.Problem().empty() ? "the list cannot be read" : rows.Problem());
         };
         const auto tooLarge = [&](long row) {
-            const bool objects = pdf.Passed() == output::PdfLimit::Objects;
+            const bool objects = pdf.Passed() == formats::PdfLimit::Objects;
             return stoppedAt(
                 SheetFailure::TooLarge,
                 "the label sheets do not fit one PDF file: at sheet " +
                     std::to_string(writer.result().sheets) + " it would " +
-                    (objects ? "hold more than the " + std::to_string(output::MostPdfObjects) +
+                    (objects ? "hold more than the " + std::to_string(formats::MostPdfObjects) +
                                    " objects PDF readers take"
-                             : "pass the " + std::to_string(output::MostPdfOffset + 1) +
+                             : "pass the " + std::to_string(formats::MostPdfOffset + 1) +
                                    " bytes its cross-reference table reaches") +
                     "; print the list in parts",
                 row);
         };
         // A signal ends a read of standard input early, as if the list were over.
-        const auto readRow = [&](Row& row) {
-            const RowRead read = rows.Next(row.record);
-            return signalled() != 0 ? RowRead::Stop : read;
+        const auto readRow = [&](Labels& labels) {
+            const rows::RowRead read = rows.Next(labels.row);
+            return signalled() != 0 ? rows::RowRead::Stop : read;
         };
 
-        Row row;
+        Labels row;
         if (signalled() != 0) {
             return stoppedAt(SheetFailure::Stopped, {}, 1);
         }
-        RowRead read = readRow(row);
+        rows::RowRead read = readRow(row);
         if (signalled() != 0) {
             return stoppedAt(SheetFailure::Stopped, {}, 1);
         }
-        if (read == RowRead::Stop) {
+        if (read == rows::RowRead::Stop) {
             return readStopped();
         }
-        if (read == RowRead::End) {
+        if (read == rows::RowRead::End) {
             return Failed(SheetFailure::Rows, "the list has no numbers to print");
         }
-        Row following;
+        Labels following;
         read = readRow(following);
-        const bool single = read == RowRead::End;
+        const bool single = read == rows::RowRead::End;
         const int copies =
             request.copies.value_or(single ? stock.perSheet() - (request.startAt - 1) : 1);
         if (single) {
@@ -868,17 +864,17 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             if (companion != nullptr && companion->Error()) {
                 return companionFailed(companion->Error());
             }
-            if (pdf.Passed() != output::PdfLimit::None) {
+            if (pdf.Passed() != formats::PdfLimit::None) {
                 return tooLarge(number);
             }
             if (writer.StoppedAt()) {
                 return stoppedAt(SheetFailure::Stopped, {}, number);
             }
-            if (read == RowRead::Stop) {
+            if (read == rows::RowRead::Stop) {
                 return signalled() != 0 ? stoppedAt(SheetFailure::Stopped, {}, number + 1)
                                         : readStopped();
             }
-            if (read == RowRead::End) {
+            if (read == rows::RowRead::End) {
                 break;
             }
             row = std::move(following);
@@ -888,7 +884,7 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
         if (const std::error_code written = writer.Finish()) {
             return cannotWrite(written);
         }
-        if (pdf.Passed() != output::PdfLimit::None) {
+        if (pdf.Passed() != formats::PdfLimit::None) {
             return tooLarge(writer.result().rows);
         }
         // Both files or neither.

@@ -2,11 +2,12 @@
 
 #include "encoding/MakeBarCode.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
-#include "sheet/LabelRows.h"
+#include "rows/RowReader.h"
+#include "sizes/BarWidthReduction.h"
 
 #include <atomic>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,13 +25,14 @@ std::optional<PageOffset> ParseOffset(std::string_view text);
 // A run of label sheets: US Letter pages of one stock, each label a bar code centred in it.
 struct SheetRequest {
     std::string stock; // a number or a template name, as FindLabelStock takes it
-    // As export takes them: type, add-on kind and digits (for rows that bring none of their
-    // own), height, human-readable digits and point size. The number comes from each row. The
-    // bar codes are the size the exported pictures of that point size print at.
+    // The rows' defaults, as export takes them: type, add-on kind and digits, height,
+    // human-readable digits and point size, checked before the first row; each row brings its
+    // own number and may bring the others. The bar codes are the size the exported pictures of
+    // that point size print at.
     MakeInputs symbol;
     // Every bar narrowed by this much, exactly, as an SVG or PDF export narrows it; a reduction
-    // in pixels is taken at the 1200 dpi the bar codes are planned at.
-    output::BarWidthReduction barWidthReduction;
+    // in pixels is taken at the 1200 dpi the bar codes are planned at. The rows bring their own.
+    sizes::BarWidthReduction barWidthReduction;
     // Labels a row; unset: one, or the rest of the first sheet when the list is a single row.
     std::optional<int> copies;
     int startAt = 1;       // the first sheet's first label, from 1, counted along its rows
@@ -61,11 +63,11 @@ class SheetReport {
 public:
     virtual ~SheetReport() = default;
     // A row's labels, from the first of them on, set at the point size.
-    virtual void Printed(const LabelRecord& /*record*/, LabelPlace /*first*/, int /*copies*/,
+    virtual void Printed(const rows::Row& /*row*/, LabelPlace /*first*/, int /*copies*/,
                          int /*pointSize*/) {}
     // A row that cannot be printed: its labels stay blank.
-    virtual void LeftBlank(const LabelRecord& record, LabelPlace first, int copies,
-                           const std::string& why) = 0;
+    virtual void LeftBlank(const rows::Row& row, LabelPlace first, int copies,
+                           const rows::RowRefusal& why) = 0;
     // Something about the whole run, such as a point size made smaller to fit.
     virtual void Notice(const std::string& text) = 0;
     // A sheet is done: sheets and labels so far, of expected sheets (0 when not known).
@@ -97,6 +99,11 @@ struct SheetResult {
     int largestPointSize = 0;
 };
 
+// The columns of a CSV file that a sheet's rows take: a row's own number, add-on, type,
+// height, digits, point size and bar width reduction; a picture's resolution, format and name
+// mean nothing on a sheet.
+std::span<const rows::Column> SheetColumns();
+
 // Why a value of the request cannot be used; empty when all can. WriteLabelSheets checks them
 // first too.
 std::string CheckSheetRequest(const SheetRequest& request);
@@ -106,7 +113,7 @@ std::string CheckSheetRequest(const SheetRequest& request);
 // leaves its labels blank and goes to the report. The document's information names the stock and
 // its number of labels and sheets; its pages are named "Sheet 1", "Sheet 2", ... A companion (the
 // report) is committed with the PDF: both files or neither; a failure to write it ends the run.
-SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report,
+SheetResult WriteLabelSheets(const SheetRequest& request, rows::Rows& rows, SheetReport& report,
                              files::AtomicFile* companion = nullptr);
 
 } // namespace stripewell::sheet

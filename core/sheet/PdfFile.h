@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/AtomicFile.h"
-#include "output/PdfWriter.h"
+#include "formats/PdfWriter.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@
 namespace stripewell::sheet {
 
 // A PDF file written object by object as a drawing goes on, so that a long document never sits
-// in memory (the frame is output::PdfWriter's). The file is written beside its name and takes it
+// in memory (the frame is formats::PdfWriter's). The file is written beside its name and takes it
 // when its AtomicFile is committed, as every file we write.
 class PdfFile {
 public:
@@ -34,7 +34,7 @@ public:
     files::AtomicFile& File() { return m_file; }
 
     // The limit of the format that the document would have passed; nothing is written then.
-    output::PdfLimit Passed() const { return m_pdf.Passed(); }
+    formats::PdfLimit Passed() const { return m_pdf.Passed(); }
 
 private:
     void Put(std::string_view bytes);
@@ -43,7 +43,7 @@ private:
     files::AtomicFile m_file;
     std::string m_buffer; // not yet written to m_file
     std::error_code m_error;
-    output::PdfWriter m_pdf; // last: its header goes through Put as it is made
+    formats::PdfWriter m_pdf; // last: its header goes through Put as it is made
 };
 
 // A text string as PDF reads it: printable ASCII as a literal, anything else in UTF-16 with its

@@ -38,7 +38,7 @@ UserFolder FindUserFolder(const std::string& documentsLocation, const std::strin
     folder.path = settings::DocumentsFolder(documentsLocation);
     if (folder.path.empty()) {
         const std::string_view why =
-            documentsProblem.empty() ? platform::NoDocumentsFolder : documentsProblem;
+            documentsProblem.empty() ? install::NoDocumentsFolder : documentsProblem;
         folder.warning = Sentence(why) + std::string(SettingsNotKept);
         return folder;
     }
@@ -47,10 +47,10 @@ UserFolder FindUserFolder(const std::string& documentsLocation, const std::strin
         folder.found = true;
         return folder;
     }
-    const help::UserSetupResult setup =
-        help::SetUpUserFolder(folder.path, dataFolder, settingsFileName, files);
+    const setup::UserSetupResult setup =
+        setup::SetUpUserFolder(folder.path, dataFolder, settingsFileName, files);
     folder.found = static_cast<bool>(setup);
-    if (setup.failure == help::UserSetupFailure::NotInstalled) {
+    if (setup.failure == setup::UserSetupFailure::NotInstalled) {
         folder.warning =
             "The folder " + folder.path + " is missing, please re-install this product.";
     } else if (!folder.found) {
@@ -82,7 +82,7 @@ StartupPlan PlanStartup(const settings::SettingsFile& file, const StartFacts& fa
     }
 
     plan.tipsEnabled = file.ReadBool(settings::TipSection, settings::TipsEnabledKey, true);
-    if (help::UpdateReminderDue(plan.monthStampNow, plan.monthStampInstalled)) {
+    if (tips::UpdateReminderDue(plan.monthStampNow, plan.monthStampInstalled)) {
         plan.lastStep = LastStep::UpdateReminder;
     } else if (!file.SectionExists(settings::TipSection)) {
         plan.lastStep = LastStep::TipsMissingWarning;

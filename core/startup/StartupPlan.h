@@ -21,7 +21,7 @@ struct UserFolder {
 
 // Finds the user's folder under the documents location; when the location is empty,
 // documentsProblem says why there is none (platform::DocumentsFolderProblem). A folder that is
-// not there yet is made and filled as an installer would (help::SetUpUserFolder); one that
+// not there yet is made and filled as an installer would (setup::SetUpUserFolder); one that
 // cannot be made counts as not found. The warning says what is wrong and that the settings will
 // not be kept, or, when the installation cannot fill the folder, asks for a re-installation.
 UserFolder FindUserFolder(const std::string& documentsLocation, const std::string& documentsProblem,

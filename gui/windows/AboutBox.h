@@ -10,7 +10,7 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 // The About box: the product, its maker, the version (a link to the version check) and the
 // manual button. Each showing places it beside the main window and refreshes its texts.
@@ -32,9 +32,9 @@ private:
     platform::Desktop& m_desktop;
     QWidget& m_mainWindow;
     QString m_dataFolder;
-    app::ActionGuard m_guard;
+    windows::ActionGuard m_guard;
     QLabel* m_version = nullptr;
     QLabel* m_notice = nullptr;
 };
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

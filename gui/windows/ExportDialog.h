@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
-#include "output/ExportSettings.h"
+#include "formats/Resolution.h"
 #include "windows/ActionGuard.h"
 
 #include <QDialog>
@@ -13,11 +13,11 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The export dialog's choices that the settings file keeps.
 struct ExportChoices {
-    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    formats::ExportResolution resolution = formats::ExportResolution::Dpi1200;
     int filterIndex = 1; // the save dialog's: 1 bmp, 2 gif, 3 jpg, 4 png, 5 svg, 6 pdf
     QString folder;      // where the last picture was saved; empty: none yet
 
@@ -42,7 +42,7 @@ private:
     // The save dialog opens where the last picture went while that folder is there, else in
     // the user's pictures folder; never in the program's own folder, which a user may not write.
     QString StartFolder() const;
-    output::ExportResolution SelectedResolution() const;
+    formats::ExportResolution SelectedResolution() const;
 
     platform::Desktop& m_desktop;
     ActionGuard m_guard;
@@ -50,7 +50,7 @@ private:
     int m_filterIndex = 1;
     QString m_folder;
     // One per resolution.
-    std::array<QRadioButton*, output::ResolutionTable.size()> m_resolutions{};
+    std::array<QRadioButton*, formats::ResolutionTable.size()> m_resolutions{};
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

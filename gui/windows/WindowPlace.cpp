@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -57,4 +57,4 @@ void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset) {
     window.move(mainWindow.pos() + offset);
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // Where a window with this frame should open: where it is when it lies whole on one of the
 // screens' areas, else moved by the least amount so that it lies whole on the nearest one (the
@@ -20,4 +20,4 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens);
 // its inside there.
 void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset);
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

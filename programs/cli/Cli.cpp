@@ -1,12 +1,13 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
 #include "cli/VerifyReport.h"
+#include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
 #include "grade/GradeReport.h"
-#include "output/ClipboardForms.h"
-#include "output/ModuleWidth.h"
+#include "sizes/ModuleWidth.h"
+#include "sizes/SizeChoice.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
@@ -36,9 +37,9 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
     const int code = result.Made ? Success : MakeFailureCode(result);
     SaySize(options.size, options.inputs, result, options.quiet, err);
     if (result.Made && options.output == EncodeOutput::Rtf) {
-        out << output::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
+        out << clipboard::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (result.Made && options.output == EncodeOutput::Html) {
-        out << output::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
+        out << clipboard::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (options.output == EncodeOutput::Json) {
         nlohmann::ordered_json json;
         json["made"] = result.Made;
@@ -46,7 +47,7 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
             json["data"] = result.Data;
             json["font_family"] = result.FontFamily;
         } else {
-            json["error"] = RefusalText(result);
+            json["error"] = RefusalWords(result.Refused);
             json["exit"] = code;
         }
         json["cleaned_number"] = result.CleanedNumber;
@@ -54,14 +55,14 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
             json["cleaned_supplement"] = *result.CleanedSupplement;
         }
         if (result.Made) {
-            const std::string number = TwelveDigits(result);
+            const std::string number = result.UpcANumber;
             const double module =
-                output::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
+                sizes::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
             json["point_size"] = result.PointSizeValue;
             json["number"] = number;
             json["check_digit"] = number.substr(11);
             json["module_mm"] = std::round(module * 1000) / 1000;
-            json["magnification"] = std::lround(output::Magnification(module) * 100);
+            json["magnification"] = std::lround(sizes::Magnification(module) * 100);
         }
         // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
         out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -69,7 +70,7 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
     if (result.Made && options.output == EncodeOutput::Data) {
         out << result.Data << '\n';
     } else if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
     }
     return code;
 }
@@ -84,7 +85,7 @@ void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& m
     if (!size.text.empty()) {
         err << "stripewell-cli: " << size.text << '\n';
     }
-    if (const std::string warning = NarrowModuleWarning(made.PointSizeValue, inputs.Height);
+    if (const std::string warning = sizes::NarrowModuleWarning(made.PointSizeValue, inputs.Height);
         !warning.empty()) {
         err << "stripewell-cli: " << warning << '\n';
     }
@@ -98,18 +99,6 @@ std::string Said(std::string_view message) {
         said[0] = static_cast<char>(said[0] - 'A' + 'a');
     }
     return said;
-}
-
-std::string NarrowModuleWarning(int pointSize, BarHeight height) {
-    const double millimetres = output::ModuleMillimetres(pointSize, height);
-    if (output::Magnification(millimetres) >= output::LeastMagnification) {
-        return {};
-    }
-    return "warning: at point size " + std::to_string(pointSize) +
-           (height == BarHeight::A ? " and height A" : "") + " the picture has " +
-           DescribeModule(pointSize, height) +
-           "; under 80% scanners may not read it: --magnification 100% gives point size " +
-           std::to_string(output::PointSizeForModule(output::NominalModuleMillimetres, height));
 }
 
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
@@ -132,7 +121,7 @@ void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& 
     switch (command) {
     case Command::Grade: {
         grade::GradeReport failed;
-        failed.error = output::OutputError(message);
+        failed.error = formats::OutputError(message);
         out << grade::GradeReportJson(failed, Usage) << '\n';
         return;
     }

@@ -69,10 +69,6 @@ void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& 
 void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& made, bool quiet,
              std::ostream& err);
 
-// The warning, without the program's name, for bar codes at the point size whose module is
-// under GS1's least magnification; empty when it is not.
-std::string NarrowModuleWarning(int pointSize, BarHeight height);
-
 // The exit status of a Make that failed.
 int MakeFailureCode(const MakeResult& result);
 

@@ -38,48 +38,6 @@ const CommandRow& CommandOf(Command command);
 // The command of that name; null when there is none.
 const CommandRow* FindCommand(std::string_view name);
 
-// The columns a batch CSV file may have.
-enum class Column {
-    Type,
-    Number,
-    SupKind,
-    Sup,
-    Height,
-    Hr,
-    PointSize,
-    Resolution,
-    Format,
-    Name,
-    BarWidthReduction,
-};
-
-struct ColumnRow {
-    Column column;
-    std::string_view name;
-    std::string_view text;        // what it holds, with {name}s as in a description
-    std::string (*defaultText)(); // null when an empty cell means nothing
-};
-
-// In the order the message of an unknown column lists them.
-std::span<const ColumnRow> BatchColumns();
-
-// sup_kind's words.
-struct SupKindWord {
-    SupplementKind kind;
-    std::string_view name;
-};
-std::span<const SupKindWord> SupKindWords();
-
-// The columns of a batch's report, in order.
-std::span<const std::string_view> ReportColumns();
-
-// The report's name in the output folder when --report is not given.
-inline constexpr std::string_view DefaultReportName = "report.csv";
-
-// What a bar width reduction is written as, for the messages that refuse one.
-inline constexpr std::string_view BarWidthReductionForm =
-    "0, or an amount with a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px";
-
 // The columns of a sheet's report, in order.
 std::span<const std::string_view> SheetReportColumns();
 

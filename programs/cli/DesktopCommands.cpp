@@ -1,7 +1,7 @@
 #include "cli/DesktopCommands.h"
 
 #include "cli/Cli.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
 #include "cli/SamplePagePdf.h"
 #include "install/DocumentsFolder.h"
 #include "install/InstallPaths.h"
@@ -26,7 +26,7 @@ namespace {
 
 int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const std::string problem = platform::DocumentsFolderProblem(
+    const std::string problem = install::DocumentsFolderProblem(
         std::getenv("HOME"), QFile::encodeName(documents).toStdString());
     if (!problem.empty()) {
         err << "stripewell-cli: " << Said(problem) << '\n';
@@ -35,14 +35,14 @@ int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
     const std::filesystem::path userFolder =
         settings::DocumentsFolder(QFile::encodeName(documents).toStdString());
     settings::DiskFileStore disk;
-    const help::UserSetupResult result =
-        help::SetUpUserFolder(userFolder, platform::DataFolder(), help::TipsFileName, disk);
+    const setup::UserSetupResult result =
+        setup::SetUpUserFolder(userFolder, install::DataFolder(), setup::TipsFileName, disk);
     for (const std::filesystem::path& file : result.created) {
         out << file.string() << '\n';
     }
-    const help::UserFontsResult fonts = help::MakeFontsKnown(
-        platform::FontFolder(),
-        help::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
+    const setup::UserFontsResult fonts = setup::MakeFontsKnown(
+        install::FontFolder(),
+        setup::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
     for (const std::filesystem::path& file : fonts.created) {
         out << file.string() << '\n';
     }
@@ -84,11 +84,11 @@ std::unique_ptr<QGuiApplication> StartPainting() {
 int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
         return MakeFailureCode(result);
     }
     const std::unique_ptr<QGuiApplication> painting = StartPainting();
-    output::SamplePageInputs page;
+    samplepage::SamplePageInputs page;
     page.numberText = result.CleanedNumber;
     page.supplementText = result.CleanedSupplement.value_or("");
     page.type = options.inputs.Symbol;
@@ -96,7 +96,7 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
     page.dataString = result.Data;
     page.sampleText = result.Data;
     page.fontFamily = result.FontFamily;
-    if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
+    if (const formats::OutputError error = WriteSamplePagePdf(page, options.file)) {
         err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }

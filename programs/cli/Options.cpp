@@ -1,6 +1,9 @@
 #include "cli/Options.h"
 
-#include "output/ModuleWidth.h"
+#include "batch/Batch.h"
+#include "exports/ExportRequest.h"
+#include "sizes/ModuleWidth.h"
+#include "sizes/SizeChoice.h"
 
 #include <array>
 #include <charconv>
@@ -14,19 +17,16 @@
 namespace stripewell::cli {
 
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
-    if (!values.moduleMillimetres) {
-        return std::nullopt;
+    sizes::SizeAsked asked;
+    asked.pointSize = values.inputs.PointSize;
+    asked.moduleMillimetres = values.moduleMillimetres;
+    asked.moduleOption = values.moduleAsked;
+    const sizes::SizeChoice choice = sizes::ChooseSize(asked, values.inputs.Height);
+    if (!choice.error.empty()) {
+        return UsageError{choice.error};
     }
-    if (values.pointSizeGiven) {
-        return UsageError{"give --point-size or " +
-                          values.moduleAsked.substr(0, values.moduleAsked.find(' ')) +
-                          ", not both"};
-    }
-    const int pointSize =
-        output::PointSizeForModule(*values.moduleMillimetres, values.inputs.Height);
-    values.inputs.PointSizeText = std::to_string(pointSize);
-    note.text = values.moduleAsked + ": point size " + std::to_string(pointSize) + ", " +
-                DescribeModule(pointSize, values.inputs.Height);
+    values.inputs.PointSize = choice.pointSize;
+    note.text = choice.note;
     return std::nullopt;
 }
 
@@ -58,7 +58,7 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
                 return *usage;
             }
             if (v.verify) {
-                if (std::string refusal = VerifyRefusal(v.format); !refusal.empty()) {
+                if (std::string refusal = exports::ReadBackRefusal(v.format); !refusal.empty()) {
                     return UsageError{std::move(refusal)};
                 }
                 if (v.file == StandardStream) {
@@ -103,7 +103,7 @@ ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
             }
             std::string report =
                 v.report ? std::move(*v.report)
-                         : (std::filesystem::path(v.outDir) / DefaultReportName).string();
+                         : (std::filesystem::path(v.outDir) / batch::DefaultReportName).string();
             return BatchArguments{std::move(v.csv),  std::move(v.outDir),
                                   std::move(report), v.verify,
                                   v.separator,       numbers,
@@ -199,38 +199,6 @@ std::string DescribeStream(int descriptor) {
         }
     }
     return "descriptor " + std::to_string(descriptor) + " of this program";
-}
-
-std::string DescribeModule(int pointSize, BarHeight height) {
-    const double millimetres = output::ModuleMillimetres(pointSize, height);
-    char text[64];
-    std::snprintf(text, sizeof text, "a %.2f mm module (magnification %ld%%)", millimetres,
-                  std::lround(output::Magnification(millimetres) * 100));
-    return text;
-}
-
-std::string ListOf(std::span<const std::string_view> words, std::string_view last) {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        text += i == 0 ? std::string_view() : i + 1 == words.size() ? last : ", ";
-        text += words[i];
-    }
-    return text;
-}
-
-std::string VerifyRefusal(output::PictureFormat format) {
-    const output::PictureFormatRow& row = output::FormatRow(format);
-    if (!row.vector) {
-        return {};
-    }
-    std::vector<std::string_view> readable;
-    for (const output::PictureFormatRow& other : output::PictureFormatTable) {
-        if (!other.vector) {
-            readable.push_back(other.commandWord);
-        }
-    }
-    return "--verify cannot read " + std::string(row.commandWord) +
-           " files back: it reads the pixels of " + ListOf(readable, " and ") + " pictures";
 }
 
 } // namespace stripewell::cli

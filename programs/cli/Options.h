@@ -2,8 +2,9 @@
 
 #include "cli/CommandLine.h"
 #include "encoding/MakeBarCode.h"
-#include "output/ExportSettings.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
+#include "text/Lists.h"
 
 #include <optional>
 #include <span>
@@ -44,8 +45,8 @@ std::string DescribeStream(int descriptor);
 
 struct ExportOptions {
     MakeInputs inputs;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string file;    // StandardStream for standard output
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
@@ -87,8 +88,8 @@ struct UsageError {
 struct CommandValues {
     MakeInputs inputs;
     EncodeOutput output = EncodeOutput::Data;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string file;    // -o
     std::string operand; // NUMBER or FILE
     bool supplementGiven = false;
@@ -100,7 +101,6 @@ struct CommandValues {
     char separator = 0;
     std::string numbers; // batch --numbers
     bool quiet = false;
-    bool pointSizeGiven = false;
     std::optional<double> moduleMillimetres; // --module or --magnification
     std::string moduleAsked;                 // the option and value that asked for it
     std::string barWidthReduction;
@@ -148,39 +148,5 @@ ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
 // Whether the command's arguments would run it, without what they set.
 using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
 CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
-
-// "a 0.42 mm module (magnification 128%)": the exported picture's module at the point size.
-std::string DescribeModule(int pointSize, BarHeight height);
-
-// The words as "a, b or c" ("a, b and c" with last " and ").
-std::string ListOf(std::span<const std::string_view> words, std::string_view last = " or ");
-
-// One field of every row of a table as ListOf gives them, so a message lists what it accepts.
-template <typename Table, typename Field>
-std::string ChoicesOf(const Table& table, Field field, std::string_view last = " or ") {
-    std::vector<std::string_view> words;
-    for (const auto& row : table) {
-        words.push_back(field(row));
-    }
-    return ListOf(words, last);
-}
-
-// The names of a table's rows, the same way.
-template <typename Table> std::string Choices(const Table& table, std::string_view last = " or ") {
-    return ChoicesOf(
-        table, [](const auto& row) { return row.name; }, last);
-}
-
-// The --resolution and --format values, as the messages list them.
-inline std::string ResolutionChoices() {
-    return ChoicesOf(output::ResolutionTable, [](const auto& row) { return row.stored; });
-}
-inline std::string FormatChoices() {
-    return ChoicesOf(output::PictureFormatTable, [](const auto& row) { return row.commandWord; });
-}
-
-// Why a written file of this format cannot be read back, empty when it can: the decoders read
-// pixels, and an SVG or PDF file holds outlines.
-std::string VerifyRefusal(output::PictureFormat format);
 
 } // namespace stripewell::cli

@@ -2,15 +2,19 @@
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "cli/Csv.h"
-#include "cli/DescriptorInput.h"
+#include "cli/ProgressLine.h"
+#include "cli/RefusalWords.h"
 #include "cli/StopSignals.h"
+#include "drawing/DrawGraphic.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
-#include "output/DrawGraphic.h"
-#include "sheet/LabelRows.h"
-#include "sheet/LabelStocks.h"
+#include "labels/LabelStocks.h"
+#include "rows/Csv.h"
+#include "rows/DescriptorInput.h"
+#include "rows/RowReader.h"
+#include "sizes/BarWidthReduction.h"
+#include "sizes/SizeChoice.h"
+#include "text/SignalName.h"
 #include "text/SingleLine.h"
 
 #include <atomic>
@@ -28,6 +32,9 @@
 #include <vector>
 
 namespace stripewell::cli {
+
+using rows::CsvField;
+using rows::DescriptorInput;
 
 namespace {
 
@@ -66,7 +73,8 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
     } else if (name == "--offset") {
         const auto offset = sheet::ParseOffset(value);
         if (!offset) {
-            return InvalidValue(name, value, "millimetres right and down, such as 1.5,-0.5");
+            return InvalidValue(name, value,
+                                "millimetres (or lengths) right and down, such as 1.5,-0.5");
         }
         request.offset = *offset;
     } else if (name == "--no-shrink") {
@@ -83,12 +91,12 @@ public:
     // Bar codes printed at the point size asked for are warned of as export warns of its
     // pictures; a size made smaller to fit has a notice of its own. With progress, a line on the
     // terminal tells the sheets done as the run goes.
-    CsvSheetReport(const std::string& path, const MakeInputs& asked, bool progress,
-                   std::ostream& err)
+    CsvSheetReport(const std::string& path, const MakeInputs& asked, NumberSource source,
+                   bool progress, std::ostream& err)
         : m_file(path)
-        , m_pointSize(ParseDecimalInteger(asked.PointSizeText).value_or(0))
-        , m_height(asked.Height)
-        , m_progress(progress)
+        , m_pointSize(PointSizeOf(asked).value_or(0))
+        , m_source(source)
+        , m_progress(err, progress)
         , m_err(err) {
         std::string header;
         for (const std::string_view column : SheetReportColumns()) {
@@ -101,28 +109,26 @@ public:
     std::error_code Error() const { return m_file.Error(); }
     files::AtomicFile& File() { return m_file; }
 
-    void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+    void Printed(const rows::Row& row, sheet::LabelPlace first, int copies,
                  int pointSize) override {
         if (pointSize == m_pointSize && !m_warned) {
             m_warned = true;
-            if (const std::string warning = NarrowModuleWarning(pointSize, m_height);
+            if (const std::string warning =
+                    sizes::NarrowModuleWarning(pointSize, row.values.inputs.Height);
                 !warning.empty()) {
-                EndProgressLine();
-                m_err << Program << warning << '\n';
+                Say(warning);
             }
         }
-        Line(record, first, copies, std::to_string(pointSize), {});
+        Line(row, first, copies, std::to_string(pointSize), {});
     }
-    void LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
-                   const std::string& why) override {
-        Line(record, first, copies, {}, why);
+    void LeftBlank(const rows::Row& row, sheet::LabelPlace first, int copies,
+                   const rows::RowRefusal& why) override {
+        Line(row, first, copies, {},
+             why.make ? RefusalWords(why.make, m_source) : Said(why.problem));
     }
-    void Notice(const std::string& text) override {
-        EndProgressLine();
-        m_err << Program << Said(PrintableLine(text)) << '\n';
-    }
+    void Notice(const std::string& text) override { Say(Said(PrintableLine(text))); }
     void SheetDone(long sheets, long labels, long expected) override {
-        if (!m_progress) {
+        if (!m_progress.Shown()) {
             return;
         }
         m_done = {sheets, labels, expected};
@@ -137,13 +143,15 @@ public:
     // Ends the progress line, as far as the run went, so that what follows starts a line of its
     // own.
     void EndProgressLine() {
-        if (m_progress && m_done.sheets != m_drawn) {
+        if (m_progress.Shown() && m_done.sheets != m_drawn) {
             ShowProgress();
         }
-        if (m_lineOpen) {
-            m_err << '\n';
-            m_lineOpen = false;
-        }
+        m_progress.End();
+    }
+
+    void Say(const std::string& text) {
+        EndProgressLine();
+        m_err << Program << text << '\n';
     }
 
 private:
@@ -154,72 +162,52 @@ private:
     };
 
     void ShowProgress() {
-        constexpr long Width = 30;
-        m_err << '\r';
-        if (m_done.expected > 0) {
-            const auto filled = static_cast<std::size_t>(m_done.sheets * Width / m_done.expected);
-            m_err << '[' << std::string(filled, '#') << std::string(Width - filled, ' ') << "] ";
-        }
-        m_err << "sheet " << m_done.sheets
-              << (m_done.expected > 0 ? " of " + std::to_string(m_done.expected) : "") << ", "
-              << m_done.labels << (m_done.labels == 1 ? " label" : " labels") << std::flush;
+        const double share = m_done.expected > 0 ? static_cast<double>(m_done.sheets) /
+                                                       static_cast<double>(m_done.expected)
+                                                 : -1;
+        m_progress.Show(share,
+                        "sheet " + std::to_string(m_done.sheets) +
+                            (m_done.expected > 0 ? " of " + std::to_string(m_done.expected) : "") +
+                            ", " + std::to_string(m_done.labels) +
+                            (m_done.labels == 1 ? " label" : " labels"));
         m_drawn = m_done.sheets;
-        m_lineOpen = true;
     }
 
-    void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+    void Line(const rows::Row& row, sheet::LabelPlace first, int copies,
               const std::string& pointSize, const std::string& why) {
-        const std::string line =
-            std::to_string(record.row) + ',' + CsvField(PrintableLine(record.number)) + ',' +
-            std::to_string(first.sheet) + ',' + std::to_string(first.label) + ',' +
-            std::to_string(copies) + ',' + pointSize + ',' + CsvField(PrintableLine(why)) + '\n';
+        const std::string line = std::to_string(row.number) + ',' +
+                                 CsvField(PrintableLine(row.values.inputs.NumberText)) + ',' +
+                                 std::to_string(first.sheet) + ',' + std::to_string(first.label) +
+                                 ',' + std::to_string(copies) + ',' + pointSize + ',' +
+                                 CsvField(PrintableLine(why)) + '\n';
         m_file.Write(line.data(), line.size());
     }
 
     files::AtomicFile m_file;
     int m_pointSize;
-    BarHeight m_height;
+    NumberSource m_source;
     bool m_warned = false;
-    bool m_progress;
+    ProgressLine m_progress;
     Done m_done;
     long m_drawn = 0; // the sheets the line shows
-    bool m_lineOpen = false;
     std::chrono::steady_clock::time_point m_shown;
     std::ostream& m_err;
 };
 
-// The CSV reader's records as a table's.
-sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
-    return sheet::TableRows(
-        [&reader](std::vector<std::string>& fields, std::string& problem) {
-            using Fields = sheet::TableRows::Fields;
-            switch (reader.Next(fields)) {
-            case CsvRead::Record:
-                return Fields::Record;
-            case CsvRead::End:
-                return Fields::End;
-            case CsvRead::TooLarge:
-                problem = reader.Problem();
-                return Fields::Unusable;
-            case CsvRead::Unclosed:
-            case CsvRead::Unreadable:
-            case CsvRead::Stopped:
-                break;
-            }
-            problem = reader.Problem();
-            return Fields::Stop;
-        },
-        textColumn);
+NumberSource SourceOf(SheetSource source) {
+    return source == SheetSource::Csv          ? NumberSource::CsvRow
+           : source == SheetSource::NumberList ? NumberSource::NumberList
+                                               : NumberSource::CommandLine;
 }
 
-int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows,
-                const std::atomic<int>* stop, std::ostream& out, std::ostream& err) {
+int WriteSheets(const SheetArguments& arguments, rows::Rows& rows, const std::atomic<int>* stop,
+                std::ostream& out, std::ostream& err) {
     sheet::SheetRequest request = arguments.request;
     request.stopSignal = stop;
     const std::string pdf = "\"" + SingleLine(request.file) + "\"";
     const std::string report = "\"" + SingleLine(arguments.report) + "\"";
-    CsvSheetReport sheetReport(arguments.report, request.symbol,
-                               &err == &std::cerr && isatty(STDERR_FILENO) == 1, err);
+    CsvSheetReport sheetReport(arguments.report, request.symbol, SourceOf(arguments.source), true,
+                               err);
     if (const std::error_code refused = sheetReport.Error()) {
         err << Program << "cannot write the report " << report << ": " << refused.message() << '\n';
         return InputError;
@@ -270,7 +258,7 @@ int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows,
 
 int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.list) {
-        out << sheet::LabelStockList();
+        out << labels::LabelStockList();
         return Success;
     }
     if (const std::error_code special = files::SpecialFileAt(arguments.request.file)) {
@@ -278,18 +266,18 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
             << SingleLine(arguments.request.file) << "\": " << special.message() << '\n';
         return InputError;
     }
-    const std::string& pointSize = arguments.request.symbol.PointSizeText;
-    const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
+    const std::optional<int> pointSizeValue = PointSizeOf(arguments.request.symbol);
     if (!pointSizeValue) {
-        return UsageFailure(NotAnIntegerMessage(Echoed(pointSize)), err, "sheet");
+        return UsageFailure(NotAnIntegerMessage(Echoed(arguments.request.symbol.PointSizeText)),
+                            err, "sheet");
     }
     // A reduction that a bar code at the size asked for cannot take is refused before the first
     // row; one that a size made smaller to fit cannot take leaves that row blank.
-    output::GraphicInputs asked;
+    drawing::GraphicInputs asked;
     asked.pointSize = *pointSizeValue;
     asked.height = arguments.request.symbol.Height;
     asked.barWidthReduction = arguments.request.barWidthReduction;
-    if (const output::ResolvedReduction reduction = output::ResolveBarWidthReduction(asked);
+    if (const drawing::ResolvedReduction reduction = drawing::ResolveBarWidthReduction(asked);
         reduction.error) {
         err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
@@ -299,9 +287,16 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
     }
     // From here on a signal stops the run, which then writes nothing.
     const StopSignalHandlers handlers;
+    rows::RowValues defaults;
+    defaults.inputs = arguments.request.symbol;
+    defaults.barWidthReduction = arguments.request.barWidthReduction;
     if (arguments.source == SheetSource::Number) {
-        sheet::SingleNumberRows rows(arguments.input);
-        return WriteSheets(arguments, rows, &StopSignal, out, err);
+        if (std::string problem = rows::TakeNumber(arguments.input, defaults.inputs);
+            !problem.empty()) {
+            return UsageFailure(problem, err, "sheet");
+        }
+        rows::OneRow row(std::move(defaults));
+        return WriteSheets(arguments, row, &StopSignal, out, err);
     }
     std::optional<DescriptorInput> input;
     if (arguments.input == "-") {
@@ -321,13 +316,28 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
         }
     }
     std::istream stream(&*input);
-    if (arguments.source == SheetSource::NumberList) {
-        sheet::NumberListRows rows(stream);
-        return WriteSheets(arguments, rows, &StopSignal, out, err);
+    rows::RowSource source;
+    source.form =
+        arguments.source == SheetSource::NumberList ? rows::RowForm::Numbers : rows::RowForm::Csv;
+    source.command = "sheet";
+    source.used = sheet::SheetColumns();
+    source.textColumn = arguments.textColumn;
+    source.stop = &StopSignal;
+    rows::RowReader reader(stream, source, defaults);
+    if (const std::string problem = reader.ReadHeader(); !problem.empty()) {
+        if (const int signal = StopSignal.load()) {
+            err << Program << "interrupted by " << SignalName(signal) << '\n';
+            return 128 + signal;
+        }
+        err << Program << rows::InputName(source.form, arguments.input) << problem << '\n';
+        return InputError;
     }
-    CsvReader reader(stream);
-    sheet::TableRows rows = CsvTable(reader, arguments.textColumn);
-    return WriteSheets(arguments, rows, &StopSignal, out, err);
+    if (const std::string warning =
+            rows::IgnoredColumnsWarning(reader, source.form, arguments.input, "sheet");
+        !warning.empty()) {
+        err << Program << warning << '\n';
+    }
+    return WriteSheets(arguments, reader, &StopSignal, out, err);
 }
 
 // sheet's arguments from what its options set; the usage error of a request it cannot take.
@@ -360,11 +370,11 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
         return UsageError{"missing -o FILE"};
     }
     if (!values.barWidthReduction.empty()) {
-        const auto reduction = output::ParseBarWidthReduction(values.barWidthReduction);
-        if (!reduction || reduction->unit == output::ReductionUnit::Pixels) {
+        const auto reduction = sizes::ParseBarWidthReduction(values.barWidthReduction);
+        if (!reduction || reduction->unit == units::Unit::Pixels) {
             return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
                                            reduction ? "mm, mil or %: a label sheet has no pixels"
-                                                     : BarWidthReductionForm)};
+                                                     : sizes::BarWidthReductionForm)};
         }
         request.barWidthReduction = *reduction;
     }

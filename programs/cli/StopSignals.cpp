@@ -34,10 +34,4 @@ StopSignalHandlers::~StopSignalHandlers() {
     }
 }
 
-std::string SignalName(int signal) {
-    return signal == SIGINT    ? "SIGINT"
-           : signal == SIGTERM ? "SIGTERM"
-                               : "signal " + std::to_string(signal);
-}
-
 } // namespace stripewell::cli

@@ -28,7 +28,4 @@ private:
     std::array<struct sigaction, 2> m_previous{};
 };
 
-// "SIGINT", "SIGTERM", or "signal N".
-std::string SignalName(int signal);
-
 } // namespace stripewell::cli

@@ -4,9 +4,9 @@
 #include "cli/GradeCommand.h"
 #include "cli/PictureCommands.h"
 #include "cli/VerifyReport.h"
-#include "output/ModuleWidth.h"
-#include "output/PictureReaders.h"
-#include "output/ScanCheck.h"
+#include "scan/PictureReaders.h"
+#include "scan/ScanCheck.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 
 #include <cmath>
@@ -19,9 +19,9 @@ namespace stripewell::cli {
 
 namespace {
 
-void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, std::ostream& err) {
-    for (const output::ScannedSymbol& symbol : scan.symbols) {
-        if (symbol.modulePixels < output::ReliableModulePixels) {
+void WarnNarrowModules(const std::string& file, const scan::ScanReport& scan, std::ostream& err) {
+    for (const scan::ScannedSymbol& symbol : scan.symbols) {
+        if (symbol.modulePixels < sizes::ReliableModulePixels) {
             char width[32];
             std::snprintf(width, sizeof width, "%.1f", symbol.modulePixels);
             err << "stripewell-cli: warning: " << SingleLine(file) << ": a bar module is " << width
@@ -33,7 +33,7 @@ void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, 
 
 int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& file = options.file;
-    const output::ScanReport scan = output::ScanPictureFile(file);
+    const scan::ScanReport scan = scan::ScanPictureFile(file);
     if (scan.error) {
         if (options.json) {
             out << VerifyReportJson(file, {}, 0, InputError, Said(scan.error.message())) << '\n';
@@ -45,16 +45,16 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
                                  "\": a picture of a UPC or EAN symbol, as export writes, is what "
                                  "verify reads";
     // The module at the printed size, when the file says what size that is.
-    const output::GreyPicture header = output::ReadPicture(file);
+    const scan::GreyPicture header = scan::ReadPicture(file);
     const double dotsPerInch = header.statesResolution() ? header.dotsPerInchX : 0;
-    const auto millimetres = [&](const output::ScannedSymbol& symbol) {
+    const auto millimetres = [&](const scan::ScannedSymbol& symbol) {
         return symbol.modulePixels / dotsPerInch * 25.4;
     };
     if (!options.quiet) {
         WarnNarrowModules(file, scan, err);
-        for (const output::ScannedSymbol& symbol : scan.symbols) {
-            const double share = output::Magnification(millimetres(symbol));
-            if (dotsPerInch > 0 && share < output::LeastMagnification) {
+        for (const scan::ScannedSymbol& symbol : scan.symbols) {
+            const double share = sizes::Magnification(millimetres(symbol));
+            if (dotsPerInch > 0 && share < sizes::LeastMagnification) {
                 char width[32];
                 std::snprintf(width, sizeof width, "%.2f", millimetres(symbol));
                 err << "stripewell-cli: warning: " << SingleLine(file) << ": a bar module is "
@@ -65,7 +65,7 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
     }
-    if (const output::OutputError disagreement = output::CompareDecoders(scan);
+    if (const formats::OutputError disagreement = scan::CompareDecoders(scan);
         !options.quiet && disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
         err << "stripewell-cli: warning: " << SingleLine(file) << ": "
             << Said(disagreement.message()) << '\n';
@@ -76,7 +76,7 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
                                 found ? std::string() : notFound)
             << '\n';
     } else {
-        for (const output::ScannedSymbol& symbol : scan.symbols) {
+        for (const scan::ScannedSymbol& symbol : scan.symbols) {
             out << symbol.format << ' ' << symbol.digits
                 << (symbol.addOn.empty() ? "" : " " + symbol.addOn) << '\n';
         }
@@ -94,11 +94,10 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
     return RunCommand<VerifyOptions>(Command::Verify, ParseVerifyArgs(args), Verify, out, err);
 }
 
-std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,
-                          std::ostream& err) {
-    const output::ScanReport scan = output::ScanPictureFile(file);
-    WarnNarrowModules(file, scan, err);
-    const output::OutputError error = output::CompareDecoders(scan, inputs, made);
+std::string VerifyWritten(const std::string& file, const MakeInputs& inputs,
+                          const MakeResult& made) {
+    const scan::ScanReport scan = scan::ScanPictureFile(file);
+    const formats::OutputError error = scan::CompareDecoders(scan, inputs, made);
     return error ? error.message() : std::string();
 }
 

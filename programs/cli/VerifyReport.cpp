@@ -1,6 +1,6 @@
 #include "cli/VerifyReport.h"
 
-#include "output/ModuleWidth.h"
+#include "sizes/ModuleWidth.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -8,7 +8,7 @@
 namespace stripewell::cli {
 
 std::string VerifyReportJson(const std::string& file,
-                             const std::vector<output::ScannedSymbol>& symbols, double dotsPerInch,
+                             const std::vector<scan::ScannedSymbol>& symbols, double dotsPerInch,
                              int exit, const std::string& error) {
     nlohmann::ordered_json report;
     const auto text = [](const std::string& value) {
@@ -18,7 +18,7 @@ std::string VerifyReportJson(const std::string& file,
     report["exit"] = exit;
     report["error"] = text(error);
     report["symbols"] = nlohmann::ordered_json::array();
-    for (const output::ScannedSymbol& symbol : symbols) {
+    for (const scan::ScannedSymbol& symbol : symbols) {
         nlohmann::ordered_json one;
         one["format"] = symbol.format;
         one["digits"] = symbol.digits;
@@ -27,7 +27,7 @@ std::string VerifyReportJson(const std::string& file,
         if (dotsPerInch > 0) {
             const double millimetres = symbol.modulePixels / dotsPerInch * 25.4;
             one["module_mm"] = std::round(millimetres * 1000) / 1000;
-            one["magnification"] = std::lround(output::Magnification(millimetres) * 100);
+            one["magnification"] = std::lround(sizes::Magnification(millimetres) * 100);
         }
         report["symbols"].push_back(std::move(one));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/ScanCheck.h"
+#include "scan/ScanCheck.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace stripewell::cli {
 // its magnification when the file states its resolution (dotsPerInch over 0). A failure has the
 // fields of a success.
 std::string VerifyReportJson(const std::string& file,
-                             const std::vector<output::ScannedSymbol>& symbols, double dotsPerInch,
+                             const std::vector<scan::ScannedSymbol>& symbols, double dotsPerInch,
                              int exit, const std::string& error);
 
 } // namespace stripewell::cli

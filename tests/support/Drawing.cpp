@@ -1,18 +1,19 @@
 #include "tests/support/Drawing.h"
 
-#include "output/ExportRequest.h"
+#include "exports/ExportRequest.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace stripewell::testing {
 
-output::GraphicInputs ExportInputs(const MakeInputs& inputs, output::ExportResolution resolution) {
+drawing::GraphicInputs ExportInputs(const MakeInputs& inputs,
+                                    formats::ExportResolution resolution) {
     const MakeResult made = MakeBarCode(inputs);
     if (!made.Made) {
         throw std::runtime_error("Make failed for " + inputs.NumberText + ": " + made.ErrorMessage);
     }
-    return output::GraphicInputsFor(made, resolution);
+    return exports::GraphicInputsFor(made, resolution);
 }
 
 MakeInputs Inputs(SymbolType symbol, std::string number, SupplementKind supplement,
@@ -27,13 +28,13 @@ MakeInputs Inputs(SymbolType symbol, std::string number, SupplementKind suppleme
     return inputs;
 }
 
-std::string ResolutionName(output::ExportResolution resolution) {
-    return std::to_string(output::ResolutionFactor(resolution) * 75) + "dpi";
+std::string ResolutionName(formats::ExportResolution resolution) {
+    return std::to_string(formats::ResolutionFactor(resolution) * 75) + "dpi";
 }
 
 namespace {
 
-void Copy(const output::Bitmap& from, output::Bitmap& to, int left, int top) {
+void Copy(const formats::Bitmap& from, formats::Bitmap& to, int left, int top) {
     for (int y = 0; y < from.height; ++y) {
         for (int x = 0; x < from.width; ++x) {
             if (from.isBlack(x, y)) {
@@ -45,17 +46,17 @@ void Copy(const output::Bitmap& from, output::Bitmap& to, int left, int top) {
 
 } // namespace
 
-output::Bitmap Beside(const output::Bitmap& left, const output::Bitmap& right) {
-    output::Bitmap both =
-        output::Bitmap::White(left.width + right.width, std::max(left.height, right.height));
+formats::Bitmap Beside(const formats::Bitmap& left, const formats::Bitmap& right) {
+    formats::Bitmap both =
+        formats::Bitmap::White(left.width + right.width, std::max(left.height, right.height));
     Copy(left, both, 0, 0);
     Copy(right, both, left.width, 0);
     return both;
 }
 
-output::Bitmap Above(const output::Bitmap& top, const output::Bitmap& bottom) {
-    output::Bitmap both =
-        output::Bitmap::White(std::max(top.width, bottom.width), top.height + bottom.height);
+formats::Bitmap Above(const formats::Bitmap& top, const formats::Bitmap& bottom) {
+    formats::Bitmap both =
+        formats::Bitmap::White(std::max(top.width, bottom.width), top.height + bottom.height);
     Copy(top, both, 0, 0);
     Copy(bottom, both, 0, top.height);
     return both;

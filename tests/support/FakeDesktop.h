@@ -23,8 +23,9 @@ public:
         QString workingFolder;
     };
 
-    void Open(const QString& target, const QString& workingFolder = {}) override {
+    bool Open(const QString& target, const QString& workingFolder = {}) override {
         opened.push_back({target, workingFolder});
+        return opens;
     }
     QString DocumentsLocation() override { return documents; }
     QString DocumentsProblem() override { return documentsProblem; }
@@ -46,7 +47,7 @@ public:
         }
         return answer;
     }
-    std::unique_ptr<output::PageCanvas> AskPrinter(QWidget*) override {
+    std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override {
         ++printDialogs;
         if (printerDpi == 0) {
             return nullptr;
@@ -94,6 +95,7 @@ public:
     int printerDpi = 0;                               // 0: the print dialog is cancelled
     bool printerFails = false;                        // the document cannot be finished
     std::function<void()> onWarning;
+    bool opens = true; // false: the desktop has no program to open a file or address with
 
     std::vector<Opened> opened;
     std::vector<Box> warnings;

@@ -34,7 +34,7 @@ double DiscStrip(double r, double a, double b) {
 // The scan reflectance profile of a row of a picture whose columns are even over the aperture's
 // height, as the bars of a symbol are away from their ends: each pixel column seen through the
 // part of the disc over it.
-std::vector<double> RowProfile(const output::GreyPicture& picture, int y, int first, int count,
+std::vector<double> RowProfile(const scan::GreyPicture& picture, int y, int first, int count,
                                double diameter) {
     const double r = diameter / 2;
     const int reach = static_cast<int>(std::ceil(r + 0.5));
@@ -168,7 +168,7 @@ double UpcADecodability(const std::vector<double>& widths) {
 
 // A UPC-A symbol drawn module by module, each the given number of pixels wide: its 95 modules,
 // "1" for a bar, from its first bar's, with a quiet zone of 12 modules either side.
-output::GreyPicture ModulePicture(const std::string& digits, int pixels, int height) {
+scan::GreyPicture ModulePicture(const std::string& digits, int pixels, int height) {
     std::string modules = "101";
     for (int i = 0; i < 12; ++i) {
         std::string code = SetA[digits[static_cast<std::size_t>(i)] - '0'];
@@ -180,7 +180,7 @@ output::GreyPicture ModulePicture(const std::string& digits, int pixels, int hei
         modules += (i == 6 ? "01010" : "") + code;
     }
     modules += "101";
-    output::GreyPicture picture;
+    scan::GreyPicture picture;
     picture.width = (95 + 24) * pixels;
     picture.height = height;
     picture.pixels.assign(static_cast<std::size_t>(picture.width) * height, 255);
@@ -203,11 +203,11 @@ output::GreyPicture ModulePicture(const std::string& digits, int pixels, int hei
 // definition gives on that line's own profile, computed here from the picture through a disc of
 // 0.150 mm; a picture lit unevenly likewise.
 TEST(Definitions, DecodabilityIsMeasuredBetweenIsoEdges) {
-    const output::GreyPicture sharp = Grey(
-        DrawnAt(Inputs(SymbolType::UpcA, "71234567890"), output::ExportResolution::Dpi600), 600);
+    const scan::GreyPicture sharp = Grey(
+        DrawnAt(Inputs(SymbolType::UpcA, "71234567890"), formats::ExportResolution::Dpi600), 600);
     const struct {
         const char* name;
-        output::GreyPicture picture;
+        scan::GreyPicture picture;
     } cases[] = {
         {"blurred", Blurred(sharp, 4.5)},
         {"lit unevenly", Lit(Blurred(sharp, 2.0), 1.0, 0.45)},
@@ -253,7 +253,7 @@ TEST(Definitions, OnePixelModulesGradeA) {
     for (const int pixels : {1, 2, 3}) {
         for (const double dpi : {0.0, 96.0}) {
             SCOPED_TRACE(std::to_string(pixels) + " pixels, " + std::to_string(dpi) + " dpi");
-            output::GreyPicture picture = ModulePicture("036000291452", pixels, 60 * pixels);
+            scan::GreyPicture picture = ModulePicture("036000291452", pixels, 60 * pixels);
             picture.dotsPerInchX = picture.dotsPerInchY = dpi;
             const GradeReport report = GradePicture(picture, {}, "modules");
             ASSERT_FALSE(report.error) << report.error.message();
@@ -279,7 +279,7 @@ TEST(Definitions, OnePixelModulesGradeA) {
 // inside it. The edge contrast between a narrow space and a narrow bar is what the disc's share
 // over the element's two pixels gives: 68 %, not 100 %, as the man page says.
 TEST(Definitions, TwoPixelModulesLoseEdgeContrastToOneSampleAPixel) {
-    output::GreyPicture picture = ModulePicture("036000291452", 2, 120);
+    scan::GreyPicture picture = ModulePicture("036000291452", 2, 120);
     picture.dotsPerInchX = picture.dotsPerInchY = 300;
     const GradeReport report = GradePicture(picture, {}, "modules");
     ASSERT_FALSE(report.error) << report.error.message();
@@ -402,7 +402,7 @@ LineByDefinition GradeByDefinition(const std::vector<double>& whole, int first) 
 
 // Each of the report's UPC-A symbols, upright, graded line by line by the definitions on the
 // picture itself: its grade the mean of its lines'.
-::testing::AssertionResult GradesAsDefined(const output::GreyPicture& picture,
+::testing::AssertionResult GradesAsDefined(const scan::GreyPicture& picture,
                                            const GradedSymbol& symbol, double& grade) {
     double sum = 0;
     for (const ScanLineGrade& line : symbol.main.lines) {
@@ -443,17 +443,17 @@ LineByDefinition GradeByDefinition(const std::vector<double>& whole, int first) 
 // Rmin over half of Rmax, an F) above or under a clean one. Each symbol's lines grade as the
 // definitions give on the picture.
 TEST(Definitions, EverySymbolIsGradedAndThePictureHasTheLowestGrade) {
-    const output::Bitmap a = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
-    const output::Bitmap other = Drawn(Inputs(SymbolType::UpcA, "03600029145"));
-    const output::Bitmap e = Drawn(Inputs(SymbolType::UpcE, "4252614"));
-    const output::GreyPicture clean = Grey(a);
-    const output::GreyPicture greyE = Painted(e, Level(60), 255, Level(60), 255, 20);
-    const output::GreyPicture faint = Painted(a, Level(40), Level(70), Level(40), Level(70), 20);
-    const output::GreyPicture faintOther =
+    const formats::Bitmap a = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap other = Drawn(Inputs(SymbolType::UpcA, "03600029145"));
+    const formats::Bitmap e = Drawn(Inputs(SymbolType::UpcE, "4252614"));
+    const scan::GreyPicture clean = Grey(a);
+    const scan::GreyPicture greyE = Painted(e, Level(60), 255, Level(60), 255, 20);
+    const scan::GreyPicture faint = Painted(a, Level(40), Level(70), Level(40), Level(70), 20);
+    const scan::GreyPicture faintOther =
         Painted(other, Level(40), Level(70), Level(40), Level(70), 20);
     const struct {
         const char* name;
-        output::GreyPicture picture;
+        scan::GreyPicture picture;
         std::vector<std::string> digits; // of every symbol, in any order
     } cases[] = {
         {"UPC-A beside a grey UPC-E", Beside(clean, greyE), {"712345678904", "04252614"}},
@@ -499,15 +499,15 @@ TEST(Definitions, EverySymbolIsGradedAndThePictureHasTheLowestGrade) {
 // with its bars narrowed by 40 % of a module, whose 1s and 7s lie 0.2 modules from telling apart
 // (decodability 0.2, an F).
 TEST(Definitions, WhatTheReferenceDecodeReadsIsGraded) {
-    const output::GreyPicture sharp = Grey(
-        DrawnAt(Inputs(SymbolType::UpcA, "71234567890"), output::ExportResolution::Dpi600), 600);
+    const scan::GreyPicture sharp = Grey(
+        DrawnAt(Inputs(SymbolType::UpcA, "71234567890"), formats::ExportResolution::Dpi600), 600);
     const struct {
         const char* name;
-        output::GreyPicture picture;
+        scan::GreyPicture picture;
     } cases[] = {
         {"light falling to 30 %", Lit(sharp, 1.0, 0.3)},
-        {"bars narrowed by 40 %", Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890"),
-                                             {40, output::ReductionUnit::PercentOfModule}))},
+        {"bars narrowed by 40 %",
+         Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890"), {40, units::Unit::Percent}))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,7 +531,7 @@ namespace {
 
 // The picture with the gap between its symbol's last bar, the 30th dark run on the middle row,
 // and its add-on's first bar made the given number of pixels wide.
-output::Bitmap WithAddOnGap(const output::Bitmap& drawn, int gap) {
+formats::Bitmap WithAddOnGap(const formats::Bitmap& drawn, int gap) {
     const int y = drawn.height / 2;
     std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < drawn.width;) {
@@ -547,7 +547,7 @@ output::Bitmap WithAddOnGap(const output::Bitmap& drawn, int gap) {
     }
     const int end = runs.at(29).second;
     const int shift = gap - (runs.at(30).first - end);
-    output::Bitmap moved = output::Bitmap::White(drawn.width + shift, drawn.height);
+    formats::Bitmap moved = formats::Bitmap::White(drawn.width + shift, drawn.height);
     for (int row = 0; row < drawn.height; ++row) {
         for (int x = 0; x < moved.width; ++x) {
             const int from = x < end + 20 ? x : x - shift;
@@ -566,7 +566,7 @@ output::Bitmap WithAddOnGap(const output::Bitmap& drawn, int gap) {
 // add-on's quiet zone fails on every line, an F, and the symbol with it (at 6 the symbol's own
 // right quiet zone, the gap, is short too).
 TEST(Definitions, EveryAddOnIsGradedAndAGapOutsideSevenToTwelveModulesFails) {
-    const output::Bitmap drawn = Drawn(Inputs(
+    const formats::Bitmap drawn = Drawn(Inputs(
         SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495", BarHeight::D, false));
     const struct {
         double modules;
@@ -603,7 +603,7 @@ namespace stripewell::grade {
 namespace {
 
 // The picture as a 24-bit BMP file stating 1200 dpi, its black pixels in the colour given.
-void WriteColourBmp(const std::filesystem::path& file, const output::Bitmap& picture,
+void WriteColourBmp(const std::filesystem::path& file, const formats::Bitmap& picture,
                     std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     const std::size_t stride = (static_cast<std::size_t>(picture.width) * 3 + 3) / 4 * 4;
     const std::size_t size = 54 + stride * static_cast<std::size_t>(picture.height);
@@ -643,7 +643,7 @@ void WriteColourBmp(const std::filesystem::path& file, const output::Bitmap& pic
 // says so. Black bars read the same either way.
 TEST(Definitions, AtSixHundredSeventyNanometresColoursAreReadAsTheirRed) {
     const testing::TempDir folder;
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const struct {
         const char* name;
         std::uint8_t rgb[3];
@@ -660,7 +660,7 @@ TEST(Definitions, AtSixHundredSeventyNanometresColoursAreReadAsTheirRed) {
         WriteColourBmp(file, drawn, c.rgb[0], c.rgb[1], c.rgb[2]);
         const GradeReport report = GradePictureFile(file.string(), {});
         ASSERT_FALSE(report.error) << report.error.message();
-        EXPECT_EQ(report.colourAs, output::ColourAs::Red);
+        EXPECT_EQ(report.colourAs, scan::ColourAs::Red);
         EXPECT_EQ(report.colour, c.colour);
         ASSERT_EQ(report.symbols.size(), 1u);
         for (const ScanLineGrade& line : report.symbols.front().main.lines) {
@@ -693,7 +693,7 @@ namespace {
 // and 30, would put its edge at 8 modules.) Light that fades from 1 module to 0 % at 9 leaves
 // the threshold at 5 modules, too few.
 TEST(Definitions, AQuietZoneReachesAsFarAsTheLightStaysAboveTheThreshold) {
-    const output::Bitmap drawn = Drawn(
+    const formats::Bitmap drawn = Drawn(
         Inputs(SymbolType::UpcA, "71234567890", SupplementKind::None, "", BarHeight::D, false));
     const int lastBar = BarsOnRow(drawn, drawn.height / 2).second;
     const struct {
@@ -705,7 +705,7 @@ TEST(Definitions, AQuietZoneReachesAsFarAsTheLightStaysAboveTheThreshold) {
     } cases[] = {{2, 14, 30, 2 + 12 * 50.0 / 70, 4}, {1, 9, 0, 5, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.darkest);
-        output::GreyPicture picture = Grey(drawn);
+        scan::GreyPicture picture = Grey(drawn);
         for (int x = lastBar + 1; x < picture.width; ++x) {
             const double modules = (x + 0.5 - (lastBar + 1)) / 20;
             const double share = std::clamp((modules - c.from) / (c.to - c.from), 0.0, 1.0);

@@ -1,9 +1,9 @@
 #include "grade/GradePicture.h"
 
+#include "drawing/DrawGraphic.h"
+#include "formats/PictureWriters.h"
 #include "grade/GradeReport.h"
 #include "grade/Grades.h"
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
 #include "tests/core/grade/GradePictures.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
@@ -51,33 +51,33 @@ TEST(GradePicture, OurExportGradesAOnEveryLine) {
     const testing::TempDir folder;
     const struct {
         MakeInputs inputs;
-        output::PictureFormat format;
+        formats::PictureFormat format;
         const char* format_name;
         const char* digits;
         const char* addOn;
         double aperturePixels;
         const char* notation;
     } cases[] = {
-        {Inputs(SymbolType::UpcA, "71234567890"), output::PictureFormat::Png, "UPC-A",
+        {Inputs(SymbolType::UpcA, "71234567890"), formats::PictureFormat::Png, "UPC-A",
          "712345678904", "", 0.150 / 25.4 * 1200, "4.0/06/670"},
         {Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
-         output::PictureFormat::Bmp, "UPC-A", "712345678904", "54495", 0.150 / 25.4 * 1200,
+         formats::PictureFormat::Bmp, "UPC-A", "712345678904", "54495", 0.150 / 25.4 * 1200,
          "4.0/06/670"},
         {Inputs(SymbolType::UpcE, "4252614", SupplementKind::TwoDigit, "05"),
-         output::PictureFormat::Png, "UPC-E", "04252614", "05", 0.150 / 25.4 * 1200, "4.0/06/670"},
+         formats::PictureFormat::Png, "UPC-E", "04252614", "05", 0.150 / 25.4 * 1200, "4.0/06/670"},
         {Inputs(SymbolType::UpcA, "03600029145", SupplementKind::None, "", BarHeight::A, false),
-         output::PictureFormat::Gif, "UPC-A", "036000291452", "", 10, "4.0/0.5X/670"},
+         formats::PictureFormat::Gif, "UPC-A", "036000291452", "", 10, "4.0/0.5X/670"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digits);
-        output::GraphicInputs graphic =
-            testing::ExportInputs(c.inputs, output::ExportResolution::Dpi1200);
+        drawing::GraphicInputs graphic =
+            testing::ExportInputs(c.inputs, formats::ExportResolution::Dpi1200);
         graphic.pointSize = c.inputs.Height == BarHeight::A ? 96 : 48;
         const std::string file =
-            (folder.path() / output::ForceExtension(c.digits, c.format)).string();
-        ASSERT_DOUBLE_EQ(output::ModulePixels(graphic), 20);
+            (folder.path() / formats::ForceExtension(c.digits, c.format)).string();
+        ASSERT_DOUBLE_EQ(drawing::ModulePixels(graphic), 20);
         ASSERT_FALSE(
-            output::WritePicture(output::DrawGraphic(graphic).picture, c.format, 1200, file));
+            formats::WritePicture(drawing::DrawGraphic(graphic).picture, c.format, 1200, file));
         const GradeReport report = GradePictureFile(file, {});
         ASSERT_TRUE(EveryLineGrades(report, 'A'));
         ASSERT_EQ(report.symbols.size(), 1u);
@@ -104,7 +104,7 @@ TEST(GradePicture, OurExportGradesAOnEveryLine) {
 // bars', and the modulation the narrow bars' and spaces' edge contrast over SC. Each case lies
 // well inside its band.
 TEST(GradePicture, GreyLevelsGiveTheGradesTheirThresholdsSay) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const struct {
         double bar; // per cent
         double space;
@@ -170,7 +170,7 @@ TEST(GradePicture, ACalibratedScaleSetsTheReflectances) {
 
 // Symbol contrast under 20 % fails, however the symbol is found.
 TEST(GradePicture, SymbolContrastUnderTwentyPerCentFails) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const GradeReport report =
         GradePicture(Painted(drawn, Level(5), Level(17), Level(5), Level(17), 20), {}, "faint");
     ASSERT_FALSE(report.error) << report.error.message();
@@ -190,7 +190,7 @@ TEST(GradePicture, SymbolContrastUnderTwentyPerCentFails) {
 // A picture that ends at the symbol's last bar, or starts at its first, has no edge past it: the
 // reference decode reads no symbol there, an F, and nothing is read past the edges found.
 TEST(GradePicture, APictureThatEndsAtTheBarsIsNotDecoded) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);
     for (const auto& [left, right] :
          {std::pair{0, lastBar + 1}, std::pair{firstBar, drawn.width}}) {
@@ -205,7 +205,7 @@ TEST(GradePicture, APictureThatEndsAtTheBarsIsNotDecoded) {
 }
 
 TEST(GradePicture, AQuietZoneCutShortFails) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);
     const struct {
         const char* name;
@@ -241,7 +241,7 @@ TEST(GradePicture, AQuietZoneCutShortFails) {
 // black on both sides of it and rise to the spot's grey inside, an ERN of the spot's reflectance
 // over a symbol contrast of 100 %.
 TEST(GradePicture, ASpotInABarGivesTheDefectsGradeItsNonUniformityImplies) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const struct {
         double spot; // per cent
         char defects;
@@ -267,11 +267,11 @@ TEST(GradePicture, ASpotInABarGivesTheDefectsGradeItsNonUniformityImplies) {
 // A picture turned a quarter, a half and three quarters grades as it does upright: the same
 // lines through the same bars, read the other way through the picture.
 TEST(GradePicture, TurnedPicturesGradeAsUpright) {
-    const output::GreyPicture upright =
+    const scan::GreyPicture upright =
         Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495")));
     const GradeReport expected = GradePicture(upright, {}, "upright");
     ASSERT_TRUE(EveryLineGrades(expected, 'A'));
-    output::GreyPicture turned = upright;
+    scan::GreyPicture turned = upright;
     for (const int degrees : {90, 180, 270}) {
         SCOPED_TRACE(degrees);
         turned = TurnedClockwise(turned);
@@ -310,7 +310,7 @@ TEST(GradePicture, TurnedPicturesGradeAsUpright) {
 // A label stuck on a little askew: the scan lines still cross the bars square, through the
 // same bar height, and grade as upright but for the pixels' interpolation at the edges.
 TEST(GradePicture, ASkewedPictureIsScannedAcrossItsBars) {
-    const output::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    const scan::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
     const GradeReport expected = GradePicture(upright, {}, "upright");
     ASSERT_TRUE(EveryLineGrades(expected, 'A'));
     const GradedPart& reference = expected.symbols.front().main;
@@ -342,8 +342,8 @@ TEST(GradePicture, ReducedBarsGrownBackByInkSpreadGradeAsDrawn) {
     const ScanLineGrade& nominal = drawn.symbols.front().main.lines.front();
     for (const int pixels : {2, 4, 6}) {
         SCOPED_TRACE(pixels);
-        const output::Bitmap reduced =
-            Drawn(inputs, {static_cast<double>(pixels), output::ReductionUnit::Pixels});
+        const formats::Bitmap reduced =
+            Drawn(inputs, {static_cast<double>(pixels), units::Unit::Pixels});
         const GradeReport narrow = GradePicture(Grey(reduced), {}, "reduced");
         const GradeReport spread = GradePicture(Grey(Grown(reduced, pixels)), {}, "spread");
         ASSERT_FALSE(narrow.error) << narrow.error.message();
@@ -402,7 +402,7 @@ TEST(GradePicture, ZintPicturesGradeA) {
 // the 2^31 - 1 and 2^32 - 1 pixels a metre of a BMP's and a PNG's largest fields, and either side
 // of the bounds. Inside them the aperture is 0.150 mm at the stated resolution, wide or narrow.
 TEST(GradePicture, AResolutionNoPrinterOrScannerGivesIsNotUsed) {
-    const output::GreyPicture drawn = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    const scan::GreyPicture drawn = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
     const struct {
         double x;
         double y;
@@ -424,7 +424,7 @@ TEST(GradePicture, AResolutionNoPrinterOrScannerGivesIsNotUsed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " by " + std::to_string(c.y));
-        output::GreyPicture picture = drawn;
+        scan::GreyPicture picture = drawn;
         picture.dotsPerInchX = c.x;
         picture.dotsPerInchY = c.y;
         const GradeReport report = GradePicture(picture, {}, "label.png");
@@ -454,10 +454,10 @@ TEST(GradePicture, AResolutionNoPrinterOrScannerGivesIsNotUsed) {
 }
 
 TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
-    const output::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
-    output::GreyPicture noResolution = upright;
+    const scan::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    scan::GreyPicture noResolution = upright;
     noResolution.dotsPerInchX = noResolution.dotsPerInchY = 0;
-    output::GreyPicture blank = upright;
+    scan::GreyPicture blank = upright;
     std::fill(blank.pixels.begin(), blank.pixels.end(), 255);
     GradeOptions noLines;
     noLines.lines = 0;
@@ -465,16 +465,16 @@ TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
     aperture.apertureMm = 0.25;
     GradeOptions inverted;
     inverted.reflectance = {80, 10};
-    output::GreyPicture wrongResolution = upright;
+    scan::GreyPicture wrongResolution = upright;
     wrongResolution.dotsPerInchX = wrongResolution.dotsPerInchY = 0.0254;
     // 120 by 100 pixels at 20000 dpi, in which 0.150 mm is 118 pixels.
-    output::GreyPicture small;
+    scan::GreyPicture small;
     small.width = 120;
     small.height = 100;
     small.pixels.assign(120 * 100, 255);
     small.dotsPerInchX = small.dotsPerInchY = 20000;
     const struct {
-        const output::GreyPicture& picture;
+        const scan::GreyPicture& picture;
         GradeOptions options;
         std::string error;
     } cases[] = {

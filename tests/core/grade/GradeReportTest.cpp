@@ -59,12 +59,12 @@ TEST(GradeReport, TextSaysTheGradeTheApertureAndEveryLine) {
     // A printhead dot that fails leaves a white streak across the bars, narrower than half a
     // module: the bars stand as high, and the line through it finds no bar; the nine others
     // grade A, 36 / 10 in all.
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const GradeReport clean = GradePicture(Grey(drawn), {}, "clean.png");
     ASSERT_FALSE(clean.error) << clean.error.message();
     const GradedSymbol& symbol = clean.symbols.front();
     const int row = static_cast<int>(symbol.frame.origin.y + symbol.main.lines[4].t);
-    output::GreyPicture streaked = Grey(drawn);
+    scan::GreyPicture streaked = Grey(drawn);
     std::fill_n(streaked.pixels.begin() + static_cast<long>(row - 4) * streaked.width,
                 9 * streaked.width, 255);
     const GradeReport streak = GradePicture(streaked, {}, "streak.png");
@@ -171,7 +171,7 @@ TEST(ProfilePlot, AWriteThatFailsLeavesTheOldFile) {
         errno = ENOSPC;
         return -1;
     };
-    const output::OutputError error = WriteProfilePlot(WithAddOn(), file.string(), 0, full);
+    const formats::OutputError error = WriteProfilePlot(WithAddOn(), file.string(), 0, full);
     ASSERT_TRUE(error);
     EXPECT_EQ(error.message(), "Cannot write the profile plot to \"" + file.string() +
                                    "\": No space left on device");

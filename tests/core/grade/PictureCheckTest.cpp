@@ -81,15 +81,15 @@ void ExpectSameValue(const GradedValue& read, const Parameter& graded, int place
 // the text report and each symbol's plot, and what each decoder read.
 TEST(PictureCheck, TheResultLineCarriesTheGradeTheReportAndThePlots) {
     // Two symbols, the second with an add-on and blurred so that its grades differ.
-    const output::GreyPicture clean = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
-    const output::GreyPicture blurred = Blurred(
+    const scan::GreyPicture clean = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    const scan::GreyPicture blurred = Blurred(
         Grey(Drawn(Inputs(SymbolType::UpcE, "0425261", SupplementKind::TwoDigit, "12"))), 6);
-    const output::GreyPicture picture = Above(clean, blurred, 200);
+    const scan::GreyPicture picture = Above(clean, blurred, 200);
     const GradeOptions options = Options(5, 0.25, 2, 95);
     const GradeReport report = GradePicture(picture, options, "two.png");
     ASSERT_FALSE(report.error) << report.error.message();
     ASSERT_EQ(report.symbols.size(), 2u);
-    const output::ScanReport scan = output::ScanPicture(picture);
+    const scan::ScanReport scan = scan::ScanPicture(picture);
 
     const PictureCheckLine line = ReadPictureCheckLine(PictureCheckResultLine(scan, report));
     ASSERT_TRUE(std::holds_alternative<PictureCheck>(line)) << std::get<std::string>(line);
@@ -151,22 +151,22 @@ TEST(PictureCheck, TheResultLineCarriesTheGradeTheReportAndThePlots) {
         EXPECT_EQ(check.zbar[i].format, scan.zbarSymbols[i].format);
         EXPECT_EQ(check.zbar[i].digits, scan.zbarSymbols[i].digits);
     }
-    const output::OutputError disagreement = output::CompareDecoders(scan);
+    const formats::OutputError disagreement = scan::CompareDecoders(scan);
     EXPECT_EQ(check.decodersDisagree, disagreement ? disagreement.message() : "");
 }
 
 TEST(PictureCheck, APictureWithoutAGradeSaysWhy) {
     const struct {
         const char* name;
-        output::GreyPicture picture;
+        scan::GreyPicture picture;
         const char* gradeError;
     } cases[] = {
-        {"white", Grey(output::Bitmap::White(400, 300)),
+        {"white", Grey(formats::Bitmap::White(400, 300)),
          "No UPC-A or UPC-E symbol was found in \"white.png\""},
         {"unread",
          [] {
-             output::GreyPicture unread;
-             unread.error = output::OutputError("Cannot read the picture \"unread.png\": no");
+             scan::GreyPicture unread;
+             unread.error = formats::OutputError("Cannot read the picture \"unread.png\": no");
              return unread;
          }(),
          "Cannot read the picture \"unread.png\": no"},
@@ -174,7 +174,7 @@ TEST(PictureCheck, APictureWithoutAGradeSaysWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const GradeReport report = GradePicture(c.picture, {}, std::string(c.name) + ".png");
-        const output::ScanReport scan = output::ScanPicture(c.picture);
+        const scan::ScanReport scan = scan::ScanPicture(c.picture);
         const PictureCheckLine line = ReadPictureCheckLine(PictureCheckResultLine(scan, report));
         ASSERT_TRUE(std::holds_alternative<PictureCheck>(line)) << std::get<std::string>(line);
         const PictureCheck& check = std::get<PictureCheck>(line);

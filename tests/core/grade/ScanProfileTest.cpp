@@ -9,8 +9,8 @@
 namespace stripewell::grade {
 namespace {
 
-output::GreyPicture Picture(int width, int height, std::uint8_t value) {
-    output::GreyPicture picture;
+scan::GreyPicture Picture(int width, int height, std::uint8_t value) {
+    scan::GreyPicture picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.assign(static_cast<std::size_t>(width) * height, value);
@@ -63,13 +63,13 @@ TEST(ScanProfile, TheProfileIsTheMeanTheApertureSees) {
         SCOPED_TRACE(diameter);
         const Aperture aperture = MakeAperture(diameter);
 
-        const output::GreyPicture grey = Picture(400, 400, 128);
+        const scan::GreyPicture grey = Picture(400, 400, 128);
         const ReflectanceView greyView(grey, frame, {});
         for (const double sample : ScanProfile(greyView, aperture, 200, 0, 400)) {
             ASSERT_NEAR(sample, 128 / 2.55, 1e-9);
         }
 
-        output::GreyPicture edge = Picture(400, 400, 0);
+        scan::GreyPicture edge = Picture(400, 400, 0);
         for (int y = 0; y < 400; ++y) {
             std::fill_n(edge.pixels.begin() + y * 400 + 200, 200, 255);
         }
@@ -80,7 +80,7 @@ TEST(ScanProfile, TheProfileIsTheMeanTheApertureSees) {
             ASSERT_GE(profile[i], profile[i - 1] - 1e-9);
         }
 
-        output::GreyPicture noise = Picture(500, 500, 0);
+        scan::GreyPicture noise = Picture(500, 500, 0);
         std::mt19937 random(7);
         for (std::uint8_t& value : noise.pixels) {
             value = static_cast<std::uint8_t>(random() % 256);

@@ -36,10 +36,10 @@ TEST(SettingsModel, StoredTextsChooseStatesExactly) {
     EXPECT_EQ(HeightFromSetting("D"), BarHeight::D);
     EXPECT_EQ(HeightFromSetting("d"), BarHeight::E);
     EXPECT_EQ(HeightFromSetting("AB"), BarHeight::E);
-    EXPECT_EQ(ResolutionFromSetting("600"), output::ExportResolution::Dpi600);
-    EXPECT_EQ(ResolutionFromSetting("1200 dpi"), output::ExportResolution::Dpi300);
-    EXPECT_EQ(output::FormatFromStored("jpg"), output::PictureFormat::Jpeg);
-    EXPECT_EQ(output::FormatFromStored("BMP"), output::PictureFormat::Png);
+    EXPECT_EQ(ResolutionFromSetting("600"), formats::ExportResolution::Dpi600);
+    EXPECT_EQ(ResolutionFromSetting("1200 dpi"), formats::ExportResolution::Dpi300);
+    EXPECT_EQ(formats::FormatFromStored("jpg"), formats::PictureFormat::Jpeg);
+    EXPECT_EQ(formats::FormatFromStored("BMP"), formats::PictureFormat::Png);
     EXPECT_EQ(LabelSizeFromSetting(8), 8);
     EXPECT_EQ(LabelSizeFromSetting(0), 9);
     EXPECT_EQ(LabelSizeFromSetting(12), 9);
@@ -52,8 +52,8 @@ TEST(SettingsModel, MissingKeysTakeTheirDefaults) {
     EXPECT_EQ(state.supplement, SupplementKind::None);
     EXPECT_EQ(state.height, BarHeight::C);
     EXPECT_EQ(state.pointSize, "48");
-    EXPECT_EQ(state.resolution, output::ExportResolution::Dpi1200);
-    EXPECT_EQ(state.format, output::PictureFormat::Gif);
+    EXPECT_EQ(state.resolution, formats::ExportResolution::Dpi1200);
+    EXPECT_EQ(state.format, formats::PictureFormat::Gif);
     EXPECT_EQ(state.data, "71234567890");
     EXPECT_EQ(state.labelSize, 4);
     EXPECT_TRUE(state.humanReadable);
@@ -95,8 +95,8 @@ TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {
     for (const SymbolTypeRow& type : SymbolTypeTable) {
         for (const SupplementKindRow& supplement : SupplementKindTable) {
             for (const BarHeightRow& height : BarHeightTable) {
-                for (const output::ResolutionRow& resolution : output::ResolutionTable) {
-                    for (const output::PictureFormatRow& format : output::PictureFormatTable) {
+                for (const formats::ResolutionRow& resolution : formats::ResolutionTable) {
+                    for (const formats::PictureFormatRow& format : formats::PictureFormatTable) {
                         state.type = type.type;
                         state.supplement = supplement.kind;
                         state.height = height.height;

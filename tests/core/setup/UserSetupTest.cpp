@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
-namespace stripewell::help {
+namespace stripewell::setup {
 namespace {
 
 const std::filesystem::path DataFolder = STRIPEWELL_DATA_FOLDER;
@@ -109,4 +109,4 @@ TEST(UserSetup, ReportsWhyTheFolderIsNotComplete) {
 }
 
 } // namespace
-} // namespace stripewell::help
+} // namespace stripewell::setup

@@ -1,8 +1,7 @@
-#include "cli/Csv.h"
 #include "encoding/PointSize.h"
-#include "sheet/LabelRows.h"
+#include "labels/LabelStocks.h"
+#include "rows/RowReader.h"
 #include "sheet/LabelSheet.h"
-#include "sheet/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
 #include "tests/core/sheet/SheetFixtures.h"
@@ -26,11 +25,11 @@
 namespace stripewell {
 namespace {
 
-using sheet::LabelRecord;
-using sheet::RowRead;
+using rows::RowRead;
 using sheet::SheetFailure;
 using sheet::SheetRequest;
 using sheet::SheetResult;
+using testing::LabelRecord;
 using testing::ListRows;
 using testing::RecordingReport;
 
@@ -47,74 +46,29 @@ SheetRequest Request(const std::filesystem::path& file, std::string stock = "516
     return request;
 }
 
-TEST(LabelStocks, FoundByNumberOrTemplateNameInAnyCase) {
-    const struct {
-        const char* name;
-        const char* number; // empty: none
-    } cases[] = {
-        {"5160", "5160"},      {"Avery 5160", "5160"},
-        {" 5164 ", "5164"},    {"kv060", "5160"},
-        {"KV060.RTF", "5160"}, {"kv161", "5161"},
-        {"kv570.rtf", "6570"}, {"5167", "5167"},
-        {"5165", ""},          {"kv", ""},
-        {"custom", ""},        {"custom.rtf", ""},
-        {"---", ""},           {"", ""},
-        {"516", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<sheet::LabelStock> stock = sheet::FindLabelStock(c.name);
-        if (*c.number == '\0') {
-            EXPECT_FALSE(stock);
-        } else {
-            ASSERT_TRUE(stock);
-            EXPECT_EQ(stock->number, c.number);
-        }
-    }
-}
-
-// Every stock of the table with a layout is listed once, with its template and its labels a
-// sheet as the layout counts them; the custom row is not.
-TEST(LabelStocks, ListingShowsEveryStockOfTheTable) {
-    const std::string list = sheet::LabelStockList();
-    std::istringstream lines(list);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line.rfind("stock", 0), 0u) << "a heading first";
-    int listed = 0;
-    for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
-        if (!row.layout) {
-            EXPECT_EQ(list.find(row.file), std::string::npos);
-            continue;
-        }
-        ASSERT_TRUE(std::getline(lines, line));
-        const std::string expected =
-            std::string(row.labelNumber) + " +" +
-            std::string(row.file.substr(0, row.file.size() - 4)) + " +" +
-            std::regex_replace(std::string(row.size), std::regex("\\."), "\\.") + " +" +
-            std::to_string(row.layout->columns * row.layout->rows) + " \\(" +
-            std::to_string(row.layout->columns) + " x " + std::to_string(row.layout->rows) + "\\)";
-        EXPECT_TRUE(std::regex_match(line, std::regex(expected))) << line << " / " << expected;
-        ++listed;
-    }
-    EXPECT_EQ(listed, 8);
-    EXPECT_FALSE(std::getline(lines, line)) << line;
-    EXPECT_EQ(sheet::LabelStockChoices(), "5167, 6570, 5160, 5161, 5162, 5197, 5163 or 5164");
-}
-
-TEST(LabelSheetRequest, OffsetIsTwoNumbersOfMillimetres) {
+// Two lengths, x then y: millimetres, or a length in the units every option reads.
+TEST(LabelSheetRequest, OffsetIsTwoLengthsInMillimetresUnlessSaid) {
     const struct {
         const char* text;
         bool valid;
         double x;
         double y;
     } cases[] = {
-        {"1.5,-0.5", true, 1.5, -0.5}, {"0,0", true, 0, 0},
-        {" 2 , +3 ", true, 2, 3},      {"-.5,.25", true, -0.5, 0.25},
-        {"1.5", false, 0, 0},          {"1,2,3", false, 0, 0},
-        {"inf,0", false, 0, 0},        {"nan,1", false, 0, 0},
-        {"1mm,2", false, 0, 0},        {",", false, 0, 0},
-        {"1e1,0", false, 0, 0},        {"1..2,0", false, 0, 0},
+        {"1.5,-0.5", true, 1.5, -0.5},
+        {"0,0", true, 0, 0},
+        {" 2 , +3 ", true, 2, 3},
+        {"-.5,.25", true, -0.5, 0.25},
+        {"1.5", false, 0, 0},
+        {"1,2,3", false, 0, 0},
+        {"inf,0", false, 0, 0},
+        {"nan,1", false, 0, 0},
+        {"1mm,2", true, 1, 2},
+        {",", false, 0, 0},
+        {"0.1 IN,-2mil", true, 2.54, -0.0508},
+        {"1px,0", false, 0, 0},
+        {"0,10%", false, 0, 0},
+        {"1e1,0", false, 0, 0},
+        {"1..2,0", false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -192,7 +146,7 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
         SCOPED_TRACE(c.message);
         ListRows rows(testing::Records(testing::UpcANumbers(2)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(c.request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(c.request, rows.For(c.request), report);
         EXPECT_EQ(result.failure, SheetFailure::Request);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(rows.asked(), 0u);
@@ -214,125 +168,6 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
     request.symbol.PointSizeText = "12pt";
     EXPECT_EQ(sheet::CheckSheetRequest(request), NotAnIntegerMessage("12pt"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
-}
-
-TEST(LabelRows, PlainListHasOneNumberALine) {
-    std::istringstream in("\xEF\xBB\xBF"
-                          "71234567890\r\n"
-                          "\n"
-                          "  036000291452  \n" +
-                          std::string(sheet::NumberListRows::MaxLineBytes + 1, '7') +
-                          "\n"
-                          "\t\n"
-                          "4252614");
-    sheet::NumberListRows rows(in);
-    const struct {
-        long row;
-        const char* number;
-        bool problem;
-    } expected[] = {
-        {1, "71234567890", false},
-        {3, "036000291452", false},
-        {4, "", true},
-        {6, "4252614", false},
-    };
-    for (const auto& e : expected) {
-        LabelRecord record;
-        ASSERT_EQ(rows.Next(record), RowRead::Record);
-        EXPECT_EQ(record.row, e.row);
-        EXPECT_EQ(record.number, e.problem ? record.number : e.number);
-        EXPECT_EQ(record.problem.empty(), !e.problem) << record.problem;
-    }
-    LabelRecord record;
-    EXPECT_EQ(rows.Next(record), RowRead::End);
-}
-
-// A table's rows through a reader of records, as the command line reads a CSV file.
-sheet::TableRows TableOf(std::vector<std::vector<std::string>> records,
-                         std::string textColumn = {}) {
-    auto next = [records = std::move(records), at = std::size_t{0}](
-                    std::vector<std::string>& fields, std::string& problem) mutable {
-        using Fields = sheet::TableRows::Fields;
-        if (at == records.size()) {
-            return Fields::End;
-        }
-        fields = records[at++];
-        if (!fields.empty() && fields[0] == "<too large>") {
-            problem = "a record holds more than 512 fields";
-            return Fields::Unusable;
-        }
-        if (!fields.empty() && fields[0] == "<stop>") {
-            problem = "a quoted field opened on line 9 is never closed";
-            return Fields::Stop;
-        }
-        return Fields::Record;
-    };
-    return sheet::TableRows(next, std::move(textColumn));
-}
-
-TEST(LabelRows, TableHeaderNamesTheNumberAddOnAndTextColumns) {
-    sheet::TableRows rows = TableOf({{""},
-                                     {"sku", " Number ", "SUP", "Product Name"},
-                                     {"a1", "71234567890", " 54495", " Widget "},
-                                     {""},
-                                     {"a2", "4252614", "", "Gadget, large"},
-                                     {"<too large>"},
-                                     {"a3", "036000291452"},
-                                     {"<stop>"}},
-                                    "product name");
-    const struct {
-        long row;
-        const char* number;
-        const char* addOn;
-        const char* text;
-        const char* problem;
-    } expected[] = {
-        {1, "71234567890", "54495", "Widget", ""},
-        {2, "4252614", "", "Gadget, large", ""},
-        {3, "", "", "", "a record holds more than 512 fields"},
-        {4, "", "", "", "the row has 2 fields, the header 4"},
-    };
-    for (const auto& e : expected) {
-        LabelRecord record;
-        ASSERT_EQ(rows.Next(record), RowRead::Record);
-        EXPECT_EQ(record.row, e.row);
-        EXPECT_EQ(record.number, e.number);
-        EXPECT_EQ(record.addOn, e.addOn);
-        EXPECT_EQ(record.text, e.text);
-        EXPECT_EQ(record.problem, e.problem);
-    }
-    LabelRecord record;
-    EXPECT_EQ(rows.Next(record), RowRead::Stop);
-    EXPECT_EQ(rows.Problem(), "a quoted field opened on line 9 is never closed");
-}
-
-TEST(LabelRows, TableWithoutTheColumnsItNeedsStops) {
-    const struct {
-        std::vector<std::vector<std::string>> records;
-        std::string textColumn;
-        std::string problem;
-    } cases[] = {
-        {{}, "", "it is empty: it needs a header row"},
-        {{{""}, {" "}}, "", "it has blank lines only: it needs a header row"},
-        {{{"upc", "name"}, {"71234567890", "x"}}, "", "the header has no 'number' column"},
-        {{{"number", "name"}}, "title", "the header has no column 'title' for the text"},
-        {{{"number", "sup", "NUMBER"}}, "", "column 'NUMBER' appears twice in the header"},
-        {{{"number", "name", "Name"}}, "name", "column 'Name' appears twice in the header"},
-        {{{"<stop>"}}, "", "a quoted field opened on line 9 is never closed"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.problem);
-        sheet::TableRows rows = TableOf(c.records, c.textColumn);
-        LabelRecord record;
-        EXPECT_EQ(rows.Next(record), RowRead::Stop);
-        EXPECT_EQ(rows.Problem(), c.problem);
-        EXPECT_EQ(rows.Next(record), RowRead::Stop) << "stays stopped";
-    }
-    // The text may come from the number's own column.
-    sheet::TableRows rows = TableOf({{"number"}, {"71234567890"}}, "number");
-    LabelRecord record;
-    ASSERT_EQ(rows.Next(record), RowRead::Record);
-    EXPECT_EQ(record.text, "71234567890");
 }
 
 TEST(LabelSheetText, FontsAreFoundByTheirInstalledNamesOnly) {
@@ -448,7 +283,7 @@ TEST(LabelSheetPdf, MetadataCountsLabelsAndSheets) {
         request.title = c.title;
         ListRows rows(testing::Records(testing::UpcANumbers(c.numbers)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
         EXPECT_EQ(result.labels, c.labels);
         EXPECT_EQ(result.sheets, c.sheets);
@@ -488,7 +323,7 @@ TEST(LabelSheetReport, RowsAreReportedWhereTheirLabelsLie) {
     records[3].problem = "the row has 2 fields, the header 3";
     ListRows rows(records);
     RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
 
     ASSERT_EQ(report.printed.size(), 2u);
@@ -549,7 +384,7 @@ TEST(LabelSheetFit, SizeTooLargeShrinksOrIsRefused) {
         request.copies = 1;
         ListRows rows(testing::Records(testing::UpcANumbers(5)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, c.failure) << result.message;
         if (c.failure != SheetFailure::None) {
             EXPECT_TRUE(result.message.starts_with(c.said)) << result.message;
@@ -580,7 +415,7 @@ TEST(LabelSheetFit, SizeTooLargeShrinksOrIsRefused) {
         larger.shrink = false;
         ListRows again(testing::Records(testing::UpcANumbers(1)));
         RecordingReport quiet;
-        const SheetResult refused = sheet::WriteLabelSheets(larger, again, quiet);
+        const SheetResult refused = sheet::WriteLabelSheets(larger, again.For(larger), quiet);
         EXPECT_EQ(refused.failure, SheetFailure::Request);
         EXPECT_NE(refused.message.find("the largest that fits is " + std::to_string(set)),
                   std::string::npos)
@@ -607,7 +442,7 @@ TEST(LabelSheetFit, NarrowBarsSuggestTheLowestHeight) {
         request.copies = 1;
         ListRows rows(testing::Records(testing::UpcANumbers(1)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
         if (c.ending.empty()) {
             EXPECT_TRUE(report.notices.empty());
@@ -631,7 +466,7 @@ TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
     };
     ListRows rows(testing::Records(testing::UpcANumbers(static_cast<int>(texts.size())), texts));
     RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
     ASSERT_EQ(report.blank.size(), 3u);
     EXPECT_EQ(report.blank[0].row, 2);
@@ -687,7 +522,7 @@ TEST(LabelSheetFile, FailuresWriteNothing) {
         request.write = c.write;
         ListRows rows(testing::Records(testing::UpcANumbers(c.numbers)), c.stopAfter);
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.message, c.message);
         if (c.file == missing) {
@@ -708,7 +543,8 @@ TEST(LabelSheetFile, OldFileStaysWhenTheNewOneFails) {
     request.write = FullDisk;
     ListRows rows(testing::Records(testing::UpcANumbers(40)));
     RecordingReport report;
-    EXPECT_EQ(sheet::WriteLabelSheets(request, rows, report).failure, SheetFailure::Write);
+    EXPECT_EQ(sheet::WriteLabelSheets(request, rows.For(request), report).failure,
+              SheetFailure::Write);
     EXPECT_EQ(testing::FileText(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
@@ -719,18 +555,23 @@ TEST(LabelSheetFile, OldFileStaysWhenTheNewOneFails) {
 // nothing: the old file stays, no temporary is left, and the result says where it stopped.
 TEST(LabelSheetFile, AStopEndsTheRunAndWritesNothing) {
     // Rows that raise the signal when the row of that number is asked for.
-    class SignallingRows final : public sheet::LabelRows {
+    class SignallingRows final : public rows::Rows {
     public:
         SignallingRows(std::vector<LabelRecord> records, std::size_t at, std::atomic<int>& signal)
             : m_rows(std::move(records))
             , m_at(at)
             , m_signal(signal) {}
-        RowRead Next(LabelRecord& record) override {
+        SignallingRows& For(const SheetRequest& request) {
+            m_rows.For(request);
+            return *this;
+        }
+        RowRead Next(rows::Row& row) override {
             if (++m_asked == m_at) {
                 m_signal = SIGTERM;
             }
-            return m_rows.Next(record);
+            return m_rows.Next(row);
         }
+        const std::string& Problem() const override { return m_rows.Problem(); }
 
     private:
         ListRows m_rows;
@@ -744,7 +585,8 @@ TEST(LabelSheetFile, AStopEndsTheRunAndWritesNothing) {
         SignallingReport(long sheet, std::atomic<int>& signal)
             : m_sheet(sheet)
             , m_signal(signal) {}
-        void LeftBlank(const LabelRecord&, sheet::LabelPlace, int, const std::string&) override {}
+        void LeftBlank(const rows::Row&, sheet::LabelPlace, int, const rows::RowRefusal&) override {
+        }
         void Notice(const std::string&) override {}
         void SheetDone(long sheets, long, long) override {
             if (sheets == m_sheet) {
@@ -787,7 +629,8 @@ TEST(LabelSheetFile, AStopEndsTheRunAndWritesNothing) {
         SignallingReport report(c.signalAtSheet, signal);
         files::AtomicFile companion((folder.path() / "labels.report.csv").string());
         companion.Write("report", 6);
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report, &companion);
+        const SheetResult result =
+            sheet::WriteLabelSheets(request, rows.For(request), report, &companion);
         EXPECT_EQ(result.failure, SheetFailure::Stopped);
         EXPECT_EQ(result.signal, c.signal);
         EXPECT_EQ(result.stoppedRow, c.row);
@@ -829,18 +672,19 @@ TEST(LabelSheetFile, ThePdfAndItsReportAreWrittenBothOrNeither) {
         public:
             explicit Lines(files::AtomicFile& file)
                 : m_file(file) {}
-            void Printed(const LabelRecord& record, sheet::LabelPlace, int, int) override {
-                const std::string line = record.number + "\n";
+            void Printed(const rows::Row& row, sheet::LabelPlace, int, int) override {
+                const std::string line = row.values.inputs.NumberText + "\n";
                 m_file.Write(line.data(), line.size());
             }
-            void LeftBlank(const LabelRecord&, sheet::LabelPlace, int,
-                           const std::string&) override {}
+            void LeftBlank(const rows::Row&, sheet::LabelPlace, int,
+                           const rows::RowRefusal&) override {}
             void Notice(const std::string&) override {}
 
         private:
             files::AtomicFile& m_file;
         } report(companion);
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report, &companion);
+        const SheetResult result =
+            sheet::WriteLabelSheets(request, rows.For(request), report, &companion);
         EXPECT_EQ(result.failure, c.failure) << result.message;
         if (c.failure == SheetFailure::None) {
             EXPECT_EQ(testing::FileText(file).substr(0, 5), "%PDF-");
@@ -874,15 +718,20 @@ TEST(LabelSheetFile, PagesAreWrittenWhileTheListIsRead) {
         return n;
     };
     // Records the bytes written when each row is asked for.
-    class WatchedRows final : public sheet::LabelRows {
+    class WatchedRows final : public rows::Rows {
     public:
         WatchedRows(std::vector<LabelRecord> records, const std::size_t& written)
             : m_rows(std::move(records))
             , m_written(written) {}
-        RowRead Next(LabelRecord& record) override {
-            seen.push_back(m_written);
-            return m_rows.Next(record);
+        WatchedRows& For(const SheetRequest& request) {
+            m_rows.For(request);
+            return *this;
         }
+        RowRead Next(rows::Row& row) override {
+            seen.push_back(m_written);
+            return m_rows.Next(row);
+        }
+        const std::string& Problem() const override { return m_rows.Problem(); }
         std::vector<std::size_t> seen;
 
     private:
@@ -895,7 +744,7 @@ TEST(LabelSheetFile, PagesAreWrittenWhileTheListIsRead) {
     }
     WatchedRows rows(testing::Records(testing::UpcANumbers(Labels), texts), written);
     RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
     EXPECT_EQ(result.sheets, (Labels + 29) / 30);
     const std::size_t total = std::filesystem::file_size(request.file);
@@ -903,47 +752,6 @@ TEST(LabelSheetFile, PagesAreWrittenWhileTheListIsRead) {
     // Halfway through the list, about half the file is on the disk already.
     EXPECT_GT(rows.seen[Labels / 2], total / 4);
     EXPECT_LT(rows.seen[Labels / 2], total * 3 / 4);
-}
-
-// The command line's CSV reader feeds a table of rows: a CSV file of products makes its sheet.
-TEST(LabelRows, CsvFileThroughTheCommandLinesReader) {
-    std::istringstream csv("sku,number,name\r\n"
-                           "a1,71234567890,\"Widget, blue\"\r\n"
-                           "a2,\"4252614\",Gadget\r\n"
-                           "\r\n"
-                           "a3,036000291452,\"Two\nlines\"\r\n");
-    cli::CsvReader reader(csv);
-    sheet::TableRows rows(
-        [&reader](std::vector<std::string>& fields, std::string& problem) {
-            using Fields = sheet::TableRows::Fields;
-            switch (reader.Next(fields)) {
-            case cli::CsvRead::Record:
-                return Fields::Record;
-            case cli::CsvRead::End:
-                return Fields::End;
-            case cli::CsvRead::TooLarge:
-                problem = reader.Problem();
-                return Fields::Unusable;
-            case cli::CsvRead::Unclosed:
-            case cli::CsvRead::Unreadable:
-            case cli::CsvRead::Stopped:
-                break;
-            }
-            problem = reader.Problem();
-            return Fields::Stop;
-        },
-        "name");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"71234567890", "Widget, blue"}, {"4252614", "Gadget"}, {"036000291452", "Two\nlines"}};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        LabelRecord record;
-        ASSERT_EQ(rows.Next(record), RowRead::Record);
-        EXPECT_EQ(record.row, static_cast<long>(i) + 1);
-        EXPECT_EQ(record.number, expected[i].first);
-        EXPECT_EQ(record.text, expected[i].second);
-    }
-    LabelRecord record;
-    EXPECT_EQ(rows.Next(record), RowRead::End);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
+#include "labels/LabelStocks.h"
 #include "sheet/LabelSheet.h"
-#include "sheet/LabelStocks.h"
 #include "tests/core/sheet/SheetFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -24,7 +24,7 @@ constexpr int Dpi = 600;
 
 // The lowest band of ink of the picture: rows with ink, with no more than a few blank rows
 // inside it, the bar code far above.
-output::Bitmap LowestBand(const output::Bitmap& picture) {
+formats::Bitmap LowestBand(const formats::Bitmap& picture) {
     const auto inked = [&](int y) {
         for (int x = 0; x < picture.width; ++x) {
             if (picture.isBlack(x, y)) {
@@ -42,7 +42,7 @@ output::Bitmap LowestBand(const output::Bitmap& picture) {
         --top;
         blank = inked(top) ? 0 : blank + 1;
     }
-    output::Bitmap band = output::Bitmap::White(picture.width, bottom - top);
+    formats::Bitmap band = formats::Bitmap::White(picture.width, bottom - top);
     for (int y = 0; y < band.height; ++y) {
         for (int x = 0; x < band.width; ++x) {
             if (picture.isBlack(x, top + y)) {
@@ -61,7 +61,7 @@ struct InkGrid {
     std::vector<double> share;
 };
 
-InkGrid Grid(const output::Bitmap& picture, int rows, int columns = 0) {
+InkGrid Grid(const formats::Bitmap& picture, int rows, int columns = 0) {
     int left = picture.width;
     int right = -1;
     int top = picture.height;
@@ -105,7 +105,7 @@ InkGrid Grid(const output::Bitmap& picture, int rows, int columns = 0) {
 
 // How far apart two pictures of ink are, from 0 (the same) to 1 (no ink in common); pictures of
 // different proportions are 1 apart.
-double Apart(const output::Bitmap& a, const output::Bitmap& b, int Rows = 16) {
+double Apart(const formats::Bitmap& a, const formats::Bitmap& b, int Rows = 16) {
     const InkGrid one = Grid(a, Rows);
     if (one.columns == 0 || std::abs(one.columns - Grid(b, Rows).columns) > one.columns / 20 + 1) {
         return 1;
@@ -126,7 +126,7 @@ double Apart(const output::Bitmap& a, const output::Bitmap& b, int Rows = 16) {
 
 // The text as Qt draws it in the family, large, on one line; pieces drawn one after another
 // from the left, each laid out alone.
-output::Bitmap QtText(const QString& family, const std::vector<QString>& pieces) {
+formats::Bitmap QtText(const QString& family, const std::vector<QString>& pieces) {
     QFont font(family);
     font.setPixelSize(160);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -146,8 +146,8 @@ output::Bitmap QtText(const QString& family, const std::vector<QString>& pieces)
             x = used.right() + 1;
         }
     }
-    return output::Bitmap::FromGrey(picture.width(), picture.height(), picture.constBits(),
-                                    static_cast<std::size_t>(picture.bytesPerLine()));
+    return formats::Bitmap::FromGrey(picture.width(), picture.height(), picture.constBits(),
+                                     static_cast<std::size_t>(picture.bytesPerLine()));
 }
 
 std::vector<QString> Letters(const QString& text) {
@@ -159,8 +159,8 @@ std::vector<QString> Letters(const QString& text) {
 }
 
 // The text line of a label of its own, as the page renders it.
-output::Bitmap LabelText(const std::string& text, const std::string& font,
-                         std::vector<std::string>& notices) {
+formats::Bitmap LabelText(const std::string& text, const std::string& font,
+                          std::vector<std::string>& notices) {
     const testing::TempDir folder;
     sheet::SheetRequest request;
     request.stock = "5163";
@@ -170,13 +170,13 @@ output::Bitmap LabelText(const std::string& text, const std::string& font,
     request.copies = 1;
     testing::ListRows rows(testing::Records(testing::UpcANumbers(1), {text}));
     testing::RecordingReport report;
-    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     EXPECT_EQ(result.failure, sheet::SheetFailure::None) << result.message;
     EXPECT_EQ(report.printed.size(), 1u);
     notices = report.notices;
     const testing::GreyPage page = testing::RenderPage(request.file, 1, Dpi);
     EXPECT_EQ(page.error, "");
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5163")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5163")->layout;
     return LowestBand(testing::Crop(page, testing::LabelPixels(layout, 0, Dpi)));
 }
 
@@ -206,7 +206,7 @@ TEST(LabelSheetText, RightToLeftAndJoinedScriptsReadAsTheyShould) {
         const std::string text = c.text.toStdString();
         SCOPED_TRACE(text);
         std::vector<std::string> notices;
-        const output::Bitmap ours = LabelText(text, c.font, notices);
+        const formats::Bitmap ours = LabelText(text, c.font, notices);
         const QString family = QString::fromStdString(c.font);
         EXPECT_LT(Apart(ours, QtText(family, {c.text})), 0.25);
         EXPECT_GT(Apart(ours, QtText(family, Letters(c.text))), 0.4);
@@ -230,7 +230,7 @@ TEST(LabelSheetText, ACharacterNoFontHasLeavesItsLabelBlank) {
     request.copies = 1;
     testing::ListRows rows(testing::Records(testing::UpcANumbers(2), {"Widget", "x\xCD\xB8"}));
     testing::RecordingReport report;
-    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, sheet::SheetFailure::None) << result.message;
     ASSERT_EQ(report.blank.size(), 1u);
     EXPECT_EQ(report.blank[0].row, 2);
@@ -238,9 +238,9 @@ TEST(LabelSheetText, ACharacterNoFontHasLeavesItsLabelBlank) {
                                    "font has the character U+0378 of the text 'x\xCD\xB8'");
     const testing::GreyPage page = testing::RenderPage(request.file, 1, Dpi);
     ASSERT_EQ(page.error, "");
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5163")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5163")->layout;
     const auto ink = [&](int position) {
-        const output::Bitmap label =
+        const formats::Bitmap label =
             testing::Crop(page, testing::LabelPixels(layout, position, Dpi));
         long black = 0;
         for (int y = 0; y < label.height; ++y) {

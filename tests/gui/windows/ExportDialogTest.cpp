@@ -204,7 +204,7 @@ TEST_F(ExportDialog, CancelledSaveWritesNothingAndFailedWriteIsReported) {
 TEST_F(ExportDialog, ExitWritesNothing) {
     Make(QStringLiteral("71234567890"));
     const std::string before = SettingsText();
-    const app::ExportChoices choices = form->Export();
+    const windows::ExportChoices choices = form->Export();
     const DialogRun run = Export([](QDialog& dialog) { ClickIn(dialog, "BitBtn1"); });
     EXPECT_TRUE(run.shown);
     EXPECT_FALSE(run.openAfterActions);

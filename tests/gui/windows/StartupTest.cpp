@@ -25,7 +25,7 @@ TEST_F(Startup, FirstStartWritesTheFirstStartValuesAndKeepsTheInitialStates) {
                   "Resolution=600\nFormat=bmp\nData=71234567890\nDataSupplemental=\n"
                   "Simple=0\nLabelSize=4\nLabelExplain=1\nInstDt=2612\n");
     EXPECT_TRUE(Child<QRadioButton>(*form, "SizeD")->isChecked());
-    EXPECT_EQ(form->Export().resolution, output::ExportResolution::Dpi1200);
+    EXPECT_EQ(form->Export().resolution, formats::ExportResolution::Dpi1200);
     EXPECT_EQ(form->Export().filterIndex, 1);
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "");
     EXPECT_TRUE(form->ClipWarningShown());
@@ -71,10 +71,10 @@ TEST_F(Startup, OnlyAFirstStartMakesTheFontsKnown) {
 TEST_F(Startup, LoadsEachSettingByItsRule) {
     const struct {
         const char* file;
-        std::function<void(app::MainWindow&, settings::SettingsFile&)> check;
+        std::function<void(windows::MainWindow&, settings::SettingsFile&)> check;
     } cases[] = {
         {"[Settings]\nData=123\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "11"); // a missing count reads as 10
              EXPECT_FALSE(f.ClipWarningShown());
              EXPECT_EQ(f.MonthStampNow(), 2612);
@@ -83,7 +83,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeC")->isChecked()); // the default height letter
          }},
         {"[Settings]\nCount=0\nInstDt=1001\n[TipoftheDay]\nEnabled=0\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "1");
              EXPECT_EQ(ReadSetting(s, "InstDt"), "2612");
              EXPECT_EQ(f.MonthStampNow(), 0);
@@ -91,24 +91,24 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.ClipWarningShown());
          }},
         {"[Settings]\nCount=1\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "2");
              EXPECT_FALSE(f.ClipWarningShown());
          }},
         {"[Settings]\nCount=2\nInstDt=0x5DC\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "3");
              EXPECT_TRUE(f.ClipWarningShown());
              EXPECT_EQ(f.MonthStampInstalled(), 1500);
          }},
         {"[settings]\ncount=2147483647\n",
-         [](app::MainWindow&, settings::SettingsFile& s) {
+         [](windows::MainWindow&, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "2147483647");
          }},
         {"[Settings]\nType=e\nSupplemental=none\nFormat=BMP\nResolution=1200 "
          "dpi\nLabelSize=0\nHR=yes\n"
          "FontSize=b\nPointSize=4x\nDataSupplemental=5-4\nLabelExplain=0\n",
-         [](app::MainWindow& f, settings::SettingsFile&) {
+         [](windows::MainWindow& f, settings::SettingsFile&) {
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCEButton")->isChecked());
              EXPECT_EQ(Child<QLabel>(f, "StaticText3")->text(),
                        "Enter the 7 or 11 digit UPC code here:");
@@ -118,7 +118,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(Child<QLineEdit>(f, "BarSupInput")->isVisible());
              EXPECT_EQ(Child<QLineEdit>(f, "BarSupInput")->text(), "5-4");
              EXPECT_EQ(f.Export().filterIndex, 4);
-             EXPECT_EQ(f.Export().resolution, output::ExportResolution::Dpi300);
+             EXPECT_EQ(f.Export().resolution, formats::ExportResolution::Dpi300);
              EXPECT_EQ(f.Labels().labelSize, 9);
              EXPECT_FALSE(f.Labels().explainPaste);
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeE")->isChecked());
@@ -127,14 +127,14 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
         {"[Settings]\nType=A\nSupplemental=2 "
          "digit\nHR=0\nFontSize=A\nResolution=900\nFormat=jpg\nLabelSize=12\n"
          "Left=-5000\nTop=40\nHintsOff=1\n",
-         [](app::MainWindow& f, settings::SettingsFile&) {
+         [](windows::MainWindow& f, settings::SettingsFile&) {
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCAButton")->isChecked());
              EXPECT_EQ(Child<QLabel>(f, "StaticText3")->text(),
                        "Enter your 11 or 12 digit UPC code:");
              EXPECT_TRUE(Child<QRadioButton>(f, "Sup2DigButton")->isChecked());
              EXPECT_FALSE(Child<QCheckBox>(f, "HumanReadable")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeA")->isChecked());
-             EXPECT_EQ(f.Export().resolution, output::ExportResolution::Dpi900);
+             EXPECT_EQ(f.Export().resolution, formats::ExportResolution::Dpi900);
              EXPECT_EQ(f.Export().filterIndex, 3);
              EXPECT_EQ(f.Labels().labelSize, 9);
              // A place off every screen moves the window whole onto the nearest one; the
@@ -145,7 +145,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.HintsOff());
          }},
         {"[Settings]\nSimple=2\nType=E\nSupplemental=5 digit\n[TipoftheDay]\nEnabled=1\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_TRUE(Child<QCheckBox>(f, "Simple")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCAButton")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "NoSupButton")->isChecked());
@@ -350,7 +350,7 @@ TEST_F(Startup, CloseSavesTheWindowStateAndTheNextStartRestoresIt) {
     EXPECT_EQ(Child<QComboBox>(*form, "PointSize")->currentText(), "5x");
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "4252614");
     EXPECT_EQ(Child<QLineEdit>(*form, "BarSupInput")->text(), "05");
-    EXPECT_EQ(form->Export().resolution, output::ExportResolution::Dpi900);
+    EXPECT_EQ(form->Export().resolution, formats::ExportResolution::Dpi900);
     EXPECT_EQ(form->Export().filterIndex, 2);
     EXPECT_EQ(form->Labels().labelSize, 7);
     EXPECT_EQ(form->pos(), QPoint(120, 80));

@@ -1,7 +1,6 @@
-#include "cli/Batch.h"
-
-#include "cli/Csv.h"
+#include "cli/BatchCommand.h"
 #include "cli/Verify.h"
+#include "rows/Csv.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/programs/cli/LinkShapes.h"
 #include "tests/support/Decoders.h"
@@ -47,15 +46,15 @@ struct BatchRun {
     std::string err;
 };
 
-cli::BatchOptions RowOptions(const fs::path& folder) {
-    cli::BatchOptions options;
-    options.csv = "-";
+batch::BatchRequest RowOptions(const fs::path& folder) {
+    batch::BatchRequest options;
+    options.input = "-";
     options.outDir = (folder / "out").string();
     options.report = (folder / "out" / "report.csv").string();
     return options;
 }
 
-BatchRun RunRows(const std::string& csv, const cli::BatchOptions& options) {
+BatchRun RunRows(const std::string& csv, const batch::BatchRequest& options) {
     std::istringstream in(csv);
     std::ostringstream out;
     std::ostringstream err;
@@ -64,7 +63,7 @@ BatchRun RunRows(const std::string& csv, const cli::BatchOptions& options) {
 }
 
 BatchRun RunRows(const std::string& csv, const fs::path& folder, bool verify = false) {
-    cli::BatchOptions options = RowOptions(folder);
+    batch::BatchRequest options = RowOptions(folder);
     options.verify = verify;
     options.readBack = cli::VerifyWritten;
     return RunRows(csv, options);
@@ -240,7 +239,7 @@ TEST(Batch, NamesStayInTheFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cli::SafeFileName(c.name, 7), c.safe);
+        EXPECT_EQ(batch::SafeFileName(c.name, 7), c.safe);
     }
 }
 
@@ -474,7 +473,7 @@ TEST(Batch, ReadOnlyFoldersAreRefusedBeforeAnyRow) {
 // The report's name is taken before any row's, so a row named like it never replaces it.
 TEST(Batch, ARowNeverTakesTheReportsName) {
     const testing::TempDir folder;
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.report = (folder.path() / "out" / "label.png").string();
     const BatchRun run = RunRows("number,name\n71234567890,label\n", options);
     EXPECT_EQ(run.code, 0) << run.err;
@@ -680,10 +679,10 @@ using Records = std::vector<std::vector<std::string>>;
 
 Records ReportRecords(const fs::path& report) {
     std::ifstream in(report, std::ios::binary);
-    cli::CsvReader reader(in);
+    rows::CsvReader reader(in);
     Records records;
     std::vector<std::string> fields;
-    while (reader.Next(fields) == cli::CsvRead::Record) {
+    while (reader.Next(fields) == rows::CsvRead::Record) {
         records.push_back(fields);
     }
     return records;
@@ -702,7 +701,7 @@ long StoppedAt(const fs::path& report, const std::string& cause, const fs::path&
     const long stoppedAt = static_cast<long>(records.size()) - 1;
     const std::string marker = "stopped at row " + std::to_string(stoppedAt) + ": " + cause;
     EXPECT_EQ(records.back(), (Records::value_type{"incomplete", "", "", "", marker}));
-    const std::string quoted = cli::CsvField(marker);
+    const std::string quoted = rows::CsvField(marker);
     EXPECT_EQ(Lines(ReadFile(report)).back(),
               "incomplete,,,," + (quoted.starts_with('"') ? quoted : '"' + quoted + '"'));
     for (std::size_t i = 1; i + 1 < records.size(); ++i) {
@@ -922,7 +921,7 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
         const testing::TempDir folder;
         std::atomic<int> signal = 0;
         auto writes = std::make_shared<std::atomic<int>>(0);
-        cli::BatchOptions options = RowOptions(folder.path());
+        batch::BatchRequest options = RowOptions(folder.path());
         options.stopSignal = &signal;
         options.pictureWrite = [&signal, writes, c](int descriptor, const void* data,
                                                     std::size_t size) {
@@ -961,7 +960,7 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
 TEST(Batch, ASignalWhileTheHeaderIsAwaitedIsNoEmptyCsv) {
     const testing::TempDir folder;
     std::atomic<int> signal = SIGINT;
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.stopSignal = &signal;
     const BatchRun run = RunRows("", options);
     EXPECT_EQ(run.code, 130);
@@ -979,7 +978,7 @@ TEST(Batch, AFullDiskStopsTheRun) {
     if (!small) {
         GTEST_SKIP() << "cannot mount a tmpfs here";
     }
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.report = (folder.path() / "report.csv").string();
     const BatchRun run = RunRows(ManyRows(100), options);
     EXPECT_EQ(run.code, 1);
@@ -1028,7 +1027,7 @@ TEST(Batch, AFailedWriteStopsTheRunOnlyWhenNoRowCouldBeWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const testing::TempDir folder;
-        cli::BatchOptions options = RowOptions(folder.path());
+        batch::BatchRequest options = RowOptions(folder.path());
         options.pictureWrite = FailingFrom(5, c.error);
         const BatchRun run = RunRows(ManyRows(60), options);
         EXPECT_EQ(run.code, 1);
@@ -1060,7 +1059,7 @@ TEST(Batch, AFailedWriteStopsTheRunOnlyWhenNoRowCouldBeWritten) {
 // A report that cannot be written stops the run at once: nothing else it makes can be told.
 TEST(Batch, AReportThatCannotBeWrittenStopsTheRun) {
     const testing::TempDir folder;
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.reportWrite = FailingFrom(4, ENOSPC); // the header, rows 1 and 2, then not row 3
     // Rows are read ahead of the report by at most four for each worker; however fast the
     // workers are, none beyond those is made.
@@ -1191,8 +1190,8 @@ TEST(BatchSpreadsheet, LinesEndedByACrAloneAreRows) {
 // instead of swallowing the list, as the label sheets read a list too.
 TEST(Batch, AListOfNumbersHasNoQuoting) {
     const testing::TempDir folder;
-    cli::BatchOptions options = RowOptions(folder.path());
-    options.numbers = true;
+    batch::BatchRequest options = RowOptions(folder.path());
+    options.form = rows::RowForm::Numbers;
     const BatchRun run = RunRows("\"71234567890\n036000291452+\"05\n04210000526\"\n", options);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
@@ -1216,8 +1215,9 @@ TEST(BatchSpreadsheet, ABadPointSizeOrReductionCellFailsItsRow) {
     EXPECT_EQ(run.code, 1);
     const Records report = ReportRecords(folder.path() / "out" / "report.csv");
     ASSERT_EQ(report.size(), 6u);
-    const std::string reduction = "(expected 0, or an amount with a unit, mm, mil, px or % of a "
-                                  "bar module, such as 0.03mm or 2px)";
+    const std::string reduction =
+        "(expected 0, or an amount with a unit, mm, mil, in, px or % of a "
+        "bar module, such as 0.03mm or 2px)";
     const char* errors[] = {
         "invalid point_size '0' (expected a whole number of points, at least 1)",
         "invalid point_size '-2' (expected a whole number of points, at least 1)",
@@ -1281,8 +1281,8 @@ TEST(BatchSpreadsheet, AShortNumberHintsAtLostLeadingZerosOrAtUpcE) {
     const testing::TempDir folder;
     EXPECT_EQ(RunRows(csv, folder.path()).code, 1);
     const Records fromCsv = ReportRecords(folder.path() / "out" / "report.csv");
-    cli::BatchOptions options = RowOptions(folder.path());
-    options.numbers = true;
+    batch::BatchRequest options = RowOptions(folder.path());
+    options.form = rows::RowForm::Numbers;
     options.report = (folder.path() / "list.csv").string();
     EXPECT_EQ(RunRows(numbers, options).code, 1);
     const Records fromList = ReportRecords(folder.path() / "list.csv");

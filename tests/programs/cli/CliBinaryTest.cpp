@@ -92,8 +92,9 @@ TEST(CliBinary, APointSizeUnder1OrANegativeReductionIsAUsageError) {
     const std::string dir = folder.path().string();
     const std::string pointSize =
         "(expected a whole number of points, at least 1, such as 48)\nTry 'stripewell-cli ";
-    const std::string reduction = "(expected 0, or an amount with a unit, mm, mil, px or % of a "
-                                  "bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli ";
+    const std::string reduction =
+        "(expected 0, or an amount with a unit, mm, mil, in, px or % of a "
+        "bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli ";
     const struct {
         std::vector<std::string> args;
         int code;

@@ -2,8 +2,8 @@
 
 #include "cli/PictureCommands.h"
 #include "cli/Verify.h"
+#include "clipboard/ClipboardForms.h"
 #include "encoding/MakeBarCode.h"
-#include "output/ClipboardForms.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/TempDir.h"
 
@@ -152,15 +152,16 @@ TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
     } cases[] = {
         {{"--sup5", "54495", "--height", "A", "--no-hr", "--point-size", "44"},
          {"71234567890", SymbolType::UpcA, SupplementKind::FiveDigit, "54495", BarHeight::A, false,
-          "44"}},
+          "44", std::nullopt}},
         {{"--type", "E", "--sup2", "05", "--height", "E", "--point-size", "60"},
-         {"4252614", SymbolType::UpcE, SupplementKind::TwoDigit, "05", BarHeight::E, true, "60"}},
+         {"4252614", SymbolType::UpcE, SupplementKind::TwoDigit, "05", BarHeight::E, true, "60",
+          std::nullopt}},
     };
     for (const auto& c : cases) {
         const MakeResult made = MakeBarCode(c.inputs);
         ASSERT_TRUE(made.Made);
-        const output::ClipboardForms forms =
-            output::MakeClipboardForms(made.Data, made.FontFamily, made.PointSizeValue);
+        const clipboard::ClipboardForms forms =
+            clipboard::MakeClipboardForms(made.Data, made.FontFamily, made.PointSizeValue);
         for (const auto& [flag, expected] :
              {std::pair{"--rtf", forms.rtf}, {"--html", forms.html}}) {
             SCOPED_TRACE(std::string(flag) + " " + c.inputs.NumberText);

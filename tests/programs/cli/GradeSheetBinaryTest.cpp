@@ -1,4 +1,4 @@
-#include "sheet/LabelStocks.h"
+#include "labels/LabelStocks.h"
 #include "tests/core/sheet/SheetFixtures.h"
 #include "tests/programs/cli/LinkShapes.h"
 #include "tests/support/Decoders.h"
@@ -67,7 +67,7 @@ std::string Lines(const std::string& text, std::size_t from, std::size_t count) 
 }
 
 // The width of the first dark run along the middle row.
-int FirstBarWidth(const output::Bitmap& picture) {
+int FirstBarWidth(const formats::Bitmap& picture) {
     const int y = picture.height / 2;
     int x = 0;
     while (x < picture.width && !picture.isBlack(x, y)) {
@@ -213,7 +213,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '2' for --bar-width-reduction (expected 0, or an amount "
-         "with a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry "
+         "with a unit, mm, mil, in, px or % of a bar module, such as 0.03mm or 2px)\nTry "
          "'stripewell-cli "
          "export --help'"},
         {{"export", "--bar-width-reduction", "0.05mm", "-o", "x", "71234567890"},
@@ -638,19 +638,19 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
         << run.err;
     EXPECT_EQ(testing::FileText(report), "row,number,sheet,label,copies,point_size,error\n"
                                          "1,71234567890,1,1,1,32,\n"
-                                         "2,12345,1,2,1,,\"Error, UPC-A must be 11 or 12 digits "
-                                         "long\"\n"
+                                         "2,12345,1,2,1,,\"a UPC-A number has 11 digits, 12 "
+                                         "with its check digit, and 5 digits were given\"\n"
                                          "3,036000291452,1,3,1,32,\n");
 
     constexpr int Dpi = 600;
     const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
     ASSERT_EQ(page.error, "");
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5160")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5160")->layout;
     EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 0, Dpi)),
                                           "UPC-A", "712345678904", "54495"));
     EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 2, Dpi)),
                                           "UPC-A", "036000291452", ""));
-    const output::Bitmap blank = testing::Crop(page, testing::LabelPixels(layout, 1, Dpi));
+    const formats::Bitmap blank = testing::Crop(page, testing::LabelPixels(layout, 1, Dpi));
     long ink = 0;
     for (int y = 0; y < blank.height; ++y) {
         for (int x = 0; x < blank.width; ++x) {
@@ -686,7 +686,7 @@ TEST(CliGradeSheet, APointSizeUnderOneIsAUsageError) {
 // same words; the bar code on the label has that module as the page renders it.
 TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
     constexpr int Dpi = 600;
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5164")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5164")->layout;
     const struct {
         std::vector<std::string> size;
         int pointSize;
@@ -719,7 +719,7 @@ TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
 
         const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
         ASSERT_EQ(page.error, "");
-        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        const formats::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
         EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
         // The first bar is the guard's, one module wide.
         EXPECT_NEAR(FirstBarWidth(label) * 25.4 / Dpi, c.millimetres, 0.045);
@@ -750,7 +750,9 @@ TEST(CliGradeSheet, TheReportHoldsNoControlCharacters) {
                   replaced +
                   ",1,1,1,48,\n"
                   "2," +
-                  replaced + "[2J123,1,2,1,,\"Error, UPC-A must be 11 or 12 digits long\"\n" +
+                  replaced +
+                  "[2J123,1,2,1,,\"a UPC-A number has 11 digits, 12 with its check digit, and 4 "
+                  "digits were given\"\n" +
                   "3,03600029145,1,3,1,48,\n");
     EXPECT_TRUE(
         Lines(report, 4, 1).starts_with("4,71234567890,1,4,1,,\"the text '" + replaced + "[2JWWW"))
@@ -802,7 +804,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
               "10.00 pixels at 1200 dpi, and a bar module is 20.00 pixels wide; the reduction "
               "must be under half a module\"\n"
               "7,,,,\"invalid bar_width_reduction '4' (expected 0, or an amount with a unit, mm, "
-              "mil, px or % of a bar module, such as 0.03mm or 2px)\"\n")
+              "mil, in, px or % of a bar module, such as 0.03mm or 2px)\"\n")
         << report;
     EXPECT_FALSE(fs::exists(out / "half.png"));
 }
@@ -811,7 +813,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
 TEST(CliGradeSheet, SheetNarrowsTheBars) {
     constexpr int Dpi = 600;
     const testing::TempDir folder;
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5161")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5161")->layout;
     std::vector<int> widths;
     for (const char* reduction : {"0mm", "0.1mm"}) {
         SCOPED_TRACE(reduction);
@@ -822,7 +824,7 @@ TEST(CliGradeSheet, SheetNarrowsTheBars) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
         ASSERT_EQ(page.error, "");
-        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        const formats::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
         EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
         widths.push_back(FirstBarWidth(label));
     }

@@ -1,6 +1,6 @@
 #include "cli/Verify.h"
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
+#include "drawing/DrawGraphic.h"
+#include "formats/PictureWriters.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
@@ -30,7 +30,7 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
                               int modulePixels) {
     const ZXing::BitMatrix bits =
         ZXing::MultiFormatWriter(ZXing::BarcodeFormat::UPCA).setMargin(10).encode(digits, 0, 0);
-    output::Bitmap picture = output::Bitmap::White(bits.width() * modulePixels, 80);
+    formats::Bitmap picture = formats::Bitmap::White(bits.width() * modulePixels, 80);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (bits.get(x / modulePixels, 0)) {
@@ -39,7 +39,7 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
         }
     }
     const std::string file = (folder / ("other" + std::to_string(modulePixels) + ".png")).string();
-    EXPECT_FALSE(output::WritePicture(picture, output::PictureFormat::Png, 300, file));
+    EXPECT_FALSE(formats::WritePicture(picture, formats::PictureFormat::Png, 300, file));
     return file;
 }
 
@@ -51,8 +51,8 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
                   .exitCode,
               0);
     const std::string blank = (folder.path() / "blank.png").string();
-    const output::Bitmap white = output::Bitmap::White(200, 100);
-    ASSERT_FALSE(output::WritePicture(white, output::PictureFormat::Png, 300, blank));
+    const formats::Bitmap white = formats::Bitmap::White(200, 100);
+    ASSERT_FALSE(formats::WritePicture(white, formats::PictureFormat::Png, 300, blank));
     const std::string notAPicture = (folder.path() / "notes.png").string();
     ASSERT_EQ(RunProcess("/bin/sh", {"-c", "echo hello > \"$0\"", notAPicture}).exitCode, 0);
     const std::string other3 = OtherToolsPicture(folder.path(), "03600029145", 3);
@@ -138,20 +138,20 @@ TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
 // are read as well.
 TEST(CliVerify, ReadsEverySymbolOfAPictureTheSameOrNot) {
     const testing::TempDir folder;
-    const output::Bitmap a =
-        output::DrawGraphic(
+    const formats::Bitmap a =
+        drawing::DrawGraphic(
             testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "71234567890",
                                                   SupplementKind::FiveDigit, "54495"),
-                                  output::ExportResolution::Dpi300))
+                                  formats::ExportResolution::Dpi300))
             .picture;
-    const output::Bitmap b =
-        output::DrawGraphic(testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "03600029145"),
-                                                  output::ExportResolution::Dpi300))
+    const formats::Bitmap b =
+        drawing::DrawGraphic(testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "03600029145"),
+                                                   formats::ExportResolution::Dpi300))
             .picture;
     const std::string same = "UPC-A 712345678904 54495\n";
     const struct {
         const char* name;
-        output::Bitmap picture;
+        formats::Bitmap picture;
         std::string out;
     } cases[] = {
         {"beside", testing::Beside(a, a), same + same},
@@ -161,7 +161,7 @@ TEST(CliVerify, ReadsEverySymbolOfAPictureTheSameOrNot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = (folder.path() / (std::string(c.name) + ".png")).string();
-        ASSERT_FALSE(output::WritePicture(c.picture, output::PictureFormat::Png, 300, file));
+        ASSERT_FALSE(formats::WritePicture(c.picture, formats::PictureFormat::Png, 300, file));
         const auto run = RunProcess(STRIPEWELL_CLI, {"verify", file});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::vector<std::string> lines = testing::Lines(run.out);
@@ -200,8 +200,8 @@ TEST(CliVerify, JsonSaysEveryFailureWithTheFieldsOfASuccess) {
     const std::string ours = (folder.path() / "ours.png").string();
     ASSERT_EQ(RunProcess(STRIPEWELL_CLI, {"export", "-o", ours, "71234567890"}).exitCode, 0);
     const std::string blank = (folder.path() / "blank.png").string();
-    ASSERT_FALSE(output::WritePicture(output::Bitmap::White(200, 100), output::PictureFormat::Png,
-                                      300, blank));
+    ASSERT_FALSE(formats::WritePicture(formats::Bitmap::White(200, 100),
+                                       formats::PictureFormat::Png, 300, blank));
     const std::vector<std::string> keys = {"file", "exit", "error", "symbols"};
     const struct {
         std::vector<std::string> args;
@@ -297,16 +297,16 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
 // alone reads the picture right, the two disagree, and the picture fails.
 TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
     const MakeInputs asked = testing::Inputs(SymbolType::UpcA, "71234567890");
-    const output::DrawnGraphic ours =
-        output::DrawGraphic(testing::ExportInputs(asked, output::ExportResolution::Dpi1200));
-    output::GraphicInputs slivers = testing::ExportInputs(
-        testing::Inputs(SymbolType::UpcA, "03600029145"), output::ExportResolution::Dpi1200);
-    slivers.barWidthReduction = {40, output::ReductionUnit::PercentOfModule};
-    const output::DrawnGraphic other = output::DrawGraphic(slivers);
+    const drawing::DrawnGraphic ours =
+        drawing::DrawGraphic(testing::ExportInputs(asked, formats::ExportResolution::Dpi1200));
+    drawing::GraphicInputs slivers = testing::ExportInputs(
+        testing::Inputs(SymbolType::UpcA, "03600029145"), formats::ExportResolution::Dpi1200);
+    slivers.barWidthReduction = {40, units::Unit::Percent};
+    const drawing::DrawnGraphic other = drawing::DrawGraphic(slivers);
     ASSERT_FALSE(ours.error);
     ASSERT_FALSE(other.error);
-    output::Bitmap both = output::Bitmap::White(std::max(ours.picture.width, other.picture.width),
-                                                ours.picture.height + other.picture.height);
+    formats::Bitmap both = formats::Bitmap::White(std::max(ours.picture.width, other.picture.width),
+                                                  ours.picture.height + other.picture.height);
     for (const auto& [picture, top] :
          {std::pair{&ours.picture, 0}, std::pair{&other.picture, ours.picture.height}}) {
         for (int y = 0; y < picture->height; ++y) {
@@ -319,13 +319,11 @@ TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
     }
     const testing::TempDir folder;
     const std::string file = (folder.path() / "two.png").string();
-    ASSERT_FALSE(output::WritePicture(both, output::PictureFormat::Png, 1200, file));
+    ASSERT_FALSE(formats::WritePicture(both, formats::PictureFormat::Png, 1200, file));
 
-    std::ostringstream warnings;
-    EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked), warnings),
+    EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked)),
               "The decoders disagree: ZXing-cpp reads UPC-A 712345678904, zbar reads UPC-A "
               "036000291452 and UPC-A 712345678904");
-    EXPECT_EQ(warnings.str(), "");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The desktop program loads our fonts as this test does, and draws and measures text through the
 // toolkit; the picture export measures with FreeType. Both must see the same families and sizes.
 
+#include "drawing/DrawGraphic.h"
 #include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"
-#include "output/DrawGraphic.h"
 #include "tests/support/Drawing.h"
 
 #include <QFont>
@@ -59,24 +59,24 @@ TEST_F(QtFonts, EachFileAddsItsFamily) {
 TEST_F(QtFonts, ThePictureMeasuresTheTextAsTheToolkitDoes) {
     const struct {
         MakeInputs inputs;
-        output::ExportResolution resolution;
+        formats::ExportResolution resolution;
     } cases[] = {
         {testing::Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
-         output::ExportResolution::Dpi1200},
+         formats::ExportResolution::Dpi1200},
         {testing::Inputs(SymbolType::UpcA, "03600029145", SupplementKind::TwoDigit, "12",
                          BarHeight::C, false),
-         output::ExportResolution::Dpi600},
+         formats::ExportResolution::Dpi600},
         {testing::Inputs(SymbolType::UpcE, "4252614", SupplementKind::None, "", BarHeight::A),
-         output::ExportResolution::Dpi300},
+         formats::ExportResolution::Dpi300},
         {testing::Inputs(SymbolType::UpcE, "01234500007", SupplementKind::FiveDigit, "12345",
                          BarHeight::E),
-         output::ExportResolution::Dpi900},
+         formats::ExportResolution::Dpi900},
     };
     for (const auto& c : cases) {
-        const output::GraphicInputs inputs = testing::ExportInputs(c.inputs, c.resolution);
+        const drawing::GraphicInputs inputs = testing::ExportInputs(c.inputs, c.resolution);
         const std::string_view family = inputs.fontFamily;
         SCOPED_TRACE(std::string(family) + " " + inputs.data);
-        const output::DrawnGraphic drawn = output::DrawGraphic(inputs);
+        const drawing::DrawnGraphic drawn = drawing::DrawGraphic(inputs);
         ASSERT_FALSE(drawn.error) << drawn.error.message();
 
         QFont font(QString::fromUtf8(family.data(), qsizetype(family.size())));

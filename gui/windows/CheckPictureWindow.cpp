@@ -67,7 +67,7 @@ constexpr BoundControl<C> Layout[] = {
     {{K::DecimalBox, "ReflectanceMax", "GradeSettings", {600, 21, 76, 24}, nullptr,
       "The reflectance in per cent that a white pixel stands for, above black's"},
      Into<&C::white>},
-    {{K::Button, "CheckAgain", "GradeSettings", {772, 18, 100, 28}, "Chec&k",
+    {{K::Button, "CheckAgain", "GradeSettings", {772, 21, 100, 26}, "Chec&k",
       "Check the picture again with these settings", QStyle::SP_BrowserReload},
      Into<&C::checkButton>},
     {{K::ProgressBar, "CheckProgress", "", {8, 106, 300, 20}}, Into<&C::progress>},

@@ -414,6 +414,7 @@ TEST_F(CheckPicture, AHelperThatFailsIsNamedAndShowsNoResult) {
         const char* name;
         const char* script; // empty: no program at all
         std::string status;
+        qsizetype mostLine = windows::CheckPictureWindow::MostOutputLine;
     } helpers[] = {
         {"missing", "", "The check cannot start: " + (folder / "missing").string() + ": "},
         {"exits", "#!/bin/sh\nexit 3\n",
@@ -426,6 +427,11 @@ TEST_F(CheckPicture, AHelperThatFailsIsNamedAndShowsNoResult) {
          "The check's helper program wrote a line that is not JSON"},
         {"half", "#!/bin/sh\necho '{\"result\": {\"decoders\": {}}}'\n",
          "The check's helper program wrote a line without what it should hold: "},
+        // A line that never ends, from a helper that would wait for ever after it.
+        {"endless", "#!/bin/sh\nhead -c 3000000 /dev/zero | tr '\\0' x\nexec sleep 600\n",
+         "The check of \"" + PicturePath("clean.png").string() +
+             "\" stopped: its helper program wrote a line of more than 1000000 bytes",
+         1000000},
     };
     for (const auto& helper : helpers) {
         SCOPED_TRACE(helper.name);
@@ -434,7 +440,8 @@ TEST_F(CheckPicture, AHelperThatFailsIsNamedAndShowsNoResult) {
             std::ofstream(program) << helper.script;
             fs::permissions(program, fs::perms::owner_all);
         }
-        windows::CheckPictureWindow window(desktop, QString::fromStdString(program.string()));
+        windows::CheckPictureWindow window(desktop, QString::fromStdString(program.string()),
+                                           helper.mostLine);
         window.show();
         window.Check(QString::fromStdString(PicturePath("clean.png").string()));
         ASSERT_TRUE(WaitFor([&] { return !window.Checking(); }, 60000));

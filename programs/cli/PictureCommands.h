@@ -7,7 +7,8 @@
 
 namespace stripewell::cli {
 
-// export and batch, the commands that draw and write pictures, with --verify refused.
+// export and batch, the commands that draw and write pictures in stripewell-cli itself (sheet,
+// which draws label sheets, runs in its own helper), with --verify refused.
 int RunPictureCommand(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 // The same, reading the pictures back with readBack when --verify asks for it.

@@ -544,7 +544,9 @@ TEST_F(CheckPicture, APictureComesOpenedDroppedOrJustExported) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     ASSERT_TRUE(QFileInfo::exists(exported));
     ASSERT_TRUE(QFileInfo::exists(pictures.filePath(QStringLiteral("outline.svg"))));
-    QTest::keyClick(Child<QLineEdit>(*form, "BarTextInput"), Qt::Key_G, Qt::ControlModifier);
+    // From the menu: the accelerator has a test of its own, and the export dialog's close may still
+    // be handing the keyboard back here.
+    form->findChild<QAction*>(QStringLiteral("CheckPictureAction"))->trigger();
     ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }));
     ASSERT_TRUE(Child<QPushButton>(window, "CheckExported")->isEnabled());
     Press(window, "CheckExported");

@@ -128,6 +128,17 @@ std::optional<SaveFileChoice> QtDesktop::AskSaveFile(QWidget* parent,
                               1};
 }
 
+std::optional<QString> QtDesktop::AskOpenFile(QWidget* parent, const OpenFileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
 std::unique_ptr<samplepage::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), parent);

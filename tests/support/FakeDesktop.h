@@ -47,6 +47,19 @@ public:
         }
         return answer;
     }
+    std::optional<QString> AskOpenFile(QWidget*,
+                                       const platform::OpenFileRequest& request) override {
+        openRequests.push_back(request);
+        if (openAnswers.empty() || openAnswers.front().isEmpty()) {
+            if (!openAnswers.empty()) {
+                openAnswers.pop_front();
+            }
+            return std::nullopt;
+        }
+        QString answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
     std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override {
         ++printDialogs;
         if (printerDpi == 0) {
@@ -92,6 +105,7 @@ public:
     QString programFileName = QStringLiteral("stripewell");
     QString currentDirectory = QStringLiteral("/home/user");
     std::deque<platform::SaveFileChoice> saveAnswers; // an empty file name cancels
+    std::deque<QString> openAnswers;                  // an empty file name cancels
     int printerDpi = 0;                               // 0: the print dialog is cancelled
     bool printerFails = false;                        // the document cannot be finished
     std::function<void()> onWarning;
@@ -103,6 +117,7 @@ public:
     std::vector<platform::ClipboardForm> clipboard;
     int clipboardSets = 0;
     std::vector<platform::SaveFileRequest> saveRequests;
+    std::vector<platform::OpenFileRequest> openRequests;
     int printDialogs = 0;
     std::vector<RecordingCanvas::Output> printed;
     int printedDocuments = 0;

@@ -70,6 +70,14 @@ public:
     virtual std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
                                                       const SaveFileRequest& request) = 0;
 
+    // A modal open-file dialog for an existing file, or a folder dialog; nothing when the user
+    // cancels.
+    virtual std::optional<QString> AskOpenFile(QWidget* parent, const QString& title,
+                                               const QString& folder,
+                                               const QStringList& filters) = 0;
+    virtual std::optional<QString> AskFolder(QWidget* parent, const QString& title,
+                                             const QString& folder) = 0;
+
     // The print dialog; a canvas on the chosen printer, or nothing when the user cancels.
     virtual std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget* parent) = 0;
 

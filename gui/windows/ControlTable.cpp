@@ -4,10 +4,15 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -95,6 +100,39 @@ QWidget* Make(const ControlSpec& spec, QWidget* parent) {
         box->setAcceptRichText(true);
         box->setTabChangesFocus(true);
         return box;
+    }
+    case ControlKind::Field:
+        return new QLineEdit(parent);
+    case ControlKind::ChoiceBox:
+        return new QComboBox(parent);
+    case ControlKind::TextArea: {
+        auto* area = new QPlainTextEdit(parent);
+        area->setTabChangesFocus(true);
+        area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return area;
+    }
+    case ControlKind::List:
+        return new QListWidget(parent);
+    case ControlKind::Table: {
+        auto* table = new QTableWidget(parent);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->verticalHeader()->setVisible(false);
+        table->horizontalHeader()->setStretchLastSection(true);
+        return table;
+    }
+    case ControlKind::Progress: {
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, 1000);
+        bar->setValue(0);
+        return bar;
+    }
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setFrameStyle(QFrame::Box | QFrame::Plain);
+        PaintWhite(*picture);
+        return picture;
     }
     }
     throw std::logic_error("unknown control kind");

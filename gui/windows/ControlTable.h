@@ -25,7 +25,14 @@ enum class ControlKind {
     EditBox,  // one line of text, in a larger face
     Button,   // a push button with a picture
     FlatButton,
-    RichBox, // a rich-text box
+    RichBox,   // a rich-text box
+    Field,     // one line of text in the window's face
+    ChoiceBox, // a combo box of fixed choices
+    TextArea,  // plain text of many lines
+    List,      // a list of lines
+    Table,     // rows and columns, read only
+    Progress,  // a progress bar
+    Picture,   // a picture on a white ground
 };
 
 // One control of a window's fixed layout: the place is in pixels inside its parent, which is

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -250,12 +251,16 @@ void BatchWindow::Make() {
         }
         request.defaults.barWidthReduction = *reduction;
     }
+    if (request.report.empty()) {
+        request.report =
+            (std::filesystem::path(request.outDir) / batch::DefaultReportName).string();
+    }
     request.stopSignal = &m_work.StopFlag();
     auto outcome = std::make_shared<BatchOutcome>();
     m_cancel->setEnabled(true);
     m_make->setEnabled(false);
     m_progress->setRange(0, 1000);
-    m_progress->setValue(0);
+    m_progress->reset();
     m_status->setText(QStringLiteral("Making the pictures..."));
     BackgroundWork* work = &m_work;
     QProgressBar* progress = m_progress;
@@ -275,7 +280,7 @@ void BatchWindow::Finished(const BatchOutcome& outcome) {
     m_cancel->setEnabled(false);
     m_make->setEnabled(true);
     m_progress->setRange(0, 1000);
-    m_progress->setValue(0);
+    m_progress->reset();
     const batch::BatchResult& result = outcome.result;
     const QString rows = QString::number(outcome.rows) +
                          (outcome.rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));

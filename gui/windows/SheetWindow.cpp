@@ -433,9 +433,8 @@ void SheetWindow::Say(const QString& text) {
 
 void SheetWindow::SetBusy(bool busy) {
     m_cancel->setEnabled(busy);
-    if (!busy) {
-        m_progress->setValue(0);
-    }
+    // Empty, so that the first step shown is a change even at 0.
+    m_progress->reset();
 }
 
 void SheetWindow::Refresh() {

@@ -1,6 +1,9 @@
 #include "settings/SettingsModel.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -29,7 +32,7 @@ using F = FirstStart;
 } // namespace
 
 // clang-format off
-const std::array<SettingRule, 19> SettingRules = {{
+const std::array<SettingRule, 24> SettingRules = {{
     {"HintsOff", K::Boolean, "0", F::Fixed, "0",
      [](S& s, const R& v) { s.hintsOff = v.number != 0; }, nullptr, 0},
     {"Count", K::Integer, "10", F::Fixed, "1",
@@ -80,6 +83,34 @@ const std::array<SettingRule, 19> SettingRules = {{
      [](const S& s) {
          return SettingsFile::ReadsBack(s.exportFolder) ? s.exportFolder : std::string();
      }, 15},
+    // The check window's, written at close from the first version that has the window; a
+    // version before it leaves them as they are.
+    {"CheckFolder", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.checkFolder = v.text; },
+     [](const S& s) {
+         return SettingsFile::ReadsBack(s.checkFolder) ? s.checkFolder : std::string();
+     }, 16},
+    {"CheckLines", K::Integer, "10", F::NotWritten, "",
+     [](S& s, const R& v) { s.checkOptions.lines = CheckLinesFromSetting(v.number); },
+     [](const S& s) { return Number(s.checkOptions.lines); }, 17},
+    {"CheckAperture", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.checkOptions.apertureMm = ApertureFromSetting(v.text); },
+     [](const S& s) {
+         return s.checkOptions.apertureMm ? DecimalSetting(*s.checkOptions.apertureMm)
+                                          : std::string();
+     }, 18},
+    {"CheckReflectanceMin", K::Text, "0", F::NotWritten, "",
+     [](S& s, const R& v) {
+         s.checkOptions.reflectance.black =
+             ReflectanceFromSetting(v.text).value_or(grade::ReflectanceScale{}.black);
+     },
+     [](const S& s) { return DecimalSetting(s.checkOptions.reflectance.black); }, 19},
+    {"CheckReflectanceMax", K::Text, "100", F::NotWritten, "",
+     [](S& s, const R& v) {
+         s.checkOptions.reflectance.white =
+             ReflectanceFromSetting(v.text).value_or(grade::ReflectanceScale{}.white);
+     },
+     [](const S& s) { return DecimalSetting(s.checkOptions.reflectance.white); }, 20},
     {"InstDt", K::Integer, "1001", F::CurrentMonth, "",
      [](S& s, const R& v) { s.installedMonth = v.number; }, nullptr, 0},
     // Written only when the user ticks "Don't show this warning box again" in the clipboard
@@ -121,6 +152,10 @@ StoredSettings LoadStoredSettings(const SettingsFile& file) {
     StoredSettings state;
     for (const SettingRule& rule : SettingRules) {
         rule.load(state, ReadSetting(file, rule));
+    }
+    grade::ReflectanceScale& scale = state.checkOptions.reflectance;
+    if (!(scale.black < scale.white)) {
+        scale = {};
     }
     return state;
 }
@@ -203,6 +238,44 @@ formats::ExportResolution ResolutionFromSetting(std::string_view text) {
 
 int LabelSizeFromSetting(int value) {
     return value >= 1 && value <= 8 ? value : 9;
+}
+
+int CheckLinesFromSetting(int value) {
+    return value >= grade::LeastScanLines && value <= grade::MostScanLines
+               ? value
+               : grade::GradeOptions{}.lines;
+}
+
+namespace {
+
+std::optional<double> Decimal(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<double> ApertureFromSetting(std::string_view text) {
+    const std::optional<double> millimetres = Decimal(text);
+    return millimetres && *millimetres > 0 && *millimetres <= grade::MostApertureMm ? millimetres
+                                                                                    : std::nullopt;
+}
+
+std::optional<double> ReflectanceFromSetting(std::string_view text) {
+    const std::optional<double> percent = Decimal(text);
+    return percent && *percent >= 0 && *percent <= 100 ? percent : std::nullopt;
+}
+
+std::string DecimalSetting(double value) {
+    // Enough digits for the window's, which shows at most three places.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
 }
 
 } // namespace stripewell::settings

@@ -3,6 +3,7 @@
 #include "encoding/Types.h"
 #include "formats/PictureFormat.h"
 #include "formats/Resolution.h"
+#include "grade/GradePicture.h"
 #include "settings/SettingsFile.h"
 
 #include <array>
@@ -34,6 +35,9 @@ struct StoredSettings {
     int labelSize = 4; // 1 to 9
     bool labelExplain = true;
     std::string exportFolder; // where the export dialog saved last; empty: none yet
+    // The check window's: where it last opened a picture (empty: none yet) and how it grades.
+    std::string checkFolder;
+    grade::GradeOptions checkOptions;
     // Kept by the start-up alone, never written at the close.
     int startCount = 10;           // the starts so far
     int installedMonth = 1001;     // the month stamp of the installation
@@ -65,7 +69,7 @@ struct SettingRule {
 };
 
 // Every key; a first start writes them in this order.
-extern const std::array<SettingRule, 19> SettingRules;
+extern const std::array<SettingRule, 24> SettingRules;
 
 const SettingRule& Rule(std::string_view key);
 ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule);
@@ -95,5 +99,13 @@ SupplementKind SupplementFromSetting(std::string_view text);
 BarHeight HeightFromSetting(std::string_view text);
 formats::ExportResolution ResolutionFromSetting(std::string_view text);
 int LabelSizeFromSetting(int value);
+// The check window's grade options as the file keeps them: a number of lines outside the grade's
+// limits is 10, an aperture that is no number over 0 and at most the grade's limit is GS1's (none
+// given), a reflectance that is no number from 0 to 100 is its default, and a black that is not
+// under white makes both their defaults.
+int CheckLinesFromSetting(int value);
+std::optional<double> ApertureFromSetting(std::string_view text);
+std::optional<double> ReflectanceFromSetting(std::string_view text);
+std::string DecimalSetting(double value);
 
 } // namespace stripewell::settings

@@ -88,6 +88,10 @@ TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {
     state.humanReadable = false;
     state.labelExplain = false;
     state.exportFolder = "/home/user/Pictures/labels 2026";
+    state.checkFolder = "/home/user/Pictures/scans";
+    state.checkOptions.lines = 37;
+    state.checkOptions.apertureMm = 0.254;
+    state.checkOptions.reflectance = {3.5, 91.2};
     for (const SymbolTypeRow& type : SymbolTypeTable) {
         for (const SupplementKindRow& supplement : SupplementKindTable) {
             for (const BarHeightRow& height : BarHeightTable) {
@@ -119,10 +123,27 @@ TEST(SettingsModel, CloseWritesTheTipChoiceFirstAndEveryWindowKeyOnce) {
     for (const SettingWrite& write : writes) {
         keys.emplace_back(write.key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"Enabled", "Left", "Top", "Type", "HR",
-                                              "Supplemental", "FontSize", "PointSize", "Resolution",
-                                              "Data", "DataSupplemental", "Simple", "Format",
-                                              "LabelSize", "LabelExplain", "ExportFolder"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Enabled",
+                                              "Left",
+                                              "Top",
+                                              "Type",
+                                              "HR",
+                                              "Supplemental",
+                                              "FontSize",
+                                              "PointSize",
+                                              "Resolution",
+                                              "Data",
+                                              "DataSupplemental",
+                                              "Simple",
+                                              "Format",
+                                              "LabelSize",
+                                              "LabelExplain",
+                                              "ExportFolder",
+                                              "CheckFolder",
+                                              "CheckLines",
+                                              "CheckAperture",
+                                              "CheckReflectanceMin",
+                                              "CheckReflectanceMax"}));
     EXPECT_EQ(writes.front().section, TipSection);
     EXPECT_EQ(writes.front().value, "0");
 }
@@ -161,6 +182,50 @@ TEST(SettingsModel, AnExportFolderIsKeptOnlyWhenTheFileGivesItBack) {
     FakeFileStore store;
     store.SetFile(File, "[Settings]\nCount=4\nLeft=10\n");
     EXPECT_EQ(LoadStoredSettings(SettingsFile(File, store)).exportFolder, "");
+}
+
+// The check window's keys: a file from before them, or one whose values the window cannot take,
+// loads the window's defaults; a first start writes none of them, so that its file holds what it
+// always held.
+TEST(SettingsModel, TheCheckWindowsKeysLoadWhatTheWindowCanTake) {
+    const struct {
+        const char* keys;
+        int lines;
+        std::optional<double> aperture;
+        double black;
+        double white;
+    } cases[] = {
+        {"", 10, std::nullopt, 0, 100},
+        {"CheckLines=1\nCheckAperture=2\nCheckReflectanceMin=0\nCheckReflectanceMax=100\n", 1, 2.0,
+         0, 100},
+        {"CheckLines=100\nCheckAperture=0.150\nCheckReflectanceMin=99.9\n"
+         "CheckReflectanceMax=100\n",
+         100, 0.15, 99.9, 100},
+        {"CheckLines=0\nCheckAperture=0\nCheckReflectanceMin=-1\nCheckReflectanceMax=100.5\n", 10,
+         std::nullopt, 0, 100},
+        {"CheckLines=101\nCheckAperture=2.001\nCheckReflectanceMin=5\nCheckReflectanceMax=x\n", 10,
+         std::nullopt, 5, 100},
+        {"CheckLines=ten\nCheckAperture=0.1mm\nCheckReflectanceMin=nan\n"
+         "CheckReflectanceMax=inf\n",
+         10, std::nullopt, 0, 100},
+        {"CheckReflectanceMin=60\nCheckReflectanceMax=40\n", 10, std::nullopt, 0, 100},
+        {"CheckReflectanceMin=50\nCheckReflectanceMax=50\n", 10, std::nullopt, 0, 100},
+        {"CheckLines=0x14\nCheckAperture=\n", 20, std::nullopt, 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FakeFileStore store;
+        store.SetFile(File, std::string("[Settings]\nCount=4\nData=1\n") + c.keys);
+        const StoredSettings state = LoadStoredSettings(SettingsFile(File, store));
+        EXPECT_EQ(state.checkOptions.lines, c.lines);
+        EXPECT_EQ(state.checkOptions.apertureMm, c.aperture);
+        EXPECT_EQ(state.checkOptions.reflectance.black, c.black);
+        EXPECT_EQ(state.checkOptions.reflectance.white, c.white);
+        EXPECT_EQ(state.data, "1");
+    }
+    for (const SettingWrite& write : FirstStartWrites(0, 0, 2612)) {
+        EXPECT_FALSE(write.key.starts_with("Check")) << write.key;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsModel.h"
 #include "windows/BackgroundWork.h"
 
 #include <QWidget>
@@ -23,14 +24,8 @@ namespace stripewell::windows {
 
 struct BatchOutcome;
 
-// The choices of the batch pictures window that the settings file keeps.
-struct BatchChoices {
-    std::string input;
-    bool numbers = false; // the input is a list of numbers, not a CSV file
-    char separator = 0;   // 0: the header row's
-    std::string outDir;
-    std::string barWidthReduction;
-};
+// The window's choices, as the settings file keeps them.
+using BatchChoices = settings::BatchSettings;
 
 // The batch pictures window: a picture for each row of a CSV file or list of numbers, made into
 // a folder as the batch makes them, with a progress bar and Cancel, and the report shown as a

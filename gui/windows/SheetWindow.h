@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
+#include "settings/SettingsModel.h"
 #include "windows/BackgroundWork.h"
 
 #include <QString>
@@ -33,19 +34,9 @@ namespace stripewell::windows {
 
 struct SheetOutcome;
 
-// Where a sheet's numbers come from.
-enum class SheetNumbers { Current, List, File };
-
-// The choices of the label sheets window that the settings file keeps.
-struct SheetChoices {
-    std::string stock = "5160";
-    SheetNumbers numbers = SheetNumbers::List;
-    std::string file;
-    std::string textColumn;
-    std::string font = "Liberation Sans";
-    bool outline = false;
-    std::string offset;
-};
+// The window's choices, as the settings file keeps them.
+using SheetNumbers = settings::SheetSource;
+using SheetChoices = settings::SheetSettings;
 
 // The label sheets window: the numbers of the current bar code, a pasted list or a CSV file as
 // bar codes on the labels of a stock, written as a PDF file or printed. The first page is shown

@@ -35,16 +35,16 @@ constexpr ControlSpec Layout[] = {
      "The CSV file with a number column, or the list of numbers"},
     {K::Button, "ChooseInput", "", {496, 6, 96, 25}, "&Browse..."},
     {K::RadioButton, "InputCsv", "", {108, 34, 230, 17}, "A &CSV file with a header row"},
-    {K::RadioButton, "InputNumbers", "", {340, 34, 250, 17}, "A list of &numbers, one a line"},
+    {K::RadioButton, "InputNumbers", "", {340, 34, 250, 17}, "A list of n&umbers, one a line"},
     {K::Label, "DelimiterCaption", "", {8, 62, 96, 13}, "&Delimiter:"},
     {K::ChoiceBox, "Delimiter", "", {108, 58, 180, 21}, nullptr,
      "What separates a CSV file's fields"},
-    {K::Label, "ReductionCaption", "", {300, 62, 130, 13}, "Bar &width reduction:"},
+    {K::Label, "ReductionCaption", "", {300, 62, 130, 13}, "Bar width r&eduction:"},
     {K::Field, "BarWidthReduction", "", {432, 58, 160, 21}, nullptr,
      "Every bar narrowed by this much: mm, mil, px or %"},
     {K::Label, "OutDirCaption", "", {8, 90, 96, 13}, "&Output folder:"},
     {K::Field, "OutDir", "", {108, 86, 380, 21}, nullptr, "Made when it is missing"},
-    {K::Button, "ChooseOutDir", "", {496, 84, 96, 25}, "Bro&wse..."},
+    {K::Button, "ChooseOutDir", "", {496, 84, 96, 25}, "Brow&se..."},
     {K::Label, "ReportCaption", "", {8, 118, 96, 13}, "Re&port file:"},
     {K::Field, "ReportFile", "", {108, 114, 380, 21}, nullptr,
      "Empty: report.csv in the output folder"},
@@ -166,6 +166,13 @@ BatchWindow::BatchWindow(platform::Desktop& desktop, QWidget* parent)
     m_messages = Control<QListWidget>(*this, "Messages");
     m_report = Control<QTableWidget>(*this, "Report");
 
+    for (const auto& [caption, field] : {std::pair{"InputCaption", "BatchInput"},
+                                         {"DelimiterCaption", "Delimiter"},
+                                         {"ReductionCaption", "BarWidthReduction"},
+                                         {"OutDirCaption", "OutDir"},
+                                         {"ReportCaption", "ReportFile"}}) {
+        Control<QLabel>(*this, caption)->setBuddy(Control<QWidget>(*this, field));
+    }
     for (const Delimiter& delimiter : Delimiters) {
         m_separator->addItem(QString::fromUtf8(delimiter.caption));
     }

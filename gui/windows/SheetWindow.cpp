@@ -39,7 +39,7 @@ using K = ControlKind;
 
 // clang-format off
 constexpr ControlSpec Layout[] = {
-    {K::Label, "StockCaption", "", {8, 12, 90, 13}, "Label &stock:"},
+    {K::Label, "StockCaption", "", {8, 12, 90, 13}, "Label stoc&k:"},
     {K::ComboBox, "Stock", "", {100, 8, 260, 21}, nullptr,
      "The Avery stock the labels are printed on: its number or its template's name"},
     {K::GroupBox, "NumbersFrom", "", {8, 36, 352, 252}, "Numbers "},
@@ -351,6 +351,14 @@ SheetWindow::SheetWindow(platform::Desktop& desktop, std::function<MakeInputs()>
     m_save = Control<QPushButton>(*this, "SavePdf");
     m_print = Control<QPushButton>(*this, "PrintSheets");
 
+    for (const auto& [caption, field] : {std::pair{"StockCaption", "Stock"},
+                                         {"TextColumnCaption", "TextColumn"},
+                                         {"FontCaption", "TextFont"},
+                                         {"CopiesCaption", "Copies"},
+                                         {"StartCaption", "StartAt"},
+                                         {"OffsetCaption", "Offset"}}) {
+        Control<QLabel>(*this, caption)->setBuddy(Control<QWidget>(*this, field));
+    }
     for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
         if (row.layout) {
             m_stock->addItem(Q(row.labelNumber) + QStringLiteral(" (") + Q(row.size) +

@@ -23,6 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The window as it is drawn, into the folder STRIPEWELL_SCREENSHOTS names, when it names one.
+void SaveScreenshot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("STRIPEWELL_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + QLatin1String(name)));
+    }
+}
+
 template <typename Widget> Widget* Child(QWidget& window, const char* name) {
     auto* widget = window.findChild<Widget*>(QLatin1String(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -116,6 +124,7 @@ TEST_F(BatchWindowTest, ReportTableShowsTheFailedRowsFirst) {
         EXPECT_EQ(table[i].back(), expected[i].second);
     }
     EXPECT_EQ(Status(), QStringLiteral("2 of 5 rows failed; they come first in the report"));
+    SaveScreenshot(*window, "batch-pictures.png");
     for (const char* name : {"first", "second", "third"}) {
         bool found = false;
         for (const auto& entry : fs::directory_iterator(out)) {

@@ -32,6 +32,14 @@ namespace fs = std::filesystem;
 using testing::FakeDesktop;
 using testing::Upc;
 
+// The window as it is drawn, into the folder STRIPEWELL_SCREENSHOTS names, when it names one.
+void SaveScreenshot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("STRIPEWELL_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + QLatin1String(name)));
+    }
+}
+
 template <typename Widget> Widget* Child(QWidget& window, const char* name) {
     auto* widget = window.findChild<Widget*>(QLatin1String(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -279,6 +287,7 @@ TEST_F(SheetWindowTest, RowsLeftBlankAreListedWithTheirReasonsBeforeSaving) {
     EXPECT_EQ(Status(), QStringLiteral("2 labels on 1 sheet; 3 rows left blank"));
     EXPECT_TRUE(desktop.saveRequests.empty());
     EXPECT_EQ(desktop.printDialogs, 0);
+    SaveScreenshot(*window, "label-sheets.png");
 }
 
 // Choices the sheet cannot take are said before any work, and an output never replaces the file

@@ -1,6 +1,7 @@
 #include "platform/PdfPages.h"
 
 #include <QPainter>
+#include <QRect>
 #include <poppler-qt6.h>
 
 namespace stripewell::platform {
@@ -37,14 +38,22 @@ QImage PdfPages::Picture(int page, double dotsPerInch) const {
     return found->renderToImage(dotsPerInch, dotsPerInch);
 }
 
-bool PdfPages::Paint(int page, QPainter& painter, double dotsPerInchX, double dotsPerInchY) const {
+bool PdfPages::Paint(int page, QPainter& painter, double dotsPerInchX, double dotsPerInchY,
+                     QPoint corner) const {
     const std::unique_ptr<Poppler::Page> found = m_document->page(page);
     if (!found) {
         return false;
     }
     // The page's own paths, so a printer prints the bars' edges at its own resolution.
     m_document->setRenderBackend(Poppler::Document::QPainterBackend);
-    return found->renderToPainter(&painter, dotsPerInchX, dotsPerInchY);
+    // Poppler sets the painter's world transformation itself, so the corner moves the view.
+    const QRect window = painter.window();
+    const QRect viewport = painter.viewport();
+    painter.setViewport(viewport.translated(-corner));
+    const bool drawn = found->renderToPainter(&painter, dotsPerInchX, dotsPerInchY);
+    painter.setWindow(window);
+    painter.setViewport(viewport);
+    return drawn;
 }
 
 } // namespace stripewell::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -26,9 +27,11 @@ public:
     QSizeF PageSize(int page) const;
     // The page, from 0, at a resolution; a null picture when it cannot be drawn.
     QImage Picture(int page, double dotsPerInch) const;
-    // The page drawn with its top-left corner at the painter's origin, at the device's
-    // resolution; false when it cannot be drawn.
-    bool Paint(int page, QPainter& painter, double dotsPerInchX, double dotsPerInchY) const;
+    // The page drawn at the device's resolution, the point corner device pixels in from its
+    // top-left corner at the painter's origin, as a printer's painter starts at the printable
+    // area's corner; false when it cannot be drawn.
+    bool Paint(int page, QPainter& painter, double dotsPerInchX, double dotsPerInchY,
+               QPoint corner) const;
 
 private:
     explicit PdfPages(std::unique_ptr<Poppler::Document> document);

@@ -231,10 +231,7 @@ QString PrintPages(const QString& pdf, samplepage::PageCanvas& printer, const st
             canvas->EndDocument();
             return QStringLiteral("The printer took no more pages");
         }
-        painter.save();
-        painter.translate(-corner);
-        const bool drawn = pages->Paint(page, painter, dpiX, dpiY);
-        painter.restore();
+        const bool drawn = pages->Paint(page, painter, dpiX, dpiY, corner);
         if (!drawn) {
             canvas->EndDocument();
             return QStringLiteral("Sheet %1 cannot be printed").arg(page + 1);

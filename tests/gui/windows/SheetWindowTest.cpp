@@ -388,9 +388,24 @@ TEST_F(SheetWindowTest, PreviewDrawsTheFirstPageFromTheStartLabel) {
     EXPECT_EQ(inkIn(6), 0);
 }
 
-// Print draws the sheets through the printer canvas; printed into a PDF file, its first page's
-// labels decode label by label, the printer's margins taken away.
-TEST_F(SheetWindowTest, PrintedFirstPageDecodesLabelByLabel) {
+// The box of a label's ink on the rendered page, in the page's pixels.
+testing::PixelRect InkBox(const testing::GreyPage& page, const testing::PixelRect& label) {
+    testing::PixelRect box{label.right, label.bottom, label.left, label.top};
+    for (int y = label.top; y < label.bottom; ++y) {
+        for (int x = label.left; x < label.right; ++x) {
+            if (page.at(x, y) < 128) {
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+            }
+        }
+    }
+    return box;
+}
+
+// Print draws the sheets through the printer canvas; printed into a PDF file with margins, its
+// first page's labels decode label by label, each bar code where the saved sheet has it, the
+// printer's margins taken away.
+TEST_F(SheetWindowTest, PrintedFirstPageDecodesLabelByLabelWhereTheSheetPutsIt) {
     const std::vector<Upc> numbers = testing::UpcANumbers(6, 11);
     Paste(ListOf(numbers));
     window->SetChoices({});
@@ -406,6 +421,26 @@ TEST_F(SheetWindowTest, PrintedFirstPageDecodesLabelByLabel) {
         reads.push_back(number.read);
     }
     EXPECT_TRUE(LabelsDecode(printed, "5160", reads));
+
+    const fs::path saved = files.path() / "saved.pdf";
+    SaveAs(saved);
+    constexpr int Dpi = 300;
+    const testing::GreyPage onPaper = testing::RenderPage(printed, 1, Dpi);
+    const testing::GreyPage inFile = testing::RenderPage(saved, 1, Dpi);
+    ASSERT_EQ(onPaper.error, "");
+    ASSERT_EQ(inFile.error, "");
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5160")->layout;
+    for (int position = 0; position < 6; ++position) {
+        SCOPED_TRACE(position + 1);
+        const testing::PixelRect label = testing::LabelPixels(layout, position, Dpi);
+        const testing::PixelRect printedInk = InkBox(onPaper, label);
+        const testing::PixelRect savedInk = InkBox(inFile, label);
+        ASSERT_LT(savedInk.left, savedInk.right);
+        EXPECT_NEAR(printedInk.left, savedInk.left, 1);
+        EXPECT_NEAR(printedInk.top, savedInk.top, 1);
+        EXPECT_NEAR(printedInk.right, savedInk.right, 1);
+        EXPECT_NEAR(printedInk.bottom, savedInk.bottom, 1);
+    }
 }
 
 } // namespace

@@ -40,6 +40,13 @@ inline bool IsWebAddress(const QString& target) {
            target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// What an open-file dialog is asked for.
+struct OpenFileRequest {
+    QString title;
+    QString folder;
+    QStringList filters; // "Pictures (*.png *.bmp)", ...
+};
+
 // Everything the windows ask of the desktop: the shell, the clipboard, dialogs, message boxes,
 // the printer, the beep, the clock and facts about the running process. The program uses
 // QtDesktop; tests pass a recording fake.
@@ -70,11 +77,9 @@ public:
     virtual std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
                                                       const SaveFileRequest& request) = 0;
 
-    // A modal open-file dialog for an existing file, or a folder dialog; nothing when the user
-    // cancels.
-    virtual std::optional<QString> AskOpenFile(QWidget* parent, const QString& title,
-                                               const QString& folder,
-                                               const QStringList& filters) = 0;
+    // A modal open-file dialog for one file that is there; nothing when the user cancels.
+    virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
+    // A modal folder dialog for a folder that is there; nothing when the user cancels.
     virtual std::optional<QString> AskFolder(QWidget* parent, const QString& title,
                                              const QString& folder) = 0;
 

@@ -128,12 +128,11 @@ std::optional<SaveFileChoice> QtDesktop::AskSaveFile(QWidget* parent,
                               1};
 }
 
-std::optional<QString> QtDesktop::AskOpenFile(QWidget* parent, const QString& title,
-                                              const QString& folder, const QStringList& filters) {
-    QFileDialog dialog(parent, title, folder);
+std::optional<QString> QtDesktop::AskOpenFile(QWidget* parent, const OpenFileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(request.filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -214,7 +214,7 @@ PictureCheckLine ReadPictureCheckLine(std::string_view text) {
 }
 
 formats::OutputError WritePlotFile(std::string_view svg, const std::string& path,
-                                  const files::WriteCall& write) {
+                                   const files::WriteCall& write) {
     if (const std::error_code error = files::WriteFileAtomically(path, svg, write)) {
         return formats::OutputError(
             "Cannot write the profile plot to \"" + path + "\": " + error.message(), error);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "files/AtomicFile.h"
-#include "grade/GradePicture.h"
 #include "formats/OutputError.h"
+#include "grade/GradePicture.h"
 
 #include <span>
 #include <string>
@@ -109,6 +109,6 @@ PictureCheckLine ReadPictureCheckLine(std::string_view line);
 // Writes a profile plot's SVG document to path through the one atomic writer, replacing a file
 // that is there; a failed write leaves it as it was.
 formats::OutputError WritePlotFile(std::string_view svg, const std::string& path,
-                                  const files::WriteCall& write = {});
+                                   const files::WriteCall& write = {});
 
 } // namespace stripewell::grade

@@ -8,6 +8,7 @@
 #include "windows/ControlTable.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,7 +51,7 @@ constexpr ControlSpec Layout[] = {
      "Empty: report.csv in the output folder"},
     {K::Button, "MakePictures", "", {8, 144, 130, 30}, "&Make pictures", nullptr,
      QStyle::SP_DialogApplyButton},
-    {K::Progress, "Progress", "", {146, 148, 342, 21}},
+    {K::ProgressBar, "Progress", "", {146, 148, 342, 21}},
     {K::Button, "CancelWork", "", {496, 144, 96, 30}, "Ca&ncel", nullptr,
      QStyle::SP_DialogCancelButton},
     {K::Label, "Status", "", {8, 182, 584, 13}},
@@ -182,14 +183,16 @@ BatchWindow::BatchWindow(platform::Desktop& desktop, QWidget* parent)
         headings.push_back(Q(column));
     }
     m_report->setHorizontalHeaderLabels(headings);
+    m_report->horizontalHeader()->setStretchLastSection(true);
     m_cancel->setEnabled(false);
     SetChoices({});
 
     connect(Control<QPushButton>(*this, "ChooseInput"), &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> file = m_desktop.AskOpenFile(
-                this, QStringLiteral("Rows for the pictures"), m_input->text(),
-                {QStringLiteral("CSV files and lists (*.csv *.txt *.tsv)"),
-                 QStringLiteral("All files (*)")})) {
+                this, {QStringLiteral("Rows for the pictures"),
+                       m_input->text(),
+                       {QStringLiteral("CSV files and lists (*.csv *.txt *.tsv)"),
+                        QStringLiteral("All files (*)")}})) {
             m_input->setText(*file);
         }
     });

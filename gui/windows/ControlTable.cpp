@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -113,26 +115,28 @@ QWidget* Make(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::List:
         return new QListWidget(parent);
+    case ControlKind::NumberBox:
+        return new QSpinBox(parent);
+    case ControlKind::DecimalBox:
+        return new QDoubleSpinBox(parent);
+    case ControlKind::ProgressBar:
+        return new QProgressBar(parent);
     case ControlKind::Table: {
         auto* table = new QTableWidget(parent);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->verticalHeader()->setVisible(false);
-        table->horizontalHeader()->setStretchLastSection(true);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setTabKeyNavigation(false);
+        table->verticalHeader()->hide();
         return table;
     }
-    case ControlKind::Progress: {
-        auto* bar = new QProgressBar(parent);
-        bar->setRange(0, 1000);
-        bar->setValue(0);
-        return bar;
-    }
-    case ControlKind::Picture: {
-        auto* picture = new QLabel(parent);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setFrameStyle(QFrame::Box | QFrame::Plain);
-        PaintWhite(*picture);
-        return picture;
+    case ControlKind::PictureBox: {
+        auto* box = new QLabel(parent);
+        PaintWhite(*box);
+        box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        box->setAlignment(Qt::AlignCenter);
+        box->setWordWrap(true);
+        return box;
     }
     }
     throw std::logic_error("unknown control kind");

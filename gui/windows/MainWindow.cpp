@@ -174,6 +174,12 @@ void MainWindow::ConnectHandlers() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler = handler] { Guarded(handler); });
     }
+    const std::pair<QAction*, Handler> windows[] = {
+        {c.checkPicture, &MainWindow::OpenCheckPicture},
+    };
+    for (const auto& [action, handler] : windows) {
+        connect(action, &QAction::triggered, this, [this, handler = handler] { Guarded(handler); });
+    }
     c.pointSize->installEventFilter(this);
     c.numberBox->installEventFilter(this);
     c.productLink->installEventFilter(this);
@@ -525,6 +531,20 @@ void MainWindow::OpenExportDialog() {
     m_exportDialog->SetChoices(m_export);
     m_exportDialog->Run(m_made, pos() + QPoint(70, 106));
     m_export = m_exportDialog->Choices();
+    if (m_checkWindow) {
+        m_checkWindow->SetLastExport(m_exportDialog->LastPicture());
+    }
+}
+
+// ---- The windows of the menu bar ----
+
+void MainWindow::OpenCheckPicture() {
+    if (!m_checkWindow) {
+        m_checkWindow = std::make_unique<CheckPictureWindow>(m_desktop);
+        m_checkWindow->SetChoices(m_checkChoices);
+    }
+    m_checkWindow->SetLastExport(m_exportDialog->LastPicture());
+    m_checkWindow->ShowBeside(*this, QPoint(60, 40));
 }
 
 // ---- Tips, help, About and the product page ----
@@ -650,6 +670,11 @@ void MainWindow::ApplyStoredSettings(const settings::StoredSettings& stored) {
     m_export.folder = QFile::decodeName(QByteArray::fromStdString(stored.exportFolder));
     m_labels.labelSize = stored.labelSize;
     m_labels.explainPaste = stored.labelExplain;
+    m_checkChoices.folder = QFile::decodeName(QByteArray::fromStdString(stored.checkFolder));
+    m_checkChoices.options = stored.checkOptions;
+    if (m_checkWindow) {
+        m_checkWindow->SetChoices(m_checkChoices);
+    }
     if (stored.simple) {
         SetChecked(c.simple, true);
     }
@@ -698,6 +723,9 @@ settings::StoredSettings MainWindow::CurrentSettings() const {
     state.simple = c.simple->isChecked();
     state.labelSize = m_labels.labelSize;
     state.labelExplain = m_labels.explainPaste;
+    const CheckChoices check = m_checkWindow ? m_checkWindow->Choices() : m_checkChoices;
+    state.checkFolder = QFile::encodeName(check.folder).toStdString();
+    state.checkOptions = check.options;
     return state;
 }
 
@@ -760,6 +788,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A failed save is reported, but the user can always end the program.
     Guarded(&MainWindow::SaveOnClose);
+    if (m_checkWindow) {
+        m_checkWindow->close();
+    }
     event->accept();
 }
 

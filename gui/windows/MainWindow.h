@@ -3,6 +3,7 @@
 #include "encoding/MakeBarCode.h"
 #include "settings/SettingsModel.h"
 #include "windows/ActionGuard.h"
+#include "windows/CheckPictureWindow.h"
 #include "windows/ExportDialog.h"
 #include "windows/MainWindowLayout.h"
 #include "windows/SampleBox.h"
@@ -56,6 +57,8 @@ public:
     const ExportChoices& Export() const { return m_export; }
     const LabelChoices& Labels() const { return m_labels; }
     bool StartupDone() const { return m_startupRan; }
+    // The check window once the menu has opened it; null before.
+    CheckPictureWindow* CheckWindow() const { return m_checkWindow.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -83,6 +86,9 @@ private:
     void OpenLabelDialog();
     void PrintSamplePage();
     void OpenExportDialog();
+
+    // The windows of the menu bar.
+    void OpenCheckPicture();
 
     // Tips, help, About and the product page.
     void ShowNextTip();
@@ -156,6 +162,10 @@ private:
     // controls must not be found among this window's.
     std::unique_ptr<ClipboardNote> m_clipboardNote;
     std::unique_ptr<LabelDialog> m_labelDialog;
+    // Made when it first opens, so that a start builds only the windows it may show; until then
+    // its settings wait here.
+    std::unique_ptr<CheckPictureWindow> m_checkWindow;
+    CheckChoices m_checkChoices;
 };
 
 } // namespace stripewell::windows

@@ -70,9 +70,9 @@ constexpr ControlSpec Layout[] = {
     {K::Label, "BlankCaption", "", {8, 354, 352, 13}, "Rows left blank:"},
     {K::List, "BlankRows", "", {8, 372, 352, 118}},
     {K::Label, "PreviewCaption", "", {372, 12, 380, 13}, "First page:"},
-    {K::Picture, "Preview", "", {372, 30, 380, 460}},
+    {K::PictureBox, "Preview", "", {372, 30, 380, 460}},
     {K::Label, "Status", "", {8, 498, 744, 13}},
-    {K::Progress, "Progress", "", {8, 522, 440, 21}},
+    {K::ProgressBar, "Progress", "", {8, 522, 440, 21}},
     {K::Button, "CancelWork", "", {456, 518, 90, 30}, "Ca&ncel", nullptr,
      QStyle::SP_DialogCancelButton},
     {K::Button, "SavePdf", "", {552, 518, 104, 30}, "&Save as PDF...", nullptr,
@@ -364,6 +364,7 @@ SheetWindow::SheetWindow(platform::Desktop& desktop, std::function<MakeInputs()>
                              Q(row.labelNumber));
         }
     }
+    m_progress->setRange(0, 1000);
     m_startAt->setText(QStringLiteral("1"));
     m_cancel->setEnabled(false);
     SetChoices({});
@@ -453,8 +454,9 @@ void SheetWindow::Cancel() {
 
 void SheetWindow::ChooseFile() {
     const std::optional<QString> file = m_desktop.AskOpenFile(
-        this, QStringLiteral("Numbers for the label sheets"), m_file->text(),
-        {QStringLiteral("CSV files (*.csv *.txt *.tsv)"), QStringLiteral("All files (*)")});
+        this, {QStringLiteral("Numbers for the label sheets"),
+               m_file->text(),
+               {QStringLiteral("CSV files (*.csv *.txt *.tsv)"), QStringLiteral("All files (*)")}});
     if (file) {
         m_file->setText(*file);
         m_fromFile->setChecked(true);

@@ -49,9 +49,18 @@ public:
         }
         return answer;
     }
-    std::optional<QString> AskOpenFile(QWidget*, const QString&, const QString&,
-                                       const QStringList&) override {
-        return Next(openAnswers);
+    std::optional<QString> AskOpenFile(QWidget*,
+                                       const platform::OpenFileRequest& request) override {
+        openRequests.push_back(request);
+        if (openAnswers.empty() || openAnswers.front().isEmpty()) {
+            if (!openAnswers.empty()) {
+                openAnswers.pop_front();
+            }
+            return std::nullopt;
+        }
+        QString answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
     }
     std::optional<QString> AskFolder(QWidget*, const QString&, const QString&) override {
         return Next(folderAnswers);
@@ -118,10 +127,10 @@ public:
     QString programFileName = QStringLiteral("stripewell");
     QString currentDirectory = QStringLiteral("/home/user");
     std::deque<platform::SaveFileChoice> saveAnswers; // an empty file name cancels
+    std::deque<QString> openAnswers;                  // an empty file name cancels
     int printerDpi = 0;                               // 0: the print dialog is cancelled
     QString printerPdf; // when set, the printer prints into this PDF file at printerDpi
-    std::deque<QString> openAnswers;   // AskOpenFile's
-    std::deque<QString> folderAnswers; // AskFolder's
+    std::deque<QString> folderAnswers; // AskFolder's; an empty one cancels
     bool printerFails = false;         // the document cannot be finished
     std::function<void()> onWarning;
     bool opens = true; // false: the desktop has no program to open a file or address with
@@ -132,6 +141,7 @@ public:
     std::vector<platform::ClipboardForm> clipboard;
     int clipboardSets = 0;
     std::vector<platform::SaveFileRequest> saveRequests;
+    std::vector<platform::OpenFileRequest> openRequests;
     int printDialogs = 0;
     std::vector<RecordingCanvas::Output> printed;
     int printedDocuments = 0;

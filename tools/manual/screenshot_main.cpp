@@ -36,8 +36,7 @@ public:
                                                         const platform::SaveFileRequest&) override {
         return std::nullopt;
     }
-    std::optional<QString> AskOpenFile(QWidget*, const QString&, const QString&,
-                                       const QStringList&) override {
+    std::optional<QString> AskOpenFile(QWidget*, const platform::OpenFileRequest&) override {
         return std::nullopt;
     }
     std::optional<QString> AskFolder(QWidget*, const QString&, const QString&) override {

@@ -1,4 +1,6 @@
 #include "tests/gui/windows/WindowFixture.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 #include "windows/BatchWindow.h"
 #include "windows/ControlTable.h"
 #include "windows/SheetWindow.h"
@@ -7,6 +9,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTableWidget>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -293,6 +296,10 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeAndApart) {
                              : 1.0;
     ASSERT_EQ(form->devicePixelRatioF(), scale);
     const ModalWatcher shownHere([](QWidget&) {}); // the windows stay open while they are looked at
+    const TempDir pictures;
+    const std::filesystem::path picture = pictures.path() / "checked.png";
+    ASSERT_EQ(
+        RunProcess(STRIPEWELL_CLI, {"export", "-o", picture.string(), "71234567890"}).exitCode, 0);
     const struct {
         const char* window;
         const char* state;
@@ -311,12 +318,21 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeAndApart) {
         {"TTip", "at the twelfth of twelve tips", [] {}},
         {"TForm2", "", [] {}},
         {"TForm4", "", [] {}},
+        {"CheckPicture", "before a check",
+         [this] { form->findChild<QAction*>(QStringLiteral("CheckPictureAction"))->trigger(); }},
+        {"CheckPicture", "showing a check",
+         [this, &picture] {
+             windows::CheckPictureWindow& window = *form->CheckWindow();
+             window.Check(QString::fromStdString(picture.string()));
+             ASSERT_TRUE(WaitFor([&] { return !window.Checking(); }, 60000));
+             ASSERT_GT(Child<QTableWidget>(window, "ParameterTable")->rowCount(), 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.state);
+        c.prepare();
         QWidget* window = WindowNamed(c.window);
         ASSERT_NE(window, nullptr);
-        c.prepare();
         window->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(LayoutFaults(*window), std::vector<std::string>{});

@@ -6,6 +6,7 @@
 #include "rows/Csv.h"
 #include "sizes/BarWidthReduction.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowPlace.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -207,6 +208,10 @@ BatchWindow::BatchWindow(platform::Desktop& desktop, QWidget* parent)
 }
 
 BatchWindow::~BatchWindow() = default;
+
+void BatchWindow::ShowBeside(const QWidget& mainWindow, QPoint offset) {
+    ShowBesideOrRaise(*this, mainWindow, offset);
+}
 
 BatchChoices BatchWindow::Choices() const {
     BatchChoices choices;

@@ -39,6 +39,9 @@ public:
     void SetChoices(const BatchChoices& choices);
     bool Busy() const { return m_work.Busy(); }
 
+    // Shows the window at the offset from the main window's corner, or brings it to the front.
+    void ShowBeside(const QWidget& mainWindow, QPoint offset);
+
 private:
     void Make();
     void Finished(const BatchOutcome& outcome);

@@ -12,6 +12,7 @@
 #include "rows/RowReader.h"
 #include "sheet/LabelSheet.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -394,6 +395,12 @@ SheetWindow::SheetWindow(platform::Desktop& desktop, std::function<MakeInputs()>
 }
 
 SheetWindow::~SheetWindow() = default;
+
+void SheetWindow::ShowBeside(const QWidget& mainWindow, QPoint offset) {
+    if (ShowBesideOrRaise(*this, mainWindow, offset)) {
+        Refresh();
+    }
+}
 
 SheetChoices SheetWindow::Choices() const {
     SheetChoices choices;

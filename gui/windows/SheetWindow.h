@@ -57,6 +57,9 @@ public:
     void Refresh();
     bool Busy() const { return m_work.Busy(); }
 
+    // Shows the window at the offset from the main window's corner, or brings it to the front.
+    void ShowBeside(const QWidget& mainWindow, QPoint offset);
+
 private:
     enum class Job { Check, Save, Print };
 

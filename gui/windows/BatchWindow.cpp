@@ -145,7 +145,7 @@ private:
 } // namespace
 
 BatchWindow::BatchWindow(platform::Desktop& desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent)
     , m_desktop(desktop)
     , m_work(this) {
     setObjectName(QStringLiteral("BatchWindow"));

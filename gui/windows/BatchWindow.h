@@ -3,7 +3,7 @@
 #include "settings/SettingsModel.h"
 #include "windows/BackgroundWork.h"
 
-#include <QWidget>
+#include <QDialog>
 #include <memory>
 #include <string>
 
@@ -30,7 +30,7 @@ using BatchChoices = settings::BatchSettings;
 // The batch pictures window: a picture for each row of a CSV file or list of numbers, made into
 // a folder as the batch makes them, with a progress bar and Cancel, and the report shown as a
 // table with the rows that failed first.
-class BatchWindow : public QWidget {
+class BatchWindow : public QDialog {
 public:
     explicit BatchWindow(platform::Desktop& desktop, QWidget* parent = nullptr);
     ~BatchWindow() override;

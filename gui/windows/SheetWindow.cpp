@@ -319,7 +319,7 @@ void WriteSheets(const SheetInputs& inputs, samplepage::PageCanvas* printer, Bac
 
 SheetWindow::SheetWindow(platform::Desktop& desktop, std::function<MakeInputs()> currentInputs,
                          QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent)
     , m_desktop(desktop)
     , m_currentInputs(std::move(currentInputs))
     , m_work(this) {

@@ -4,10 +4,10 @@
 #include "settings/SettingsModel.h"
 #include "windows/BackgroundWork.h"
 
+#include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ using SheetChoices = settings::SheetSettings;
 // bar codes on the labels of a stock, written as a PDF file or printed. The first page is shown
 // as it is written, and the rows that would be left blank are listed with their reasons. The work
 // runs on a thread of its own, with a progress bar and Cancel.
-class SheetWindow : public QWidget {
+class SheetWindow : public QDialog {
 public:
     // currentInputs: the main window's choices (type, add-on, height, digits, point size) and
     // its number, which the rows take unless their cells give their own.

@@ -76,9 +76,10 @@ private:
 
     platform::Desktop& m_desktop;
     std::function<MakeInputs()> m_currentInputs;
+    QTemporaryDir m_scratch; // the checks' and prints' files, written by the work
+    // After the folder, so that the work is over before the folder goes.
     BackgroundWork m_work;
     QTimer m_changed;
-    QTemporaryDir m_scratch;
     std::shared_ptr<SheetOutcome> m_running; // the run going on; none when none is
 
     QComboBox* m_stock = nullptr;

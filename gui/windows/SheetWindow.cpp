@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -173,15 +175,20 @@ long ListRowCount(const std::string& text) {
     return count + (ink ? 1 : 0);
 }
 
-// A CSV file's records, nearly: its lines after the header.
-long FileRowCount(const std::string& path) {
+// A CSV file's records, nearly: its lines after the header; 0 (not known) for what is no plain
+// file, such as a pipe that may never end, or once a stop is asked for.
+long FileRowCount(const std::string& path, const std::atomic<int>& stop) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return 0;
+    }
     std::ifstream in(path, std::ios::binary);
     long lines = 0;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    while ((in.read(buffer, sizeof buffer) || in.gcount() > 0) && stop == 0) {
         lines += std::count(buffer, buffer + in.gcount(), '\n');
     }
-    return std::max(1L, lines);
+    return stop == 0 ? std::max(1L, lines) : 0;
 }
 
 QString Counted(long count, const char* one, const char* many) {
@@ -294,8 +301,9 @@ void WriteSheets(const SheetInputs& inputs, samplepage::PageCanvas* printer, Bac
             !warning.empty()) {
             report.notices.push_back(Capitalized(warning));
         }
-        run(reader, inputs.numbers == SheetNumbers::List ? ListRowCount(inputs.input)
-                                                         : FileRowCount(inputs.input));
+        run(reader, inputs.numbers == SheetNumbers::List
+                        ? ListRowCount(inputs.input)
+                        : FileRowCount(inputs.input, work.StopFlag()));
     }
     outcome.blank = std::move(report.blank);
     outcome.notices = std::move(report.notices);

@@ -5,6 +5,7 @@
 #include "tests/core/sheet/SheetFixtures.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/FakeDesktop.h"
+#include "tests/support/HeldFifo.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -351,6 +352,28 @@ TEST_F(SheetWindowTest, CancelDuringALargeListLeavesNoFileAndNoTemporary) {
     EXPECT_GE(shown, 1);
     EXPECT_EQ(Status(), QStringLiteral("Cancelled: nothing was written"));
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A file of numbers that never ends, such as a pipe, is read until Cancel; the window never
+// waits on it for anything else, such as a count of its rows for the progress bar.
+TEST_F(SheetWindowTest, CancelEndsTheReadOfAFileThatNeverEnds) {
+    const fs::path pipe = files.path() / "labels.csv";
+    const testing::HeldFifo held(pipe, "number\n71234567890\n03600029145\n");
+    window->SetChoices({});
+    Child<QRadioButton>(*window, "FromFile")->setChecked(true);
+    Type("CsvFile", pipe.string());
+    auto* cancel = Child<QPushButton>(*window, "CancelWork");
+    int shown = 0;
+    QObject::connect(Child<QProgressBar>(*window, "Progress"), &QProgressBar::valueChanged, cancel,
+                     [&shown, cancel](int) {
+                         if (shown++ == 0) {
+                             QTest::mouseClick(cancel, Qt::LeftButton);
+                         }
+                     });
+    window->Refresh();
+    ASSERT_TRUE(WorkOver(*window));
+    EXPECT_GE(shown, 1);
+    EXPECT_EQ(Status(), QStringLiteral("Cancelled"));
 }
 
 // The first page is drawn as the sheet writes it: a label before the start label stays white,

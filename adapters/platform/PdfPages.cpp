@@ -1,59 +1,80 @@
 #include "platform/PdfPages.h"
 
-#include <QPainter>
-#include <QRect>
-#include <poppler-qt6.h>
+#include "install/InstallPaths.h"
+#include "platform/PdfPagesModule.h"
+
+#include <QFile>
+#include <QLibrary>
+#include <mutex>
 
 namespace stripewell::platform {
 
-std::unique_ptr<PdfPages> PdfPages::Open(const QString& path) {
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document || document->isLocked()) {
+namespace {
+
+struct Loaded {
+    const PdfPagesCalls* calls = nullptr;
+    QString problem;
+};
+
+const Loaded& Module() {
+    static Loaded loaded;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString file =
+            QFile::decodeName((install::HelperFolder() / PdfPagesModuleName).string().c_str());
+        QLibrary library(file);
+        using Entry = const PdfPagesCalls* (*)();
+        const auto entry = reinterpret_cast<Entry>(library.resolve(PdfPagesEntry));
+        if (entry == nullptr) {
+            loaded.problem =
+                QStringLiteral("Cannot load the PDF pages module: ") + library.errorString();
+            return;
+        }
+        // Kept loaded for the rest of the run: its calls stay in use.
+        loaded.calls = entry();
+    });
+    return loaded;
+}
+
+} // namespace
+
+std::unique_ptr<PdfPages> PdfPages::Open(const QString& path, QString* problem) {
+    const Loaded& module = Module();
+    if (module.calls == nullptr) {
+        if (problem != nullptr) {
+            *problem = module.problem;
+        }
         return nullptr;
     }
-    return std::unique_ptr<PdfPages>(new PdfPages(std::move(document)));
+    void* document = module.calls->open(path);
+    if (document == nullptr) {
+        if (problem != nullptr) {
+            *problem = QStringLiteral("\"%1\" cannot be read as a PDF file").arg(path);
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<PdfPages>(new PdfPages(*module.calls, document));
 }
 
-PdfPages::PdfPages(std::unique_ptr<Poppler::Document> document)
-    : m_document(std::move(document)) {}
+PdfPages::PdfPages(const PdfPagesCalls& calls, void* document)
+    : m_calls(calls)
+    , m_document(document) {}
 
-PdfPages::~PdfPages() = default;
+PdfPages::~PdfPages() {
+    m_calls.close(m_document);
+}
 
 int PdfPages::Count() const {
-    return m_document->numPages();
-}
-
-QSizeF PdfPages::PageSize(int page) const {
-    const std::unique_ptr<Poppler::Page> found = m_document->page(page);
-    return found ? found->pageSizeF() : QSizeF();
+    return m_calls.count(m_document);
 }
 
 QImage PdfPages::Picture(int page, double dotsPerInch) const {
-    const std::unique_ptr<Poppler::Page> found = m_document->page(page);
-    if (!found) {
-        return {};
-    }
-    m_document->setRenderBackend(Poppler::Document::SplashBackend);
-    m_document->setRenderHint(Poppler::Document::Antialiasing, true);
-    return found->renderToImage(dotsPerInch, dotsPerInch);
+    return m_calls.picture(m_document, page, dotsPerInch);
 }
 
 bool PdfPages::Paint(int page, QPainter& painter, double dotsPerInchX, double dotsPerInchY,
                      QPoint corner) const {
-    const std::unique_ptr<Poppler::Page> found = m_document->page(page);
-    if (!found) {
-        return false;
-    }
-    // The page's own paths, so a printer prints the bars' edges at its own resolution.
-    m_document->setRenderBackend(Poppler::Document::QPainterBackend);
-    // Poppler sets the painter's world transformation itself, so the corner moves the view.
-    const QRect window = painter.window();
-    const QRect viewport = painter.viewport();
-    painter.setViewport(viewport.translated(-corner));
-    const bool drawn = found->renderToPainter(&painter, dotsPerInchX, dotsPerInchY);
-    painter.setWindow(window);
-    painter.setViewport(viewport);
-    return drawn;
+    return m_calls.paint(m_document, page, painter, dotsPerInchX, dotsPerInchY, corner);
 }
 
 } // namespace stripewell::platform

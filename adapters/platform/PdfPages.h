@@ -2,29 +2,28 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QSizeF>
 #include <QString>
 #include <memory>
 
 class QPainter;
 
-namespace Poppler {
-class Document;
-} // namespace Poppler
-
 namespace stripewell::platform {
 
+struct PdfPagesCalls;
+
 // The pages of a PDF file as poppler draws them: a picture for the screen, or the page's own
-// paths on a painter, such as a printer's.
+// paths on a painter, such as a printer's. Poppler is loaded from the helper folder at the first
+// file opened.
 class PdfPages {
 public:
-    // Nothing when the file cannot be read as a PDF.
-    static std::unique_ptr<PdfPages> Open(const QString& path);
+    // Nothing when the file cannot be read as a PDF or poppler cannot be loaded; problem says
+    // why.
+    static std::unique_ptr<PdfPages> Open(const QString& path, QString* problem = nullptr);
     ~PdfPages();
+    PdfPages(const PdfPages&) = delete;
+    PdfPages& operator=(const PdfPages&) = delete;
 
     int Count() const;
-    // In points.
-    QSizeF PageSize(int page) const;
     // The page, from 0, at a resolution; a null picture when it cannot be drawn.
     QImage Picture(int page, double dotsPerInch) const;
     // The page drawn at the device's resolution, the point corner device pixels in from its
@@ -34,9 +33,10 @@ public:
                QPoint corner) const;
 
 private:
-    explicit PdfPages(std::unique_ptr<Poppler::Document> document);
+    PdfPages(const PdfPagesCalls& calls, void* document);
 
-    std::unique_ptr<Poppler::Document> m_document;
+    const PdfPagesCalls& m_calls;
+    void* m_document;
 };
 
 } // namespace stripewell::platform

@@ -215,9 +215,10 @@ QString PrintPages(const QString& pdf, samplepage::PageCanvas& printer, const st
     if (canvas == nullptr) {
         return QStringLiteral("This printer cannot print label sheets");
     }
-    const std::unique_ptr<platform::PdfPages> pages = platform::PdfPages::Open(pdf);
+    QString problem;
+    const std::unique_ptr<platform::PdfPages> pages = platform::PdfPages::Open(pdf, &problem);
     if (!pages) {
-        return QStringLiteral("The label sheets cannot be read back for printing");
+        return problem;
     }
     QPagedPaintDevice& device = canvas->Device();
     device.setPageSize(QPageSize(QPageSize::Letter));
@@ -311,8 +312,12 @@ void WriteSheets(const SheetInputs& inputs, samplepage::PageCanvas* printer, Bac
         return;
     }
     const QString written = Q(request.file);
-    if (const std::unique_ptr<platform::PdfPages> pages = platform::PdfPages::Open(written)) {
+    QString problem;
+    if (const std::unique_ptr<platform::PdfPages> pages =
+            platform::PdfPages::Open(written, &problem)) {
         outcome.firstPage = pages->Picture(0, inputs.previewDotsPerInch);
+    } else {
+        outcome.notices.push_back(problem);
     }
     if (printer != nullptr) {
         outcome.printProblem =

@@ -202,10 +202,12 @@ QString CheckPictureWindow::InstalledCheckProgram() {
         QByteArray::fromStdString((install::HelperFolder() / "stripewell-picture-check").string()));
 }
 
-CheckPictureWindow::CheckPictureWindow(platform::Desktop& desktop, QString checkProgram)
+CheckPictureWindow::CheckPictureWindow(platform::Desktop& desktop, QString checkProgram,
+                                       qsizetype mostOutputLine)
     : m_desktop(desktop)
     , m_guard(desktop, *this)
     , m_checkProgram(std::move(checkProgram))
+    , m_mostOutputLine(mostOutputLine)
     , m_c(BuildLayout(*this)) {
     setModal(false);
     setAcceptDrops(true);
@@ -416,6 +418,14 @@ void CheckPictureWindow::ReadOutput() {
         } else if (m_problem.isEmpty()) {
             m_problem = Q(std::get<std::string>(read));
         }
+    }
+    if (m_output.size() > m_mostOutputLine) {
+        const QString file = m_file;
+        CancelCheck();
+        ShowFailure(QStringLiteral("The check of \"%1\" stopped: its helper program wrote a line "
+                                   "of more than %2 bytes")
+                        .arg(file)
+                        .arg(m_mostOutputLine));
     }
 }
 

@@ -60,10 +60,15 @@ struct CheckChoices {
 // The window stays open beside the main window, which goes on working.
 class CheckPictureWindow : public QDialog {
 public:
+    // A line of the helper's output that grows past this ends the check; a picture's result,
+    // its plots included, stays far below it.
+    static constexpr qsizetype MostOutputLine = qsizetype(256) << 20;
+
     // checkProgram: the helper that checks a picture, the installation's unless a test gives
-    // another.
+    // another, as it may the longest line.
     explicit CheckPictureWindow(platform::Desktop& desktop,
-                                QString checkProgram = InstalledCheckProgram());
+                                QString checkProgram = InstalledCheckProgram(),
+                                qsizetype mostOutputLine = MostOutputLine);
     ~CheckPictureWindow() override;
 
     static QString InstalledCheckProgram();
@@ -105,6 +110,7 @@ private:
     platform::Desktop& m_desktop;
     ActionGuard m_guard;
     QString m_checkProgram;
+    qsizetype m_mostOutputLine;
     QString m_lastExport;
     QString m_folder;
     QString m_file;                // the picture shown or being checked

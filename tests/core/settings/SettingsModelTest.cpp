@@ -277,5 +277,36 @@ TEST(SettingsModel, TheSheetAndBatchWindowsKeysLoadWhatTheWindowsCanTake) {
     }
 }
 
+// Keys this version does not know, as an older version finds the check window's and this one a
+// later version's, are passed over by the load and kept by the close's writes.
+TEST(SettingsModel, KeysOfAnotherVersionAreIgnoredAndKept) {
+    StoredSettings state;
+    state.data = "71234567890";
+    state.checkFolder = "/home/user/scans";
+    state.checkOptions.lines = 12;
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } others[] = {
+        {"Settings", "LaterWindowMode", "2"},
+        {"Settings", "Data", "x"}, // a known key, to show the check below can fail
+        {"Settings", "LaterWindowFolder", "/home/user/batches"},
+        {"Later", "Anything", "at all"},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(std::string(other.section) + "." + other.key);
+        FakeFileStore store;
+        SettingsFile file(File, store);
+        file.WriteString(other.section, other.key, other.value);
+        file.WriteAll(CloseWrites(state, true));
+        const bool known = std::string_view(other.key) == "Data";
+        EXPECT_EQ(CloseWrites(LoadStoredSettings(file), true), CloseWrites(state, true));
+        EXPECT_EQ(file.ReadString(other.section, other.key, "gone"),
+                  known ? "71234567890" : other.value)
+            << store.File(File).value_or("");
+    }
+}
+
 } // namespace
 } // namespace stripewell::settings

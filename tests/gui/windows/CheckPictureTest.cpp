@@ -33,9 +33,13 @@ std::string FileText(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The pictures are drawn at 600 dpi, modules of 10 pixels: each is checked by the window and
+// graded by the command line more than once.
+constexpr double PictureDpi = 600;
+
 // Writes the picture as a greyscale PNG that states its resolution, as our export does.
-void SavePicture(const scan::GreyPicture& picture, const fs::path& file,
-                 double dotsPerInch = 1200) {
+void SavePicture(const scan::GreyPicture& picture, const fs::path& file) {
+    const double dotsPerInch = picture.dotsPerInchX;
     QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
     for (int y = 0; y < picture.height; ++y) {
         std::copy_n(picture.pixels.begin() + static_cast<long>(y) * picture.width, picture.width,
@@ -48,14 +52,19 @@ void SavePicture(const scan::GreyPicture& picture, const fs::path& file,
 }
 
 scan::GreyPicture Clean() {
-    return grade::Grey(grade::Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    return grade::Grey(
+        grade::DrawnAt(Inputs(SymbolType::UpcA, "71234567890"), formats::ExportResolution::Dpi600),
+        PictureDpi);
 }
 
 // The same bar code at greys of its own: bars and spaces only 15 % apart fail the symbol contrast.
 scan::GreyPicture Greyed(std::uint8_t bar, std::uint8_t space) {
     const formats::Bitmap drawn =
-        grade::Drawn(Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"));
-    return grade::Painted(drawn, bar, space, bar, space, 20);
+        grade::DrawnAt(Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
+                       formats::ExportResolution::Dpi600);
+    scan::GreyPicture painted = grade::Painted(drawn, bar, space, bar, space, 10);
+    painted.dotsPerInchX = painted.dotsPerInchY = PictureDpi;
+    return painted;
 }
 
 struct Label {
@@ -155,10 +164,11 @@ protected:
 // read; the plot that grade --plot writes, drawn; and the report that grade prints, copied.
 TEST_F(CheckPicture, ShowsWhatTheCommandLineSaysOfThePicture) {
     SavePicture(Clean(), PicturePath("clean.png"));
-    SavePicture(grade::Blurred(Clean(), 8), PicturePath("blurred.png"));
+    SavePicture(grade::Blurred(Clean(), 4), PicturePath("blurred.png"));
     SavePicture(Greyed(grade::Level(40), grade::Level(80)), PicturePath("grey.png"));
     SavePicture(Greyed(grade::Level(62), grade::Level(77)), PicturePath("faint.png"));
-    SavePicture(grade::Grey(formats::Bitmap::White(600, 300)), PicturePath("white.png"));
+    SavePicture(grade::Grey(formats::Bitmap::White(600, 300), PictureDpi),
+                PicturePath("white.png"));
     std::ofstream(PicturePath("broken.png")) << "not a picture at all";
     const struct {
         const char* file;
@@ -414,6 +424,7 @@ TEST_F(CheckPicture, AHelperThatFailsIsNamedAndShowsNoResult) {
         const char* name;
         const char* script; // empty: no program at all
         std::string status;
+        qsizetype mostLine = windows::CheckPictureWindow::MostOutputLine;
     } helpers[] = {
         {"missing", "", "The check cannot start: " + (folder / "missing").string() + ": "},
         {"exits", "#!/bin/sh\nexit 3\n",
@@ -426,6 +437,11 @@ TEST_F(CheckPicture, AHelperThatFailsIsNamedAndShowsNoResult) {
          "The check's helper program wrote a line that is not JSON"},
         {"half", "#!/bin/sh\necho '{\"result\": {\"decoders\": {}}}'\n",
          "The check's helper program wrote a line without what it should hold: "},
+        // A line that never ends, from a helper that would wait for ever after it.
+        {"endless", "#!/bin/sh\nhead -c 3000000 /dev/zero | tr '\\0' x\nexec sleep 600\n",
+         "The check of \"" + PicturePath("clean.png").string() +
+             "\" stopped: its helper program wrote a line of more than 1000000 bytes",
+         1000000},
     };
     for (const auto& helper : helpers) {
         SCOPED_TRACE(helper.name);
@@ -434,7 +450,8 @@ TEST_F(CheckPicture, AHelperThatFailsIsNamedAndShowsNoResult) {
             std::ofstream(program) << helper.script;
             fs::permissions(program, fs::perms::owner_all);
         }
-        windows::CheckPictureWindow window(desktop, QString::fromStdString(program.string()));
+        windows::CheckPictureWindow window(desktop, QString::fromStdString(program.string()),
+                                           helper.mostLine);
         window.show();
         window.Check(QString::fromStdString(PicturePath("clean.png").string()));
         ASSERT_TRUE(WaitFor([&] { return !window.Checking(); }, 60000));
@@ -457,7 +474,7 @@ TEST_F(CheckPicture, APictureComesOpenedDroppedOrJustExported) {
     SavePicture(Clean(), PicturePath("clean.png"));
     const fs::path elsewhere = fs::path(home.path().toStdString()) / "scans";
     fs::create_directories(elsewhere);
-    SavePicture(grade::Blurred(Clean(), 9), elsewhere / "blurred.png");
+    SavePicture(grade::Blurred(Clean(), 4.5), elsewhere / "blurred.png");
 
     QTest::keyClick(Child<QLineEdit>(*form, "BarTextInput"), Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return form->CheckWindow() && form->CheckWindow()->isVisible(); }));

@@ -79,6 +79,9 @@ public:
 
     // A modal open-file dialog for one file that is there; nothing when the user cancels.
     virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
+    // A modal folder dialog for a folder that is there; nothing when the user cancels.
+    virtual std::optional<QString> AskFolder(QWidget* parent, const QString& title,
+                                             const QString& folder) = 0;
 
     // The print dialog; a canvas on the chosen printer, or nothing when the user cancels.
     virtual std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget* parent) = 0;

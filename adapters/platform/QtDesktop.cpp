@@ -139,6 +139,15 @@ std::optional<QString> QtDesktop::AskOpenFile(QWidget* parent, const OpenFileReq
     return dialog.selectedFiles().front();
 }
 
+std::optional<QString> QtDesktop::AskFolder(QWidget* parent, const QString& title,
+                                            const QString& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent, title, folder);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
 std::unique_ptr<samplepage::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), parent);

@@ -17,6 +17,29 @@ inline constexpr std::string_view SettingsSection = "Settings";
 inline constexpr std::string_view TipSection = "TipoftheDay";
 inline constexpr std::string_view TipsEnabledKey = "Enabled"; // in TipSection
 
+// Where the label sheets window takes its numbers from.
+enum class SheetSource { Current, List, File };
+
+// The label sheets window's choices that are kept.
+struct SheetSettings {
+    std::string stock = "5160"; // a number or a template's name
+    SheetSource numbers = SheetSource::List;
+    std::string file; // the CSV file
+    std::string textColumn;
+    std::string font = "Liberation Sans";
+    bool outline = false;
+    std::string offset; // as typed: "1.5,-0.5"; empty: none
+};
+
+// The batch pictures window's choices that are kept.
+struct BatchSettings {
+    std::string input;
+    bool numbers = false; // the input is a list of numbers, not a CSV file
+    char separator = 0;   // ',', ';' or '\t'; 0: the header row's
+    std::string outDir;
+    std::string barWidthReduction;
+};
+
 // What the settings file keeps of the windows from one run to the next.
 struct StoredSettings {
     bool hintsOff = false;
@@ -38,6 +61,8 @@ struct StoredSettings {
     // The check window's: where it last opened a picture (empty: none yet) and how it grades.
     std::string checkFolder;
     grade::GradeOptions checkOptions;
+    SheetSettings sheet;
+    BatchSettings batch;
     // Kept by the start-up alone, never written at the close.
     int startCount = 10;           // the starts so far
     int installedMonth = 1001;     // the month stamp of the installation
@@ -69,7 +94,7 @@ struct SettingRule {
 };
 
 // Every key; a first start writes them in this order.
-extern const std::array<SettingRule, 24> SettingRules;
+extern const std::array<SettingRule, 36> SettingRules;
 
 const SettingRule& Rule(std::string_view key);
 ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule);

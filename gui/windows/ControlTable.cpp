@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +103,18 @@ QWidget* Make(const ControlSpec& spec, QWidget* parent) {
         box->setTabChangesFocus(true);
         return box;
     }
+    case ControlKind::Field:
+        return new QLineEdit(parent);
+    case ControlKind::ChoiceBox:
+        return new QComboBox(parent);
+    case ControlKind::TextArea: {
+        auto* area = new QPlainTextEdit(parent);
+        area->setTabChangesFocus(true);
+        area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return area;
+    }
+    case ControlKind::List:
+        return new QListWidget(parent);
     case ControlKind::NumberBox:
         return new QSpinBox(parent);
     case ControlKind::DecimalBox:

@@ -31,6 +31,10 @@ enum class ControlKind {
     ProgressBar, // how far a long piece of work has come
     Table,       // rows and columns of text, read-only
     PictureBox,  // a picture shown on a white ground, framed
+    Field,       // one line of text in the window's face
+    ChoiceBox,   // a combo box of fixed choices
+    TextArea,    // plain text of many lines
+    List,        // a list of lines
 };
 
 // One control of a window's fixed layout: the place is in pixels inside its parent, which is

@@ -176,6 +176,8 @@ void MainWindow::ConnectHandlers() {
     }
     const std::pair<QAction*, Handler> windows[] = {
         {c.checkPicture, &MainWindow::OpenCheckPicture},
+        {c.labelSheets, &MainWindow::OpenLabelSheets},
+        {c.batchPictures, &MainWindow::OpenBatchPictures},
     };
     for (const auto& [action, handler] : windows) {
         connect(action, &QAction::triggered, this, [this, handler = handler] { Guarded(handler); });
@@ -423,15 +425,7 @@ void MainWindow::MakeBarCode() {
     const MainWindowControls& c = m_controls;
     FocusNumberBox();
 
-    MakeInputs in;
-    in.NumberText = S(c.numberBox->text());
-    in.Symbol = SelectedType();
-    in.Supplement = SelectedSupplement();
-    in.SupplementText = S(c.supplementBox->text());
-    in.Height = SelectedHeight();
-    in.HumanReadable = c.humanReadable->isChecked();
-    in.PointSizeText = S(c.pointSize->currentText());
-    const MakeResult result = stripewell::MakeBarCode(in);
+    const MakeResult result = stripewell::MakeBarCode(CurrentInputs());
 
     c.numberBox->setText(Q(result.CleanedNumber));
     if (result.CleanedSupplement) {
@@ -536,7 +530,37 @@ void MainWindow::OpenExportDialog() {
     }
 }
 
+MakeInputs MainWindow::CurrentInputs() const {
+    const MainWindowControls& c = m_controls;
+    MakeInputs in;
+    in.NumberText = S(c.numberBox->text());
+    in.Symbol = SelectedType();
+    in.Supplement = SelectedSupplement();
+    in.SupplementText = S(c.supplementBox->text());
+    in.Height = SelectedHeight();
+    in.HumanReadable = c.humanReadable->isChecked();
+    in.PointSizeText = S(c.pointSize->currentText());
+    return in;
+}
+
 // ---- The windows of the menu bar ----
+
+void MainWindow::OpenLabelSheets() {
+    if (!m_sheetWindow) {
+        m_sheetWindow =
+            std::make_unique<SheetWindow>(m_desktop, [this] { return CurrentInputs(); });
+        m_sheetWindow->SetChoices(m_sheetChoices);
+    }
+    m_sheetWindow->ShowBeside(*this, QPoint(80, 60));
+}
+
+void MainWindow::OpenBatchPictures() {
+    if (!m_batchWindow) {
+        m_batchWindow = std::make_unique<BatchWindow>(m_desktop);
+        m_batchWindow->SetChoices(m_batchChoices);
+    }
+    m_batchWindow->ShowBeside(*this, QPoint(100, 80));
+}
 
 void MainWindow::OpenCheckPicture() {
     if (!m_checkWindow) {
@@ -675,6 +699,14 @@ void MainWindow::ApplyStoredSettings(const settings::StoredSettings& stored) {
     if (m_checkWindow) {
         m_checkWindow->SetChoices(m_checkChoices);
     }
+    m_sheetChoices = stored.sheet;
+    m_batchChoices = stored.batch;
+    if (m_sheetWindow) {
+        m_sheetWindow->SetChoices(m_sheetChoices);
+    }
+    if (m_batchWindow) {
+        m_batchWindow->SetChoices(m_batchChoices);
+    }
     if (stored.simple) {
         SetChecked(c.simple, true);
     }
@@ -726,6 +758,8 @@ settings::StoredSettings MainWindow::CurrentSettings() const {
     const CheckChoices check = m_checkWindow ? m_checkWindow->Choices() : m_checkChoices;
     state.checkFolder = QFile::encodeName(check.folder).toStdString();
     state.checkOptions = check.options;
+    state.sheet = m_sheetWindow ? m_sheetWindow->Choices() : m_sheetChoices;
+    state.batch = m_batchWindow ? m_batchWindow->Choices() : m_batchChoices;
     return state;
 }
 
@@ -788,8 +822,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A failed save is reported, but the user can always end the program.
     Guarded(&MainWindow::SaveOnClose);
-    if (m_checkWindow) {
-        m_checkWindow->close();
+    for (QWidget* window : std::initializer_list<QWidget*>{m_checkWindow.get(), m_sheetWindow.get(),
+                                                           m_batchWindow.get()}) {
+        if (window != nullptr) {
+            window->close();
+        }
     }
     event->accept();
 }

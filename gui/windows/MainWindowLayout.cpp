@@ -130,6 +130,11 @@ constexpr struct {
 } ToolsMenu[] = {
     {"CheckPictureAction", "Check a &picture...", "Ctrl+G",
      "Read a picture with two bar code decoders and grade its print quality", &C::checkPicture},
+    {"LabelSheetsAction", "&Label sheets...", "Ctrl+L",
+     "Print bar codes on sheets of labels from the number, a list or a spreadsheet",
+     &C::labelSheets},
+    {"BatchPicturesAction", "&Batch pictures...", "Ctrl+B",
+     "Make a picture of each number of a CSV file or list into a folder", &C::batchPictures},
 };
 
 void BuildMenuBar(QWidget& window, MainWindowControls& controls) {

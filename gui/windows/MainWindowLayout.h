@@ -58,6 +58,8 @@ struct MainWindowControls {
     QWidget* clientArea = nullptr;
     QMenuBar* menuBar = nullptr;
     QAction* checkPicture = nullptr;
+    QAction* labelSheets = nullptr;
+    QAction* batchPictures = nullptr;
 
     // In the order of BarHeight.
     std::array<QRadioButton*, 5> Heights() const {

@@ -92,6 +92,10 @@ TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {
     state.checkOptions.lines = 37;
     state.checkOptions.apertureMm = 0.254;
     state.checkOptions.reflectance = {3.5, 91.2};
+    state.sheet = {"kv161",   SheetSource::File, "/home/user/labels; 2026.csv",
+                   "name",    "DejaVu Serif",    true,
+                   "1.5,-0.5"};
+    state.batch = {"/home/user/rows.txt", true, '\t', "/home/user/Pictures/out", "2%"};
     for (const SymbolTypeRow& type : SymbolTypeTable) {
         for (const SupplementKindRow& supplement : SupplementKindTable) {
             for (const BarHeightRow& height : BarHeightTable) {
@@ -143,7 +147,19 @@ TEST(SettingsModel, CloseWritesTheTipChoiceFirstAndEveryWindowKeyOnce) {
                                               "CheckLines",
                                               "CheckAperture",
                                               "CheckReflectanceMin",
-                                              "CheckReflectanceMax"}));
+                                              "CheckReflectanceMax",
+                                              "SheetStock",
+                                              "SheetNumbers",
+                                              "SheetFile",
+                                              "SheetTextColumn",
+                                              "SheetFont",
+                                              "SheetOutline",
+                                              "SheetOffset",
+                                              "BatchInput",
+                                              "BatchNumbers",
+                                              "BatchDelimiter",
+                                              "BatchFolder",
+                                              "BatchBarWidthReduction"}));
     EXPECT_EQ(writes.front().section, TipSection);
     EXPECT_EQ(writes.front().value, "0");
 }
@@ -228,6 +244,39 @@ TEST(SettingsModel, TheCheckWindowsKeysLoadWhatTheWindowCanTake) {
     }
 }
 
+// The label sheets and batch pictures windows' keys: a file without them (an older version's)
+// loads the windows' first choices; a name the window has no choice for loads its first choice;
+// a first start writes none of them, so that an older version's file only gains keys.
+TEST(SettingsModel, TheSheetAndBatchWindowsKeysLoadWhatTheWindowsCanTake) {
+    const struct {
+        const char* keys;
+        SheetSource numbers;
+        char separator;
+        std::string stock;
+    } cases[] = {
+        {"", SheetSource::List, 0, "5160"},
+        {"SheetNumbers=current\nBatchDelimiter=semicolon\nSheetStock=kv060\n", SheetSource::Current,
+         ';', "kv060"},
+        {"SheetNumbers=file\nBatchDelimiter=tab\n", SheetSource::File, '\t', "5160"},
+        {"SheetNumbers=File\nBatchDelimiter=comma\n", SheetSource::List, ',', "5160"},
+        {"SheetNumbers=\nBatchDelimiter=;\n", SheetSource::List, 0, "5160"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FakeFileStore store;
+        store.SetFile(File, std::string("[Settings]\nCount=4\nData=1\n") + c.keys);
+        const StoredSettings state = LoadStoredSettings(SettingsFile(File, store));
+        EXPECT_EQ(state.sheet.numbers, c.numbers);
+        EXPECT_EQ(state.batch.separator, c.separator);
+        EXPECT_EQ(state.sheet.stock, c.stock);
+        EXPECT_EQ(state.sheet.font, "Liberation Sans");
+        EXPECT_EQ(state.data, "1");
+    }
+    for (const SettingWrite& write : FirstStartWrites(0, 0, 2612)) {
+        EXPECT_FALSE(write.key.starts_with("Sheet") || write.key.starts_with("Batch")) << write.key;
+    }
+}
+
 // Keys this version does not know, as an older version finds the check window's and this one a
 // later version's, are passed over by the load and kept by the close's writes.
 TEST(SettingsModel, KeysOfAnotherVersionAreIgnoredAndKept) {
@@ -240,9 +289,9 @@ TEST(SettingsModel, KeysOfAnotherVersionAreIgnoredAndKept) {
         const char* key;
         const char* value;
     } others[] = {
-        {"Settings", "SheetStock", "5160"},
+        {"Settings", "LaterWindowMode", "2"},
         {"Settings", "Data", "x"}, // a known key, to show the check below can fail
-        {"Settings", "BatchFolder", "/home/user/batches"},
+        {"Settings", "LaterWindowFolder", "/home/user/batches"},
         {"Later", "Anything", "at all"},
     };
     for (const auto& other : others) {

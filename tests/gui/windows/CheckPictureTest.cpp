@@ -656,10 +656,29 @@ TEST_F(CheckPicture, TheMenuBarOpensTheWindowFromEveryControl) {
     EXPECT_EQ(clientArea->geometry(), QRect(5, bar->height() + 5, 445, 379));
     EXPECT_EQ(form->size(), QSize(455, 389 + bar->height()));
     auto* tools = Child<QMenu>(*form, "ToolsMenu");
-    ASSERT_EQ(tools->actions().size(), 1);
     EXPECT_EQ(tools->title(), "T&ools");
-    EXPECT_EQ(tools->actions()[0]->text(), "Check a &picture...");
-    EXPECT_EQ(tools->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    // Each window of the menu: its entry, its letter in the menu and its accelerator.
+    const struct {
+        const char* caption;
+        Qt::Key letter;
+        const char* shortcut;
+        Qt::Key key;
+        std::function<QWidget*()> window;
+    } entries[] = {
+        {"Check a &picture...", Qt::Key_P, "Ctrl+G", Qt::Key_G,
+         [this] { return form->CheckWindow(); }},
+        {"&Label sheets...", Qt::Key_L, "Ctrl+L", Qt::Key_L,
+         [this] { return form->LabelSheetsWindow(); }},
+        {"&Batch pictures...", Qt::Key_B, "Ctrl+B", Qt::Key_B,
+         [this] { return form->BatchPicturesWindow(); }},
+    };
+    ASSERT_EQ(tools->actions().size(), static_cast<qsizetype>(std::size(entries)));
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        EXPECT_EQ(tools->actions()[static_cast<qsizetype>(i)]->text(),
+                  QString::fromUtf8(entries[i].caption));
+        EXPECT_EQ(tools->actions()[static_cast<qsizetype>(i)]->shortcut(),
+                  QKeySequence(QString::fromLatin1(entries[i].shortcut)));
+    }
 
     // No button's caption takes the menu's letter.
     for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
@@ -667,11 +686,17 @@ TEST_F(CheckPicture, TheMenuBarOpensTheWindowFromEveryControl) {
             << button->objectName().toStdString();
     }
 
-    QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
-    ASSERT_TRUE(WaitFor([&] { return tools->isVisible(); }));
-    QTest::keyClick(tools, Qt::Key_P);
-    ASSERT_TRUE(WaitFor([&] { return form->CheckWindow() && form->CheckWindow()->isVisible(); }));
-    form->CheckWindow()->close();
+    const auto opened = [](QWidget* window) { return window != nullptr && window->isVisible(); };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.caption);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
+        ASSERT_TRUE(WaitFor([&] { return tools->isVisible(); }));
+        QTest::keyClick(tools, entry.letter);
+        ASSERT_TRUE(WaitFor([&] { return opened(entry.window()); }));
+        entry.window()->close();
+    }
 
     std::vector<QWidget*> focusable;
     for (QWidget* control : form->findChildren<QWidget*>()) {
@@ -682,18 +707,20 @@ TEST_F(CheckPicture, TheMenuBarOpensTheWindowFromEveryControl) {
     }
     EXPECT_GE(focusable.size(), 20u);
     for (QWidget* control : focusable) {
-        SCOPED_TRACE(control->objectName().toStdString());
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        // Leaving the point size box puts the focus into the number box; from there it goes
-        // where it is put.
-        Child<QLineEdit>(*form, "BarTextInput")->setFocus();
-        QCoreApplication::processEvents();
-        control->setFocus();
-        ASSERT_TRUE(WaitFor([&] { return control->hasFocus(); }));
-        QTest::keyClick(control, Qt::Key_G, Qt::ControlModifier);
-        EXPECT_TRUE(WaitFor([&] { return form->CheckWindow()->isVisible(); }));
-        form->CheckWindow()->close();
+        for (const auto& entry : entries) {
+            SCOPED_TRACE(control->objectName().toStdString() + " " + entry.shortcut);
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            // Leaving the point size box puts the focus into the number box; from there it goes
+            // where it is put.
+            Child<QLineEdit>(*form, "BarTextInput")->setFocus();
+            QCoreApplication::processEvents();
+            control->setFocus();
+            ASSERT_TRUE(WaitFor([&] { return control->hasFocus(); }));
+            QTest::keyClick(control, entry.key, Qt::ControlModifier);
+            EXPECT_TRUE(WaitFor([&] { return opened(entry.window()); }));
+            entry.window()->close();
+        }
     }
     EXPECT_TRUE(desktop.errors.empty());
 }

@@ -1,7 +1,9 @@
 #include "tests/gui/windows/WindowFixture.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "windows/BatchWindow.h"
 #include "windows/ControlTable.h"
+#include "windows/SheetWindow.h"
 #include "windows/WindowStyle.h"
 
 #include <QPainter>
@@ -337,6 +339,24 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeAndApart) {
         if (window != form.get()) {
             window->hide();
         }
+    }
+}
+
+// The windows opened from the main window's menu, in each state that shows other controls.
+TEST_F(WindowLayout, TheSheetAndBatchWindowsShowTheirControlsWholeAndApart) {
+    FakeDesktop quiet;
+    windows::SheetWindow sheets(quiet, [] { return MakeInputs{}; });
+    windows::BatchWindow batch(quiet);
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    for (QWidget* window : {static_cast<QWidget*>(&sheets), static_cast<QWidget*>(&batch)}) {
+        SCOPED_TRACE(Name(*window));
+        window->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->devicePixelRatioF(), scale);
+        EXPECT_EQ(LayoutFaults(*window), std::vector<std::string>{});
+        window->hide();
     }
 }
 

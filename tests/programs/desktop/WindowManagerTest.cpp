@@ -409,6 +409,10 @@ TEST_F(WindowManager, EverySecondaryWindowOpensAtItsPlaceBesideTheMainWindow) {
         // The menu bar's windows, by their accelerators.
         {"Check a picture", [&] { X().Keys(id, "ctrl+g"); }, {60, 40}},
         {"Check a picture", [&] { X().Keys(id, "ctrl+g"); }, {60, 40}},
+        {"Label Sheets", [&] { X().Keys(id, "ctrl+l"); }, {80, 60}},
+        {"Label Sheets", [&] { X().Keys(id, "ctrl+l"); }, {80, 60}},
+        {"Batch Pictures", [&] { X().Keys(id, "ctrl+b"); }, {100, 80}},
+        {"Batch Pictures", [&] { X().Keys(id, "ctrl+b"); }, {100, 80}},
         // Print Labels without a template: a warning over the label dialog, which then closes.
         {"Warning",
          [&] {

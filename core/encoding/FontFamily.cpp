@@ -19,4 +19,21 @@ SymbolType SymbolOfFamily(std::string_view family) {
     return SymbolType::UpcA;
 }
 
+std::string_view SelectEanFontFamily(EanSymbol symbol, BarHeight height) {
+    const EanFontFamilyRow& row = EanFontFamilyTable[static_cast<std::size_t>(height)];
+    return symbol == EanSymbol::Ean13 ? row.ean13 : row.ean8;
+}
+
+std::optional<EanSymbol> EanSymbolOfFamily(std::string_view family) {
+    for (const EanFontFamilyRow& row : EanFontFamilyTable) {
+        if (family == row.ean13) {
+            return EanSymbol::Ean13;
+        }
+        if (family == row.ean8) {
+            return EanSymbol::Ean8;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace stripewell

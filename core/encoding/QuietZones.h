@@ -25,6 +25,24 @@ static_assert(QuietZonesOf(SymbolType::UpcA).symbol == SymbolType::UpcA &&
                   QuietZonesOf(SymbolType::UpcE).symbol == SymbolType::UpcE,
               "the quiet zone table is in the order of SymbolType");
 
+struct EanQuietZoneRow {
+    EanSymbol symbol;
+    int before;
+    int after;
+};
+
+inline constexpr std::array<EanQuietZoneRow, 2> EanQuietZoneTable = {{
+    {EanSymbol::Ean13, 11, 7},
+    {EanSymbol::Ean8, 7, 7},
+}};
+
+constexpr const EanQuietZoneRow& QuietZonesOf(EanSymbol symbol) {
+    return EanQuietZoneTable[static_cast<std::size_t>(symbol)];
+}
+static_assert(QuietZonesOf(EanSymbol::Ean13).symbol == EanSymbol::Ean13 &&
+                  QuietZonesOf(EanSymbol::Ean8).symbol == EanSymbol::Ean8,
+              "the EAN quiet zone table is in the order of EanSymbol");
+
 // An add-on follows its symbol after a gap of this many modules, which stands for the symbol's
 // quiet zone after it and the add-on's before it, and has a quiet zone of its own after it.
 inline constexpr int AddOnGapLeast = 7;

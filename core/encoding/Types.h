@@ -10,6 +10,9 @@ enum class SymbolType { UpcA, UpcE };
 
 enum class SupplementKind { None, TwoDigit, FiveDigit };
 
+// The EAN symbols, which have encoders and font families of their own; ISBN and ISSN are EAN-13s.
+enum class EanSymbol { Ean13, Ean8 };
+
 // From the lowest bars relative to their width (A) through the standard height (D) to the tallest.
 enum class BarHeight { A, B, C, D, E };
 

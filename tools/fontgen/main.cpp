@@ -1,4 +1,4 @@
-// Writes our fifteen bar code font families: stripewell-fontgen OCR-B-FONT OUTPUT-FOLDER
+// Writes our bar code font families: stripewell-fontgen OCR-B-FONT OUTPUT-FOLDER
 
 #include "fontgen/DigitOutlines.h"
 #include "fontgen/FamilyDesign.h"

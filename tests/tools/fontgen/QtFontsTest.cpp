@@ -1,6 +1,7 @@
 // The desktop program loads our fonts as this test does, and draws and measures text through the
 // toolkit; the picture export measures with FreeType. Both must see the same families and sizes.
 
+#include "encoding/Ean.h"
 #include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"
 #include "output/DrawGraphic.h"
@@ -25,7 +26,13 @@ protected:
         static char name[] = "fonts_qt_tests";
         static char* argv[] = {name, nullptr};
         s_application = std::make_unique<QGuiApplication>(argc, argv);
-        for (const std::filesystem::path& file : fonts::FontFiles()) {
+        std::vector<std::filesystem::path> files = fonts::FontFiles();
+        for (const EanFontFamilyRow& row : EanFontFamilyTable) {
+            for (const std::string_view family : {row.ean13, row.ean8}) {
+                files.push_back(fonts::FontFilePath(family));
+            }
+        }
+        for (const std::filesystem::path& file : files) {
             s_ids.push_back(
                 QFontDatabase::addApplicationFont(QString::fromStdString(file.string())));
         }
@@ -40,10 +47,7 @@ protected:
 };
 
 TEST_F(QtFonts, EachFileAddsItsFamily) {
-    std::vector<std::string_view> families;
-    for (const FontFamilyRow& row : FontFamilyTable) {
-        families.insert(families.end(), {row.upcAHumanReadable, row.upcAPlain, row.upcE});
-    }
+    const auto families = AllFontFamilies();
     ASSERT_EQ(s_ids.size(), families.size());
     for (std::size_t i = 0; i < families.size(); ++i) {
         SCOPED_TRACE(families[i]);
@@ -72,8 +76,29 @@ TEST_F(QtFonts, ThePictureMeasuresTheTextAsTheToolkitDoes) {
                          BarHeight::E),
          output::ExportResolution::Dpi900},
     };
+    std::vector<output::GraphicInputs> graphics;
     for (const auto& c : cases) {
-        const output::GraphicInputs inputs = testing::ExportInputs(c.inputs, c.resolution);
+        graphics.push_back(testing::ExportInputs(c.inputs, c.resolution));
+    }
+    const struct {
+        EanResult made;
+        BarHeight height;
+        output::ExportResolution resolution;
+    } eans[] = {
+        {EncodeEan13("400638133393"), BarHeight::D, output::ExportResolution::Dpi600},
+        {EncodeEan13("978316148410", {SupplementKind::FiveDigit, "54495"}), BarHeight::A,
+         output::ExportResolution::Dpi1200},
+        {EncodeEan8("9638507"), BarHeight::E, output::ExportResolution::Dpi300},
+    };
+    for (const auto& ean : eans) {
+        output::GraphicInputs inputs;
+        inputs.data = ean.made.code.data;
+        inputs.fontFamily = std::string(SelectEanFontFamily(ean.made.code.symbol, ean.height));
+        inputs.height = ean.height;
+        inputs.resolution = ean.resolution;
+        graphics.push_back(inputs);
+    }
+    for (const output::GraphicInputs& inputs : graphics) {
         const std::string_view family = inputs.fontFamily;
         SCOPED_TRACE(std::string(family) + " " + inputs.data);
         const output::DrawnGraphic drawn = output::DrawGraphic(inputs);

@@ -22,4 +22,17 @@ int RowThroughTheBars(const output::Bitmap& picture);
                                            SymbolType symbol, bool addOn, double slack = 0,
                                            int barsFrom = 0);
 
+// The same for any symbol: its width in modules and the white it needs before and after it, in
+// modules (after the add-on, when one follows).
+struct QuietZoneNeeds {
+    int symbolModules;
+    double before;
+    double after;
+    double afterAddOn = 5;
+};
+
+::testing::AssertionResult KeepsQuietZones(const output::Bitmap& picture, int row,
+                                           const QuietZoneNeeds& needs, bool addOn,
+                                           double slack = 0, int barsFrom = 0);
+
 } // namespace stripewell::testing

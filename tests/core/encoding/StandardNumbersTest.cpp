@@ -1,6 +1,9 @@
 #include "encoding/StandardNumbers.h"
 
+#include "encoding/RefusalWording.h"
+
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 namespace stripewell {
@@ -246,6 +249,88 @@ TEST(Issn, RefusalsSayWhichRuleWasBrokenWithItsFacts) {
         EXPECT_EQ(made.refusal, c.refusal)
             << "kind " << static_cast<int>(made.refusal.kind) << ", given " << made.refusal.given
             << ", position " << made.refusal.position;
+    }
+}
+
+// Typed text of every sort, bytes that are no UTF-8 among it: every encoder makes a data string
+// of the characters our fonts draw, its digits a valid number, or refuses in words, each fact
+// filled in.
+TEST(StandardNumbers, RandomTextIsMadeOrRefusedInWords) {
+    static constexpr std::string_view pieces[] = {
+        "0",    "1",    "2",  "3", "4",     "5",    "6", "7",   "8",   "9",
+        "X",    "x",    "-",  " ", "ISBN ", "ISSN", ":", "978", "977", "\xe2\x80\x93",
+        "\xff", "\xc3", "\t", "a"};
+    std::mt19937 rng(2007);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 18);
+    std::bernoulli_distribution digitsOnly(0.5);
+    const auto text = [&] {
+        std::string typed;
+        for (int n = length(rng); n > 0; --n) {
+            const std::size_t p = piece(rng);
+            typed += pieces[digitsOnly(rng) ? p % 10 : p];
+        }
+        return typed;
+    };
+    // A number with its right check character, hyphens and spaces strewn in, now and then with
+    // a byte changed: most reach the encoder, the rest its checks.
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::bernoulli_distribution sometimes(0.2);
+    const auto checked = [&](int digits) {
+        std::string number;
+        for (int n = 0; n < digits; ++n) {
+            number += static_cast<char>('0' + digit(rng));
+        }
+        number += Mod11CheckCharacter(number);
+        std::string typed = sometimes(rng) ? "ISBN " : "";
+        for (const char c : number) {
+            typed += sometimes(rng) ? "-" : sometimes(rng) ? " " : "";
+            typed += c;
+        }
+        if (sometimes(rng)) {
+            typed[piece(rng) % typed.size()] = pieces[piece(rng)].front();
+        }
+        return typed;
+    };
+    std::map<std::string, int> made;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string typed = i % 4 == 1 ? checked(9) : i % 4 == 2 ? checked(7) : text();
+        const AddOn addOn{static_cast<SupplementKind>(i % 3), i % 7 == 0 ? text() : "12345"};
+        const std::pair<std::string, EanResult> results[] = {
+            {"EAN-13", EncodeEan13(typed, addOn)},
+            {"EAN-8", EncodeEan8(typed)},
+            {"ISBN", EncodeIsbn(typed, addOn)},
+            {"ISSN", EncodeIssn(typed, i % 5 == 0 ? text() : "", addOn)},
+        };
+        for (const auto& [kind, result] : results) {
+            if (!result) {
+                const std::string words = EnglishText(result.refusal);
+                ASSERT_FALSE(words.empty()) << kind << " " << typed;
+                ASSERT_EQ(words.find('{'), std::string::npos) << words;
+                continue;
+            }
+            ++made[kind];
+            const EanCode& code = result.code;
+            const std::size_t length = code.symbol == EanSymbol::Ean13 ? 13 : 8;
+            ASSERT_EQ(code.digits.size(), length) << kind << " " << typed;
+            int sum = 0;
+            for (std::size_t d = 0; d < length; ++d) {
+                ASSERT_TRUE(code.digits[d] >= '0' && code.digits[d] <= '9') << code.digits;
+                sum += (code.digits[d] - '0') * ((length - d) % 2 == 0 ? 3 : 1);
+            }
+            ASSERT_EQ(sum % 10, 0) << code.digits;
+            for (const char c : code.data) {
+                ASSERT_TRUE(c >= 0x20 && c <= 0x7C)
+                    << kind << " " << typed << " gives " << code.data;
+            }
+            ASSERT_EQ(code.data.size(), (length == 13 ? 15u : 11u) +
+                                            (code.addOn.empty() ? 0 : 2 * code.addOn.size() + 1))
+                << code.data;
+        }
+    }
+    for (const char* kind : {"EAN-13", "EAN-8", "ISBN", "ISSN"}) {
+        EXPECT_GT(made[kind], 1000)
+            << kind << ": the text must reach the encoders, not only the checks";
     }
 }
 

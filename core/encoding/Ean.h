@@ -21,6 +21,7 @@ inline constexpr std::array<std::string_view, 10> Ean13ParityTable = {
 int EanCheckDigit(std::string_view digits);
 
 // An add-on after the symbol; its text is read for its digits alone, as a UPC's supplement is.
+// It views the caller's text, which must outlive it.
 struct AddOn {
     SupplementKind kind = SupplementKind::None;
     std::string_view text;

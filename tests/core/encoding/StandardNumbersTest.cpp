@@ -295,7 +295,8 @@ TEST(StandardNumbers, RandomTextIsMadeOrRefusedInWords) {
     std::map<std::string, int> made;
     for (int i = 0; i < 100000; ++i) {
         const std::string typed = i % 4 == 1 ? checked(9) : i % 4 == 2 ? checked(7) : text();
-        const AddOn addOn{static_cast<SupplementKind>(i % 3), i % 7 == 0 ? text() : "12345"};
+        const std::string addOnText = i % 7 == 0 ? text() : "12345";
+        const AddOn addOn{static_cast<SupplementKind>(i % 3), addOnText};
         const std::pair<std::string, EanResult> results[] = {
             {"EAN-13", EncodeEan13(typed, addOn)},
             {"EAN-8", EncodeEan8(typed)},

@@ -8,7 +8,7 @@ namespace stripewell {
 
 namespace {
 
-Refusal Refused(RefusalKind kind, NumberKind number, int given = 0) {
+Refusal Refused(RefusalKind kind, NumberKind number, std::size_t given = 0) {
     Refusal refusal;
     refusal.kind = kind;
     refusal.number = number;
@@ -33,7 +33,7 @@ EanResult Checked(std::string_view numberText, EanSymbol symbol) {
     }
     if (digits.size() != length && digits.size() != length - 1) {
         return Failed(Refused(ean13 ? RefusalKind::Ean13Length : RefusalKind::Ean8Length, number,
-                              static_cast<int>(digits.size())));
+                              digits.size()));
     }
     const std::string_view data = std::string_view(digits).substr(0, length - 1);
     const char check = static_cast<char>('0' + EanCheckDigit(data));
@@ -55,11 +55,10 @@ EanResult WithAddOn(EanResult result, const AddOn& addOn) {
     if (addOn.kind == SupplementKind::None) {
         return result;
     }
-    const int needed = addOn.kind == SupplementKind::TwoDigit ? 2 : 5;
+    const std::size_t needed = addOn.kind == SupplementKind::TwoDigit ? 2 : 5;
     std::string digits = CleanDigits(addOn.text);
-    if (digits.size() != static_cast<std::size_t>(needed)) {
-        Refusal refusal =
-            Refused(RefusalKind::AddOnLength, NumberKind::Ean13, static_cast<int>(digits.size()));
+    if (digits.size() != needed) {
+        Refusal refusal = Refused(RefusalKind::AddOnLength, NumberKind::Ean13, digits.size());
         refusal.needed = needed;
         return Failed(std::move(refusal));
     }

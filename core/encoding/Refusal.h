@@ -48,14 +48,14 @@ constexpr std::string_view Name(NumberKind kind) {
 struct Refusal {
     RefusalKind kind = RefusalKind::None;
     NumberKind number = NumberKind::Ean13;
-    int given = 0;          // how many digits (or characters) were given
-    int needed = 0;         // how many digits the add-on must have
-    std::string checked;    // the digits the check digit checks
-    char typedCheck = 0;    // '0' to '9', or 'X'
-    char neededCheck = 0;   // likewise
-    char32_t character = 0; // as typed; U+FFFD for a byte that is no UTF-8
-    int position = 0;       // of that character in the text, counted in characters from 1
-    std::string prefix;     // the first three digits of an ISBN-13
+    std::size_t given = 0;    // how many digits (or characters) were given
+    std::size_t needed = 0;   // how many digits the add-on must have
+    std::string checked;      // the digits the check digit checks
+    char typedCheck = 0;      // '0' to '9', or 'X'
+    char neededCheck = 0;     // likewise
+    char32_t character = 0;   // as typed; U+FFFD for a byte that is no UTF-8
+    std::size_t position = 0; // of that character in the text, counted in characters from 1
+    std::string prefix;       // the first three digits of an ISBN-13
 
     explicit operator bool() const { return kind != RefusalKind::None; }
     bool operator==(const Refusal&) const = default;

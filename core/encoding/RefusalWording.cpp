@@ -16,7 +16,7 @@ constexpr bool InKindOrder() {
 }
 static_assert(InKindOrder(), "the English refusals have one row per kind, in its order");
 
-std::string Count(int count, std::string_view noun) {
+std::string Count(std::size_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 

@@ -65,8 +65,8 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
 // The digits and Xs of a typed ISBN or ISSN, and where hyphens or spaces parted them.
 struct TypedNumber {
     std::string characters;
-    std::vector<int> positions;      // of each character in the text, counted from 1
-    std::vector<std::size_t> breaks; // characters that follow a hyphen or space, the first not
+    std::vector<std::size_t> positions; // of each character in the text, counted from 1
+    std::vector<std::size_t> breaks;    // characters that follow a hyphen or space, the first not
     Refusal refusal;
 };
 
@@ -74,9 +74,9 @@ struct TypedNumber {
 // optional colon.
 TypedNumber ReadTyped(std::string_view text, std::string_view word, NumberKind number) {
     TypedNumber typed;
-    int position = 0;
+    std::size_t position = 0;
     const auto skip = [&](std::size_t bytes) {
-        position += static_cast<int>(bytes); // all ASCII
+        position += bytes; // all ASCII
         text.remove_prefix(bytes);
     };
     const auto skipSpaces = [&] {
@@ -152,7 +152,7 @@ Refusal WrongLength(RefusalKind kind, NumberKind number, std::size_t given) {
     Refusal refusal;
     refusal.kind = kind;
     refusal.number = number;
-    refusal.given = static_cast<int>(given);
+    refusal.given = given;
     return refusal;
 }
 

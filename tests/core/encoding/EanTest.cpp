@@ -101,7 +101,7 @@ TEST(Ean, PublishedNumbersGetTheirCheckDigitAndDataString) {
     }
 }
 
-Refusal Expected(RefusalKind kind, NumberKind number, int given = 0) {
+Refusal Expected(RefusalKind kind, NumberKind number, std::size_t given = 0) {
     Refusal refusal;
     refusal.kind = kind;
     refusal.number = number;
@@ -117,7 +117,7 @@ Refusal WrongCheck(NumberKind number, std::string checked, char typed, char need
     return refusal;
 }
 
-Refusal AddOnLength(int given, int needed) {
+Refusal AddOnLength(std::size_t given, std::size_t needed) {
     Refusal refusal = Expected(RefusalKind::AddOnLength, NumberKind::Ean13, given);
     refusal.needed = needed;
     return refusal;

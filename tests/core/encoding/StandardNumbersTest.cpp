@@ -74,7 +74,7 @@ TEST(Isbn, ReadsTheFormsItIsWrittenIn) {
     }
 }
 
-Refusal Expected(RefusalKind kind, NumberKind number, int given = 0) {
+Refusal Expected(RefusalKind kind, NumberKind number, std::size_t given = 0) {
     Refusal refusal;
     refusal.kind = kind;
     refusal.number = number;
@@ -82,7 +82,7 @@ Refusal Expected(RefusalKind kind, NumberKind number, int given = 0) {
     return refusal;
 }
 
-Refusal At(RefusalKind kind, NumberKind number, int position, char32_t character = 0) {
+Refusal At(RefusalKind kind, NumberKind number, std::size_t position, char32_t character = 0) {
     Refusal refusal = Expected(kind, number);
     refusal.position = position;
     refusal.character = character;

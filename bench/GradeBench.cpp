@@ -1,6 +1,6 @@
+#include "drawing/DrawGraphic.h"
+#include "formats/PictureWriters.h"
 #include "grade/GradePicture.h"
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -11,15 +11,15 @@ using namespace stripewell;
 
 // UPC-A 712345678904, with the add-on 54495 or without, at 1200 dpi and 48 points: modules of 20
 // pixels on a picture of 3520 or 4460 x 1700 pixels.
-output::Bitmap Drawn(bool addOn) {
-    output::GraphicInputs in;
+formats::Bitmap Drawn(bool addOn) {
+    drawing::GraphicInputs in;
     in.data = addOn ? " (BCDEF|67890U /f.e.u.j.v" : " (BCDEF|67890U";
-    in.resolution = output::ExportResolution::Dpi1200;
-    return output::DrawGraphic(in).picture;
+    in.resolution = formats::ExportResolution::Dpi1200;
+    return drawing::DrawGraphic(in).picture;
 }
 
-output::GreyPicture Grey(const output::Bitmap& picture) {
-    output::GreyPicture grey;
+scan::GreyPicture Grey(const formats::Bitmap& picture) {
+    scan::GreyPicture grey;
     grey.width = picture.width;
     grey.height = picture.height;
     grey.pixels = picture.grey();
@@ -30,7 +30,7 @@ output::GreyPicture Grey(const output::Bitmap& picture) {
 // The grader alone on a picture in memory: ZXing-cpp finding the symbol, then 10 scan lines
 // through the 0.150 mm aperture (7.09 pixels), graded.
 void Grade(benchmark::State& state, bool addOn) {
-    const output::GreyPicture picture = Grey(Drawn(addOn));
+    const scan::GreyPicture picture = Grey(Drawn(addOn));
     grade::GradeOptions options;
     options.lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -48,7 +48,7 @@ void Grade(benchmark::State& state, bool addOn) {
 void GradeFile(benchmark::State& state) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "stripewell-bench-grade.png").string();
-    if (output::WritePicture(Drawn(false), output::PictureFormat::Png, 1200, path)) {
+    if (formats::WritePicture(Drawn(false), formats::PictureFormat::Png, 1200, path)) {
         state.SkipWithError("cannot write the picture");
         return;
     }

@@ -1,7 +1,7 @@
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
-#include "output/PngWriter.h"
-#include "output/VectorPicture.h"
+#include "drawing/DrawGraphic.h"
+#include "drawing/VectorPicture.h"
+#include "formats/PictureWriters.h"
+#include "formats/PngWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -14,28 +14,29 @@ namespace {
 
 using namespace stripewell;
 
-output::GraphicInputs UpcAWithFiveDigitSupplement(output::ExportResolution resolution) {
-    output::GraphicInputs in;
+drawing::GraphicInputs UpcAWithFiveDigitSupplement(formats::ExportResolution resolution) {
+    drawing::GraphicInputs in;
     in.data = " (BCDEF|67890U /f.e.u.j.v";
     in.resolution = resolution;
     return in;
 }
 
-void Draw(benchmark::State& state, output::ExportResolution resolution) {
-    const output::GraphicInputs in = UpcAWithFiveDigitSupplement(resolution);
+void Draw(benchmark::State& state, formats::ExportResolution resolution) {
+    const drawing::GraphicInputs in = UpcAWithFiveDigitSupplement(resolution);
     for (auto _ : state) {
-        output::DrawnGraphic drawn = output::DrawGraphic(in);
+        drawing::DrawnGraphic drawn = drawing::DrawGraphic(in);
         benchmark::DoNotOptimize(drawn);
     }
 }
 
-void DrawAndWrite(benchmark::State& state, output::PictureFormat format) {
-    const output::GraphicInputs in = UpcAWithFiveDigitSupplement(output::ExportResolution::Dpi1200);
+void DrawAndWrite(benchmark::State& state, formats::PictureFormat format) {
+    const drawing::GraphicInputs in =
+        UpcAWithFiveDigitSupplement(formats::ExportResolution::Dpi1200);
     const std::string path =
         (std::filesystem::temp_directory_path() / "stripewell-bench-picture").string();
     for (auto _ : state) {
-        const output::DrawnGraphic drawn = output::DrawGraphic(in);
-        const output::OutputError error = output::WritePicture(drawn.picture, format, 1200, path);
+        const drawing::DrawnGraphic drawn = drawing::DrawGraphic(in);
+        const formats::OutputError error = formats::WritePicture(drawn.picture, format, 1200, path);
         if (error) {
             state.SkipWithError(error.message().c_str());
             break;
@@ -45,12 +46,13 @@ void DrawAndWrite(benchmark::State& state, output::PictureFormat format) {
 }
 
 // The file's bytes alone, without the disk.
-void Encode(benchmark::State& state, output::PictureFormat format) {
-    const output::DrawnGraphic drawn =
-        output::DrawGraphic(UpcAWithFiveDigitSupplement(output::ExportResolution::Dpi1200));
+void Encode(benchmark::State& state, formats::PictureFormat format) {
+    const drawing::DrawnGraphic drawn =
+        drawing::DrawGraphic(UpcAWithFiveDigitSupplement(formats::ExportResolution::Dpi1200));
     for (auto _ : state) {
         std::vector<unsigned char> bytes;
-        const output::OutputError error = output::EncodePicture(drawn.picture, format, 1200, bytes);
+        const formats::OutputError error =
+            formats::EncodePicture(drawn.picture, format, 1200, bytes);
         if (error) {
             state.SkipWithError(error.message().c_str());
             break;
@@ -68,7 +70,7 @@ void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp) {}
 
-bool EncodeWithLibpng(const output::Bitmap& picture, int dotsPerInch,
+bool EncodeWithLibpng(const formats::Bitmap& picture, int dotsPerInch,
                       std::vector<unsigned char>& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -95,9 +97,10 @@ bool EncodeWithLibpng(const output::Bitmap& picture, int dotsPerInch,
 }
 
 // The PNG writer alone on a drawn UPC-A+5, ours against libpng's.
-void EncodePng(benchmark::State& state, output::ExportResolution resolution, bool libpng) {
-    const output::DrawnGraphic drawn = output::DrawGraphic(UpcAWithFiveDigitSupplement(resolution));
-    const int dotsPerInch = output::Resolution(resolution).dotsPerInch;
+void EncodePng(benchmark::State& state, formats::ExportResolution resolution, bool libpng) {
+    const drawing::DrawnGraphic drawn =
+        drawing::DrawGraphic(UpcAWithFiveDigitSupplement(resolution));
+    const int dotsPerInch = formats::Resolution(resolution).dotsPerInch;
     for (auto _ : state) {
         std::vector<unsigned char> bytes;
         if (libpng) {
@@ -106,7 +109,7 @@ void EncodePng(benchmark::State& state, output::ExportResolution resolution, boo
                 break;
             }
         } else {
-            output::EncodeBitmapPng(drawn.picture, dotsPerInch, bytes);
+            formats::EncodeBitmapPng(drawn.picture, dotsPerInch, bytes);
         }
         benchmark::DoNotOptimize(bytes.data());
         state.counters["bytes"] = static_cast<double>(bytes.size());
@@ -116,12 +119,13 @@ void EncodePng(benchmark::State& state, output::ExportResolution resolution, boo
 }
 
 // SVG and PDF: the outlines of the same layout, without the disk.
-void EncodeVector(benchmark::State& state, output::PictureFormat format) {
-    const output::GraphicInputs in = UpcAWithFiveDigitSupplement(output::ExportResolution::Dpi1200);
+void EncodeVector(benchmark::State& state, formats::PictureFormat format) {
+    const drawing::GraphicInputs in =
+        UpcAWithFiveDigitSupplement(formats::ExportResolution::Dpi1200);
     for (auto _ : state) {
         std::vector<unsigned char> bytes;
-        const output::OutputError error =
-            output::EncodeVectorPicture(output::PlanGraphic(in), format, 1200, bytes);
+        const formats::OutputError error =
+            drawing::EncodeVectorPicture(drawing::PlanGraphic(in), format, 1200, bytes);
         if (error) {
             state.SkipWithError(error.message().c_str());
             break;
@@ -130,24 +134,29 @@ void EncodeVector(benchmark::State& state, output::PictureFormat format) {
     }
 }
 
-BENCHMARK_CAPTURE(Draw, Dpi300, output::ExportResolution::Dpi300)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Draw, Dpi1200, output::ExportResolution::Dpi1200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EncodePng, Libpng300, output::ExportResolution::Dpi300, true)
+BENCHMARK_CAPTURE(Draw, Dpi300, formats::ExportResolution::Dpi300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, Dpi1200, formats::ExportResolution::Dpi1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodePng, Libpng300, formats::ExportResolution::Dpi300, true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(EncodePng, Ours300, output::ExportResolution::Dpi300, false)
+BENCHMARK_CAPTURE(EncodePng, Ours300, formats::ExportResolution::Dpi300, false)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(EncodePng, Libpng1200, output::ExportResolution::Dpi1200, true)
+BENCHMARK_CAPTURE(EncodePng, Libpng1200, formats::ExportResolution::Dpi1200, true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(EncodePng, Ours1200, output::ExportResolution::Dpi1200, false)
+BENCHMARK_CAPTURE(EncodePng, Ours1200, formats::ExportResolution::Dpi1200, false)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Encode, Png1200, output::PictureFormat::Png)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Encode, Bmp1200, output::PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EncodeVector, Svg1200, output::PictureFormat::Svg)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EncodeVector, Pdf1200, output::PictureFormat::Pdf)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrawAndWrite, Png1200, output::PictureFormat::Png)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrawAndWrite, Gif1200, output::PictureFormat::Gif)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrawAndWrite, Jpeg1200, output::PictureFormat::Jpeg)
+BENCHMARK_CAPTURE(Encode, Png1200, formats::PictureFormat::Png)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Encode, Bmp1200, formats::PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeVector, Svg1200, formats::PictureFormat::Svg)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrawAndWrite, Bmp1200, output::PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeVector, Pdf1200, formats::PictureFormat::Pdf)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawAndWrite, Png1200, formats::PictureFormat::Png)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawAndWrite, Gif1200, formats::PictureFormat::Gif)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawAndWrite, Jpeg1200, formats::PictureFormat::Jpeg)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawAndWrite, Bmp1200, formats::PictureFormat::Bmp)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,14 +23,15 @@ char CheckDigit(const std::string& digits) {
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-class GeneratedRows final : public sheet::LabelRows {
+class GeneratedRows final : public rows::Rows {
 public:
-    explicit GeneratedRows(long count)
-        : m_count(count) {}
+    GeneratedRows(long count, const MakeInputs& defaults)
+        : m_count(count)
+        , m_defaults(defaults) {}
 
-    sheet::RowRead Next(sheet::LabelRecord& record) override {
+    rows::RowRead Next(rows::Row& row) override {
         if (m_row == m_count) {
-            return sheet::RowRead::End;
+            return rows::RowRead::End;
         }
         ++m_row;
         char digits[16];
@@ -40,21 +41,25 @@ public:
         if (m_row % 7 == 0) {
             check = check == '9' ? '0' : static_cast<char>(check + 1);
         }
-        record = {};
-        record.row = m_row;
-        record.number = number + check;
-        record.text = "Product " + std::to_string(m_row);
-        return sheet::RowRead::Record;
+        row = {};
+        row.number = m_row;
+        row.values.inputs = m_defaults;
+        row.values.inputs.NumberText = number + check;
+        row.values.text = "Product " + std::to_string(m_row);
+        return rows::RowRead::Row;
     }
+    const std::string& Problem() const override { return m_problem; }
 
 private:
     long m_count;
+    MakeInputs m_defaults;
     long m_row = 0;
+    std::string m_problem;
 };
 
 class CountingReport final : public sheet::SheetReport {
 public:
-    void LeftBlank(const sheet::LabelRecord&, sheet::LabelPlace, int, const std::string&) override {
+    void LeftBlank(const rows::Row&, sheet::LabelPlace, int, const rows::RowRefusal&) override {
         ++blank;
     }
     void Notice(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
     request.textLine = true;
     request.symbol.Height = BarHeight::C;
     request.copies = 1;
-    GeneratedRows rows(std::atol(argv[1]));
+    GeneratedRows rows(std::atol(argv[1]), request.symbol);
     CountingReport report;
     const auto start = std::chrono::steady_clock::now();
     const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PageCanvas.h"
+#include "samplepage/PageCanvas.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -34,6 +34,12 @@ struct SaveFileChoice {
     int filterIndex = 1;
 };
 
+// Whether Desktop::Open takes the target for a web address rather than a file.
+inline bool IsWebAddress(const QString& target) {
+    return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 // Everything the windows ask of the desktop: the shell, the clipboard, dialogs, message boxes,
 // the printer, the beep, the clock and facts about the running process. The program uses
 // QtDesktop; tests pass a recording fake.
@@ -43,12 +49,19 @@ public:
 
     // Hands a document or web address to the desktop to open with its associated program.
     // A relative path is resolved against workingFolder, or else the current directory.
-    // Nothing is reported back: the program never tests the result.
-    virtual void Open(const QString& target, const QString& workingFolder = {}) = 0;
+    // False when the desktop has no program to open it with, or could not start it; what that
+    // program does once started is not known.
+    virtual bool Open(const QString& target, const QString& workingFolder = {}) = 0;
 
     // The user's documents folder as the system reports it; empty when it reports none, or one
     // that may not hold the program's folder (DocumentsFolderProblem).
     virtual QString DocumentsLocation() = 0;
+    // Why DocumentsLocation is empty ("no home folder: HOME is not set"); empty when it is not.
+    virtual QString DocumentsProblem() = 0;
+
+    // Where the user keeps pictures: the pictures folder, else the documents folder, else the
+    // home folder, the first of them that exists; empty when none does.
+    virtual QString PicturesLocation() = 0;
 
     // Replaces the clipboard's content with all of these forms at once.
     virtual void SetClipboard(const std::vector<ClipboardForm>& forms) = 0;
@@ -58,7 +71,7 @@ public:
                                                       const SaveFileRequest& request) = 0;
 
     // The print dialog; a canvas on the chosen printer, or nothing when the user cancels.
-    virtual std::unique_ptr<output::PageCanvas> AskPrinter(QWidget* parent) = 0;
+    virtual std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget* parent) = 0;
 
     // A modal warning box (caption "Warning", one OK button) with its top-left corner at topLeft.
     virtual void Warning(QWidget* parent, QPoint topLeft, const QString& text) = 0;

@@ -58,8 +58,8 @@ void PrinterCanvas::Text(int x, int y, const std::string& family, int pointSize,
     m_painter.drawText(x, y + QFontMetrics(font, m_device.get()).ascent(), FromUtf8(text));
 }
 
-output::TextInk PrinterCanvas::Ink(const std::string& family, int pointSize,
-                                   const std::string& text) const {
+samplepage::TextInk PrinterCanvas::Ink(const std::string& family, int pointSize,
+                                       const std::string& text) const {
     const QFont font = PageFont(family, pointSize);
     // The outlines' own extent, measured from the baseline that Text draws on.
     const QRectF ink = QFontMetricsF(font, m_device.get()).tightBoundingRect(FromUtf8(text));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PageCanvas.h"
+#include "samplepage/PageCanvas.h"
 
 #include <QPainter>
 #include <memory>
@@ -10,7 +10,7 @@ class QPagedPaintDevice;
 namespace stripewell::platform {
 
 // A canvas on a paged device: a printer, or a PDF file.
-class PrinterCanvas final : public output::PageCanvas {
+class PrinterCanvas final : public samplepage::PageCanvas {
 public:
     explicit PrinterCanvas(std::unique_ptr<QPagedPaintDevice> device);
     ~PrinterCanvas() override;
@@ -21,8 +21,8 @@ public:
     void BeginDocument(const std::string& title) override;
     void Text(int x, int y, const std::string& family, int pointSize,
               const std::string& text) override;
-    output::TextInk Ink(const std::string& family, int pointSize,
-                        const std::string& text) const override;
+    samplepage::TextInk Ink(const std::string& family, int pointSize,
+                            const std::string& text) const override;
     bool EndDocument() override;
 
 private:

@@ -18,20 +18,42 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWindow>
 #include <cstdlib>
 
 namespace stripewell::platform {
 
 namespace {
 
-bool IsWebAddress(const QString& target) {
-    return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
+// A warning box whose frame opens with its top-left corner at topLeft. A move places the frame
+// only while the window is not made yet; a box whose size changes as it shows (the toolkit's
+// own sizing, then the wrapping of its text) keeps only its inside there. So the box takes a size
+// before the move, and its frame the place once more when the size is final.
+class PlacedWarningBox final : public QMessageBox {
+public:
+    PlacedWarningBox(QWidget* parent, QPoint topLeft, const QString& text)
+        : QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok,
+                      parent)
+        , m_topLeft(topLeft) {
+        adjustSize();
+        move(m_topLeft);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (QWindow* handle = windowHandle()) {
+            handle->setFramePosition(m_topLeft);
+        }
+    }
+
+private:
+    QPoint m_topLeft;
+};
 
 } // namespace
 
-void QtDesktop::Open(const QString& target, const QString& workingFolder) {
+bool QtDesktop::Open(const QString& target, const QString& workingFolder) {
     // A local file always goes to the desktop as a file URL, never through a command line,
     // so no text can change what runs.
     QUrl url;
@@ -45,17 +67,36 @@ void QtDesktop::Open(const QString& target, const QString& workingFolder) {
         }
         url = QUrl::fromLocalFile(local);
     }
-    if (url.isValid()) {
-        QDesktopServices::openUrl(url);
-    }
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 QString QtDesktop::DocumentsLocation() {
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return DocumentsProblem().isEmpty() ? location : QString();
+}
+
+QString QtDesktop::PicturesLocation() {
+    // Without a home folder the toolkit's folders are in the root folder, which is not the
+    // user's.
+    if (!DocumentsProblem().isEmpty()) {
+        return {};
+    }
+    // The toolkit names the folders whether they are there or not.
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+QString QtDesktop::DocumentsProblem() {
     // Without a home folder the toolkit answers with a folder in the root folder.
     const QString location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const std::string problem =
-        DocumentsFolderProblem(std::getenv("HOME"), QFile::encodeName(location).toStdString());
-    return problem.empty() ? location : QString();
+    return QString::fromStdString(install::DocumentsFolderProblem(
+        std::getenv("HOME"), QFile::encodeName(location).toStdString()));
 }
 
 void QtDesktop::SetClipboard(const std::vector<ClipboardForm>& forms) {
@@ -87,7 +128,7 @@ std::optional<SaveFileChoice> QtDesktop::AskSaveFile(QWidget* parent,
                               1};
 }
 
-std::unique_ptr<output::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
+std::unique_ptr<samplepage::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), parent);
     if (dialog.exec() != QDialog::Accepted) {
@@ -97,8 +138,7 @@ std::unique_ptr<output::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
 }
 
 void QtDesktop::Warning(QWidget* parent, QPoint topLeft, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
-    box.move(topLeft);
+    PlacedWarningBox box(parent, topLeft, text);
     box.exec();
 }
 
@@ -116,8 +156,9 @@ QDate QtDesktop::Today() {
 }
 
 QString QtDesktop::MakeBarCodeFontsKnown() {
-    const help::UserFontsResult result = help::MakeFontsKnown(
-        FontFolder(), help::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
+    const setup::UserFontsResult result = setup::MakeFontsKnown(
+        install::FontFolder(),
+        setup::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
     return QString::fromStdString(result.problem);
 }
 

@@ -6,12 +6,14 @@ namespace stripewell::platform {
 
 class QtDesktop final : public Desktop {
 public:
-    void Open(const QString& target, const QString& workingFolder = {}) override;
+    bool Open(const QString& target, const QString& workingFolder = {}) override;
     QString DocumentsLocation() override;
+    QString DocumentsProblem() override;
+    QString PicturesLocation() override;
     void SetClipboard(const std::vector<ClipboardForm>& forms) override;
     std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
                                               const SaveFileRequest& request) override;
-    std::unique_ptr<output::PageCanvas> AskPrinter(QWidget* parent) override;
+    std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget* parent) override;
     void Warning(QWidget* parent, QPoint topLeft, const QString& text) override;
     void Error(QWidget* parent, const QString& caption, const QString& text) override;
     void Beep() override;

@@ -1,28 +1,29 @@
 #pragma once
 
+#include "encoding/Refusal.h"
+
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace stripewell {
 
-// What an encoder returns: its piece of the data string, or the message of the check that failed.
+// What an encoder returns: its piece of the data string, or the refusal of the check that failed.
 class Encoded {
 public:
     static Encoded Piece(std::string piece) { return Encoded(std::move(piece), {}); }
-    static Encoded Failure(std::string_view message) { return Encoded({}, std::string(message)); }
+    static Encoded Failure(Refusal refusal) { return Encoded({}, std::move(refusal)); }
 
-    explicit operator bool() const { return m_message.empty(); }
+    explicit operator bool() const { return !m_refusal; }
     const std::string& piece() const { return m_piece; }
-    const std::string& message() const { return m_message; }
+    const Refusal& refusal() const { return m_refusal; }
 
 private:
-    Encoded(std::string piece, std::string message)
+    Encoded(std::string piece, Refusal refusal)
         : m_piece(std::move(piece))
-        , m_message(std::move(message)) {}
+        , m_refusal(std::move(refusal)) {}
 
     std::string m_piece;
-    std::string m_message;
+    Refusal m_refusal;
 };
 
 } // namespace stripewell

@@ -3,8 +3,8 @@
 #include "encoding/CleanDigits.h"
 #include "encoding/Encoded.h"
 #include "encoding/FontFamily.h"
-#include "encoding/Messages.h"
 #include "encoding/PointSize.h"
+#include "encoding/RefusalWording.h"
 #include "encoding/Supplement.h"
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
@@ -13,14 +13,39 @@ namespace stripewell {
 
 namespace {
 
+// A number of a length its type does not take. Seven digits given as UPC-A are UPC-E's short
+// form. A number a few digits short of a length its type takes may have lost its leading zeros,
+// as a spreadsheet drops them from a column it reads as numbers; fewer digits than that are no
+// number that lost only zeros.
+Encoded WrongLength(RefusalKind kind, SymbolType symbol, const std::string& digits) {
+    Refusal refusal;
+    refusal.kind = kind;
+    refusal.number = symbol == SymbolType::UpcA ? NumberKind::UpcA : NumberKind::UpcE;
+    refusal.given = digits.size();
+    const std::size_t count = digits.size();
+    const std::size_t padded = count >= 8 && count <= 10                                  ? 11
+                               : symbol == SymbolType::UpcE && (count == 5 || count == 6) ? 7
+                                                                                          : 0;
+    if (symbol == SymbolType::UpcA && count == 7) {
+        refusal.hint = RefusalHint::UpcEShortForm;
+    } else if (padded != 0) {
+        refusal.hint = RefusalHint::LostLeadingZeros;
+        refusal.restored = std::string(padded - count, '0') + digits;
+    }
+    return Encoded::Failure(std::move(refusal));
+}
+
 Encoded EncodeSymbol(const std::string& digits, SymbolType symbol, SupplementKind supplement) {
     const std::size_t n = digits.size();
     if (n == 0) {
-        return Encoded::Failure(messages::NoNumber);
+        Refusal refusal;
+        refusal.kind = RefusalKind::NoNumber;
+        refusal.number = symbol == SymbolType::UpcA ? NumberKind::UpcA : NumberKind::UpcE;
+        return Encoded::Failure(std::move(refusal));
     }
     if (symbol == SymbolType::UpcA) {
         if (n < 11 || n > 12) {
-            return Encoded::Failure(messages::UpcALength);
+            return WrongLength(RefusalKind::UpcALength, symbol, digits);
         }
         return EncodeUpcA(digits);
     }
@@ -28,39 +53,42 @@ Encoded EncodeSymbol(const std::string& digits, SymbolType symbol, SupplementKin
         return EncodeUpcEShort(digits, supplement);
     }
     if (n < 11) {
-        return Encoded::Failure(messages::UpcEShortLength);
+        return WrongLength(RefusalKind::UpcEShortLength, symbol, digits);
     }
     if (n > 12) {
-        return Encoded::Failure(messages::UpcETooLong);
+        return WrongLength(RefusalKind::UpcETooLong, symbol, digits);
     }
     return EncodeUpcEFromUpcA(digits, supplement);
 }
 
 Encoded EncodeSupplement(const std::string& digits, SupplementKind supplement) {
-    switch (supplement) {
-    case SupplementKind::FiveDigit:
-        if (digits.size() != 5) {
-            return Encoded::Failure(messages::Supplement5Length);
-        }
-        return Encoded::Piece(EncodeSupplement5(digits));
-    case SupplementKind::TwoDigit:
-        if (digits.size() != 2) {
-            return Encoded::Failure(messages::Supplement2Length);
-        }
-        return Encoded::Piece(EncodeSupplement2(digits));
-    case SupplementKind::None:
-        break;
+    const auto* row = FindByKind(supplement);
+    if (supplement == SupplementKind::None) {
+        return Encoded::Piece({});
     }
-    return Encoded::Piece({});
+    if (static_cast<int>(digits.size()) != row->digits) {
+        Refusal refusal;
+        refusal.kind = RefusalKind::AddOnLength;
+        refusal.given = digits.size();
+        refusal.needed = static_cast<std::size_t>(row->digits);
+        return Encoded::Failure(std::move(refusal));
+    }
+    return Encoded::Piece(supplement == SupplementKind::FiveDigit ? EncodeSupplement5(digits)
+                                                                  : EncodeSupplement2(digits));
 }
 
-MakeResult Failed(MakeResult result, MakeFailure failure, std::string message) {
+MakeResult Failed(MakeResult result, MakeFailure failure, Refusal refusal) {
     result.Failure = failure;
-    result.ErrorMessage = std::move(message);
+    result.ErrorMessage = WindowText(refusal);
+    result.Refused = std::move(refusal);
     return result;
 }
 
 } // namespace
+
+std::optional<int> PointSizeOf(const MakeInputs& inputs) {
+    return inputs.PointSize ? inputs.PointSize : ParseDecimalInteger(inputs.PointSizeText);
+}
 
 MakeResult MakeBarCode(const MakeInputs& in) {
     MakeResult result;
@@ -68,7 +96,7 @@ MakeResult MakeBarCode(const MakeInputs& in) {
 
     const Encoded symbol = EncodeSymbol(result.CleanedNumber, in.Symbol, in.Supplement);
     if (!symbol) {
-        return Failed(std::move(result), MakeFailure::Input, symbol.message());
+        return Failed(std::move(result), MakeFailure::Input, symbol.refusal());
     }
 
     // The supplement is read only once the number has passed, so its errors come second.
@@ -78,13 +106,15 @@ MakeResult MakeBarCode(const MakeInputs& in) {
     const Encoded supplement =
         EncodeSupplement(result.CleanedSupplement.value_or(std::string()), in.Supplement);
     if (!supplement) {
-        return Failed(std::move(result), MakeFailure::Input, supplement.message());
+        return Failed(std::move(result), MakeFailure::Input, supplement.refusal());
     }
 
-    const std::optional<int> pointSize = ParseDecimalInteger(in.PointSizeText);
+    const std::optional<int> pointSize = PointSizeOf(in);
     if (!pointSize) {
-        return Failed(std::move(result), MakeFailure::PointSizeNotNumber,
-                      NotAnIntegerMessage(in.PointSizeText));
+        Refusal refusal;
+        refusal.kind = RefusalKind::PointSizeNotNumber;
+        refusal.text = in.PointSizeText;
+        return Failed(std::move(result), MakeFailure::PointSizeNotNumber, std::move(refusal));
     }
 
     result.Made = true;
@@ -92,6 +122,11 @@ MakeResult MakeBarCode(const MakeInputs& in) {
     result.FontFamily = SelectFontFamily(in.Symbol, in.Height, in.HumanReadable);
     result.Height = in.Height;
     result.PointSizeValue = *pointSize;
+    const std::string& digits = result.CleanedNumber;
+    const std::string eleven = digits.size() == 7
+                                   ? ExpandUpcE(std::string_view(digits).substr(0, 6))
+                                   : digits.substr(0, 11);
+    result.UpcANumber = eleven + static_cast<char>('0' + UpcCheckDigit(eleven));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoding/Refusal.h"
 #include "encoding/Types.h"
 
 #include <optional>
@@ -16,6 +17,9 @@ struct MakeInputs {
     BarHeight Height = DefaultBarHeight;
     bool HumanReadable = true;
     std::string PointSizeText = std::string(DefaultPointSize);
+    // The point size as a number already read, as the command line reads it once; when given,
+    // PointSizeText is not read.
+    std::optional<int> PointSize;
 };
 
 enum class MakeFailure {
@@ -33,9 +37,16 @@ struct MakeResult {
     std::string FontFamily;
     BarHeight Height = BarHeight::D; // the bar height the family was chosen for
     int PointSizeValue = 0;
-    std::string ErrorMessage;
+    // The 12 digits of the UPC-A number the bar code stands for, its check digit last; a UPC-E
+    // symbol stands for the UPC-A number it compresses. Empty when nothing was made.
+    std::string UpcANumber;
+    Refusal Refused;          // why nothing was made
+    std::string ErrorMessage; // the refusal as the main window words it
 };
 
 MakeResult MakeBarCode(const MakeInputs& inputs);
+
+// The point size the inputs ask for, as Make reads it; nothing when its text is no integer.
+std::optional<int> PointSizeOf(const MakeInputs& inputs);
 
 } // namespace stripewell

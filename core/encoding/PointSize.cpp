@@ -22,6 +22,14 @@ std::optional<int> ParseDecimalInteger(std::string_view text) {
     return value;
 }
 
+std::optional<int> ParsePointSize(std::string_view text) {
+    const std::optional<int> value = ParseDecimalInteger(text);
+    if (!value || *value < LeastPointSize) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::string NotAnIntegerMessage(std::string_view text) {
     std::string message = "''";
     message += text;

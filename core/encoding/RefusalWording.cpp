@@ -1,20 +1,11 @@
 #include "encoding/RefusalWording.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace stripewell {
 
 namespace {
-
-constexpr bool InKindOrder() {
-    for (std::size_t i = 0; i < EnglishRefusals.size(); ++i) {
-        if (static_cast<std::size_t>(EnglishRefusals[i].kind) != i + 1) {
-            return false;
-        }
-    }
-    return static_cast<std::size_t>(RefusalKind::AddOnOnEan8) == EnglishRefusals.size();
-}
-static_assert(InKindOrder(), "the English refusals have one row per kind, in its order");
 
 std::string Count(std::size_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
@@ -50,39 +41,41 @@ std::string Shown(char32_t c) {
     return "\"" + Utf8(c) + "\"";
 }
 
-std::string Fact(std::string_view name, const Refusal& r) {
-    if (name == "number") {
-        return std::string(Name(r.number));
+struct Fact {
+    std::string_view name;
+    std::string (*value)(const Refusal&);
+};
+
+// clang-format off
+constexpr std::array<Fact, 14> Facts = {{
+    {"number", [](const Refusal& r) { return std::string(Name(r.number)); }},
+    {"given digits", [](const Refusal& r) { return Count(r.given, "digit"); }},
+    {"digits given", [](const Refusal& r) {
+         return Count(r.given, "digit") + (r.given == 1 ? " was given" : " were given");
+     }},
+    {"needed digits", [](const Refusal& r) { return Count(r.needed, "digit"); }},
+    {"checked", [](const Refusal& r) { return r.checked; }},
+    {"typed check", [](const Refusal& r) { return std::string(1, r.typedCheck); }},
+    {"needed check", [](const Refusal& r) { return std::string(1, r.neededCheck); }},
+    {"digit", [](const Refusal& r) { return std::string(1, r.digit); }},
+    {"restored", [](const Refusal& r) { return r.restored; }},
+    {"text", [](const Refusal& r) { return r.text; }},
+    {"given characters", [](const Refusal& r) { return Count(r.given, "character"); }},
+    {"character", [](const Refusal& r) { return Shown(r.character); }},
+    {"position", [](const Refusal& r) { return std::to_string(r.position); }},
+    {"prefix", [](const Refusal& r) { return r.prefix; }},
+}};
+// clang-format on
+
+constexpr bool InKindOrder() {
+    for (std::size_t i = 0; i < WindowRefusals.size(); ++i) {
+        if (static_cast<std::size_t>(WindowRefusals[i].kind) != i + 1) {
+            return false;
+        }
     }
-    if (name == "given digits") {
-        return Count(r.given, "digit");
-    }
-    if (name == "given characters") {
-        return Count(r.given, "character");
-    }
-    if (name == "needed digits") {
-        return Count(r.needed, "digit");
-    }
-    if (name == "checked") {
-        return r.checked;
-    }
-    if (name == "typed check") {
-        return std::string(1, r.typedCheck);
-    }
-    if (name == "needed check") {
-        return std::string(1, r.neededCheck);
-    }
-    if (name == "character") {
-        return Shown(r.character);
-    }
-    if (name == "position") {
-        return std::to_string(r.position);
-    }
-    if (name == "prefix") {
-        return r.prefix;
-    }
-    return "{" + std::string(name) + "}";
+    return static_cast<std::size_t>(RefusalKind::AddOnOnEan8) == WindowRefusals.size();
 }
+static_assert(InKindOrder(), "the window has one message per kind, in its order");
 
 } // namespace
 
@@ -101,7 +94,9 @@ std::string Word(const Refusal& refusal, std::span<const RefusalWording> table) 
                 break;
             }
             text += rest.substr(0, open);
-            text += Fact(rest.substr(open + 1, close - open - 1), refusal);
+            const std::string_view name = rest.substr(open + 1, close - open - 1);
+            const auto* fact = std::ranges::find(Facts, name, &Fact::name);
+            text += fact != Facts.end() ? fact->value(refusal) : "{" + std::string(name) + "}";
             rest.remove_prefix(close + 1);
         }
         return text;

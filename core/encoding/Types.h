@@ -76,6 +76,10 @@ constexpr const typename Table::value_type* FindByName(const Table& table, std::
     return nullptr;
 }
 
+constexpr const SupplementKindRow* FindByKind(SupplementKind kind) {
+    return &SupplementKindTable[static_cast<std::size_t>(kind)];
+}
+
 constexpr std::string_view Name(SymbolType type) {
     return SymbolTypeTable[static_cast<std::size_t>(type)].name;
 }

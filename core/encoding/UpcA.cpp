@@ -2,7 +2,6 @@
 
 #include "encoding/CharacterMap.h"
 #include "encoding/CleanDigits.h"
-#include "encoding/Messages.h"
 
 namespace stripewell {
 
@@ -14,10 +13,23 @@ int UpcCheckDigit(std::string_view elevenDigits) {
     return (10 - sum % 10) % 10;
 }
 
+Refusal CheckDigitRefusal(NumberKind number, std::string_view checked, char typed, int needed,
+                          bool optional) {
+    Refusal refusal;
+    refusal.kind = RefusalKind::CheckDigit;
+    refusal.number = number;
+    refusal.checked = std::string(checked);
+    refusal.typedCheck = typed;
+    refusal.neededCheck = static_cast<char>('0' + needed);
+    refusal.hint = optional ? RefusalHint::CheckOptional : RefusalHint::None;
+    return refusal;
+}
+
 Encoded EncodeUpcA(std::string_view digits) {
     const int check = UpcCheckDigit(digits);
     if (digits.size() == 12 && DigitValue(digits[11]) != check) {
-        return Encoded::Failure(messages::BadChecksum);
+        return Encoded::Failure(
+            CheckDigitRefusal(NumberKind::UpcA, digits.substr(0, 11), digits[11], check, true));
     }
 
     std::string piece;

@@ -2,7 +2,6 @@
 
 #include "encoding/CharacterMap.h"
 #include "encoding/CleanDigits.h"
-#include "encoding/Messages.h"
 #include "encoding/UpcA.h"
 
 #include <algorithm>
@@ -95,8 +94,9 @@ std::string ExpandUpcE(std::string_view x) {
 Encoded EncodeUpcEShort(std::string_view digits, SupplementKind supplement) {
     const std::string_view symbol = digits.substr(0, 6);
     const int typedCheck = DigitValue(digits[6]);
-    if (UpcCheckDigit(ExpandUpcE(symbol)) != typedCheck) {
-        return Encoded::Failure(messages::BadChecksum);
+    if (const int needed = UpcCheckDigit(ExpandUpcE(symbol)); needed != typedCheck) {
+        return Encoded::Failure(
+            CheckDigitRefusal(NumberKind::UpcE, symbol, digits[6], needed, false));
     }
     return Encoded::Piece(SymbolPiece(true, symbol, typedCheck, supplement));
 }
@@ -105,18 +105,28 @@ Encoded EncodeUpcEFromUpcA(std::string_view digits, SupplementKind supplement) {
     const std::string_view d = digits.substr(0, 11);
     const int check = UpcCheckDigit(d);
     if (digits.size() == 12 && DigitValue(digits[11]) != check) {
-        return Encoded::Failure(messages::BadChecksum);
+        return Encoded::Failure(CheckDigitRefusal(NumberKind::UpcE, d, digits[11], check, true));
     }
+    // The number cannot be printed as UPC-E, but as the UPC-A number it is.
+    const auto asUpcA = [d](RefusalKind kind, char digit) {
+        Refusal refusal;
+        refusal.kind = kind;
+        refusal.hint = RefusalHint::AsUpcA;
+        refusal.number = NumberKind::UpcE;
+        refusal.checked = std::string(d);
+        refusal.digit = digit;
+        return Encoded::Failure(std::move(refusal));
+    };
     const auto compression = Compress(d);
     if (!compression) {
-        return Encoded::Failure(messages::ProductCodeRange);
+        return asUpcA(RefusalKind::ProductCodeRange, d[10]);
     }
     // Refuse what would scan as another number than the one typed.
     if (d[0] != '0') {
-        return Encoded::Failure(messages::UpcENumberSystem);
+        return asUpcA(RefusalKind::UpcENumberSystem, d[0]);
     }
     if (!std::ranges::all_of(compression->leftOut, [](char c) { return c == '0'; })) {
-        return Encoded::Failure(messages::NotCompressible);
+        return asUpcA(RefusalKind::NotCompressible, 0);
     }
     return Encoded::Piece(SymbolPiece(false, compression->symbolDigits, check, supplement));
 }

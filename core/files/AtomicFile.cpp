@@ -204,13 +204,32 @@ std::error_code make_error_code(SpecialFile kind) {
     return {static_cast<int>(kind), SpecialFileCategory()};
 }
 
+std::error_code SpecialFileAt(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        return {};
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return SpecialFile::NamedPipe;
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return SpecialFile::Socket;
+    }
+    return SpecialFile::Device;
+}
+
 AtomicFile::AtomicFile(std::string path, WriteCall write, Sync sync)
     : m_target(std::move(path))
     , m_write(std::move(write))
     , m_sync(sync) {
     struct stat existing {};
     bool replacing = false;
-    m_error = FollowLinks(m_target);
+    // The links are followed by reading them, as they are written; the system's own following
+    // sees through the links of /proc/self/fd ("pipe:[8]"), which reading them cannot.
+    m_error = SpecialFileAt(m_target);
+    if (!m_error) {
+        m_error = FollowLinks(m_target);
+    }
     if (!m_error) {
         m_error = CheckTarget(m_target, existing, replacing);
     }
@@ -222,6 +241,7 @@ AtomicFile::AtomicFile(std::string path, WriteCall write, Sync sync)
         if (m_descriptor < 0) {
             m_error = LastError();
         }
+        m_made = m_descriptor >= 0;
     }
     // At once, so that the new bytes are never readable by more users than the old ones were.
     if (!m_error && replacing) {
@@ -230,9 +250,23 @@ AtomicFile::AtomicFile(std::string path, WriteCall write, Sync sync)
 }
 
 AtomicFile::~AtomicFile() {
+    Discard();
+}
+
+void AtomicFile::Discard() {
+    if (m_committed) {
+        return;
+    }
     if (m_descriptor >= 0) {
         close(m_descriptor);
+        m_descriptor = -1;
+    }
+    if (!m_error) {
+        m_error = {ECANCELED, std::generic_category()};
+    }
+    if (m_made) {
         unlink(m_temporary.c_str());
+        m_made = false;
     }
 }
 
@@ -251,21 +285,20 @@ std::error_code AtomicFile::Write(const void* data, std::size_t size) {
     return m_error;
 }
 
-std::error_code AtomicFile::Commit() {
-    if (!m_error && m_descriptor < 0) {
-        m_error = {EBADF, std::generic_category()}; // committed already
+std::error_code AtomicFile::Complete() {
+    if (!m_error && (m_completed || m_descriptor < 0)) {
+        m_error = {EBADF, std::generic_category()}; // completed already
     }
     // What is at the name now, which may have changed while the file was written.
     struct stat existing {};
-    bool replacing = false;
     if (!m_error) {
-        m_error = CheckTarget(m_target, existing, replacing);
+        m_error = CheckTarget(m_target, existing, m_replacing);
     }
-    if (!m_error && replacing) {
+    if (!m_error && m_replacing) {
         m_error = KeepOwnerAndMode(m_descriptor, existing);
     }
     // A full disk may only show when the data reaches it.
-    if (!m_error && (m_sync == Sync::Always || replacing) && fsync(m_descriptor) != 0) {
+    if (!m_error && (m_sync == Sync::Always || m_replacing) && fsync(m_descriptor) != 0) {
         m_error = LastError();
     }
     if (m_descriptor >= 0) {
@@ -274,17 +307,52 @@ std::error_code AtomicFile::Commit() {
         if (close(descriptor) != 0 && !m_error) {
             m_error = LastError();
         }
-        if (!m_error && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-            m_error = LastError();
-        }
-        if (m_error) {
-            unlink(m_temporary.c_str());
-        }
     }
-    if (!m_error && m_sync == Sync::Always) {
+    if (m_error) {
+        Discard();
+        return m_error;
+    }
+    m_completed = true;
+    return {};
+}
+
+std::error_code AtomicFile::Commit() {
+    if (!m_error && m_committed) {
+        m_error = {EBADF, std::generic_category()}; // committed already
+    }
+    if (!m_error && !m_completed) {
+        Complete();
+    }
+    if (!m_error && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        m_error = LastError();
+    }
+    if (m_error) {
+        Discard();
+        return m_error;
+    }
+    m_made = false;
+    m_committed = true;
+    if (m_sync == Sync::Always) {
         SyncFolder(FolderOf(m_target));
     }
-    return m_error;
+    return {};
+}
+
+CommitFailure CommitTogether(std::span<AtomicFile* const> files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const std::error_code error = files[i]->Complete()) {
+            for (AtomicFile* file : files) {
+                file->Discard();
+            }
+            return {error, i};
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const std::error_code error = files[i]->Commit()) {
+            return {error, i};
+        }
+    }
+    return {};
 }
 
 std::error_code WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes,

@@ -27,6 +27,10 @@ enum class SpecialFile { NamedPipe = 1, Device, Socket };
 const std::error_category& SpecialFileCategory();
 std::error_code make_error_code(SpecialFile kind);
 
+// The SpecialFile the path names, through any links (those of /proc/self/fd too); none when it
+// names a regular file, a folder or nothing.
+std::error_code SpecialFileAt(const std::string& path);
+
 // Every file written for the user goes through here. The bytes go to a hidden temporary file in
 // the folder of the file they are meant for and are renamed over it by Commit, so that a reader
 // sees the old file or the new one, never a part, and a failure leaves the old file whole and no
@@ -52,7 +56,14 @@ public:
     std::error_code Error() const { return m_error; }
     // Appends; after the first failure every call returns that failure.
     std::error_code Write(const void* data, std::size_t size);
+    // All that Commit does before the rename: the bytes forced to the disk (where a full disk
+    // may only show), the replaced file's permissions taken. Nothing can be written after it.
+    std::error_code Complete();
+    // Completes the file, when that was not done, and gives it its name.
     std::error_code Commit();
+
+    // Gives the file up before its commit: the temporary goes, the name keeps what it had.
+    void Discard();
 
 private:
     std::string m_target; // the path, or the end of its links
@@ -60,8 +71,23 @@ private:
     WriteCall m_write;
     Sync m_sync;
     int m_descriptor = -1;
+    bool m_made = false;      // the temporary is there, made by us
+    bool m_replacing = false; // with Complete: a file was at the name
+    bool m_completed = false;
+    bool m_committed = false;
     std::error_code m_error;
 };
+
+// Commits the files as one: each is completed first, and only when all are are they renamed,
+// so that a failure of any (a full disk) leaves every old file as it was and discards them all. The
+// error is the first, and which the index of the file it came from. Once all are complete only a
+// rename can still fail, which in a folder we may write in nothing short of a failing disk does.
+struct CommitFailure {
+    std::error_code error;
+    std::size_t which = 0;
+    explicit operator bool() const { return static_cast<bool>(error); }
+};
+CommitFailure CommitTogether(std::span<AtomicFile* const> files);
 
 // The whole file at once, as AtomicFile writes it.
 std::error_code WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes,

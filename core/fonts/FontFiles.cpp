@@ -40,7 +40,7 @@ std::string FontFileName(std::string_view family) {
 }
 
 std::filesystem::path FontDirectory() {
-    const std::filesystem::path folder = platform::FontFolder();
+    const std::filesystem::path folder = install::FontFolder();
     return HoldsAllFonts(folder) ? folder : std::filesystem::path();
 }
 

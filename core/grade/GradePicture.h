@@ -1,10 +1,12 @@
 #pragma once
 
+#include "formats/OutputError.h"
+#include "grade/GradeLimits.h"
+#include "grade/Locate.h"
 #include "grade/ReferenceDecode.h"
 #include "grade/ScanLine.h"
 #include "grade/ScanProfile.h"
-#include "output/OutputError.h"
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <optional>
 #include <string>
@@ -21,8 +23,14 @@ struct GradeOptions {
     // header it is half a module, and one given here cannot be used.
     std::optional<double> apertureMm;
     ReflectanceScale reflectance; // what the pixel values 0 and 255 stand for
-    int wavelengthNm = 670;       // said with the grade: a picture has no light of its own
+    // Said with the grade: a picture has no light of its own. At 670 nm, the red of a scanner's
+    // light, a file's colour picture is read as its red channel.
+    int wavelengthNm = 670;
 };
+
+// What a file's colour pixels are read as for the wavelength: their red at 670 nm, else their
+// luminance.
+scan::ColourAs ColourAsFor(const GradeOptions& options);
 
 // A main symbol or its add-on, graded line by line.
 struct GradedPart {
@@ -37,7 +45,8 @@ struct GradedPart {
 };
 
 struct GradedSymbol {
-    std::string format; // "UPC-A" or "UPC-E"
+    std::string format;    // "UPC-A" or "UPC-E"
+    LocatedSymbol located; // where it was found
     SymbolFrame frame;
     double aperturePixels = 0;
     GradedPart main;
@@ -50,22 +59,29 @@ struct GradeReport {
     std::string file;
     int width = 0;
     int height = 0;
-    double dotsPerInch = 0; // as the picture's header states it; 0 when it states none
-    double apertureMm = 0;  // 0 when the aperture is half a module, for want of a resolution
+    double statedDotsPerInch = 0; // as the picture's header states it; 0 when it states none
+    double dotsPerInch = 0;       // the stated one, when it is one a picture may state; else 0
+    double apertureMm = 0;        // 0 when the aperture is half a module, for want of a resolution
+    scan::ColourAs colourAs = scan::ColourAs::Luminance; // as the picture was read
+    bool colour = false;                                 // the picture had colours
     GradeOptions options;
     std::vector<GradedSymbol> symbols;
     double grade = 0; // the lowest of the symbols' grades
-    output::OutputError error;
+    formats::OutputError error;
 };
 
-// Finds every UPC-A and UPC-E symbol with ZXing-cpp and grades it, and its add-on, from the scan
-// reflectance profiles of options.lines lines through a circular aperture, as ISO/IEC 15416
-// grades them; name only names the picture in the report.
-GradeReport GradePicture(const output::GreyPicture& picture, const GradeOptions& options,
+// Finds every UPC-A and UPC-E symbol, with ZXing-cpp, zbar and the reference decode, and grades
+// it, and its add-on, from the scan reflectance profiles of options.lines lines through a
+// circular aperture, as ISO/IEC 15416 grades them; name only names the picture in the report.
+GradeReport GradePicture(const scan::GreyPicture& picture, const GradeOptions& options,
                          const std::string& name);
 
 // The same for a PNG, BMP, GIF or JPEG file.
 GradeReport GradePictureFile(const std::string& path, const GradeOptions& options);
+
+// What the report says of a resolution the picture states but cannot be used: "0.0254 dpi, which
+// no printer or scanner gives (...)".
+std::string UnusableResolution(const GradeReport& report);
 
 // As verifiers print it: the grade to a tenth, the aperture in thousandths of an inch and the
 // wavelength in nanometres, "3.4/06/670"; the aperture is "0.5X" when it is half a module.

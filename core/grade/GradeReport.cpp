@@ -40,6 +40,10 @@ std::string ApertureText(const GradeReport& report) {
                Fixed(report.dotsPerInch, 0) + " dpi" + (gs1 ? " (GS1's 06 for UPC symbols)" : "") +
                ".";
     }
+    if (report.statedDotsPerInch > 0) {
+        return "Aperture half a module: the picture states " + UnusableResolution(report) +
+               ", so its resolution is not used.";
+    }
     return "Aperture half a module: the picture states no resolution, so no aperture in "
            "millimetres can be used.";
 }
@@ -47,10 +51,15 @@ std::string ApertureText(const GradeReport& report) {
 std::string ReflectanceText(const GradeReport& report) {
     const ReflectanceScale& scale = report.options.reflectance;
     const bool calibrated = scale != ReflectanceScale{};
+    const std::string nm = std::to_string(report.options.wavelengthNm) + " nm is stated";
+    const std::string light =
+        !report.colour ? "a picture has no light, " + nm + "."
+        : report.colourAs == scan::ColourAs::Red
+            ? nm + ": the picture's colours are read as their red, as red light shows them."
+            : nm + ", and the picture's colours are read as their luminance.";
     return "Reflectance: pixel value 0 (black) stands for " + Fixed(scale.black, 1) +
            " %, 255 (white) for " + Fixed(scale.white, 1) + " %" +
-           (calibrated ? " (calibrated)" : " (not calibrated)") + "; a picture has no light, " +
-           std::to_string(report.options.wavelengthNm) + " nm is stated.";
+           (calibrated ? " (calibrated)" : " (not calibrated)") + "; " + light;
 }
 
 void PartText(std::string& out, const GradedPart& part, const GradedSymbol& symbol,
@@ -69,7 +78,8 @@ void PartText(std::string& out, const GradedPart& part, const GradedSymbol& symb
     out += "; aperture " + Fixed(symbol.aperturePixels, 2) + " pixels; " +
            std::to_string(part.lines.size()) + " scan lines over the middle 80 % of the bars";
     if (addOn) {
-        out += "; gap " + Fixed(symbol.addOnGap, 1) + " modules (7 to 12)";
+        out += "; gap " + Fixed(symbol.addOnGap, 1) + " modules" +
+               (AddOnGapWithin(symbol.addOnGap) ? " (7 to 12)" : ", outside GS1's 7 to 12");
     }
     out += ".\n";
     out += "  line  decode  Rmax   Rmin     SC       ECmin    MOD     Defects  Decodab.  quiet "
@@ -187,24 +197,33 @@ std::string GradeReportText(const GradeReport& report) {
     return out;
 }
 
-std::string GradeReportJson(const GradeReport& report) {
+std::string GradeReportJson(const GradeReport& report, int exit, const std::string& failure) {
     nlohmann::ordered_json json;
-    json["file"] = report.file;
-    if (report.error) {
-        json["error"] = report.error.message();
-        return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-    json["grade"] = Rounded(report.grade, 1);
-    json["letter"] = std::string(1, LetterOfMean(report.grade));
-    json["notation"] = GradeNotation(report.grade, report);
-    json["dots_per_inch"] =
-        report.dotsPerInch > 0 ? Rounded(report.dotsPerInch, 2) : nlohmann::ordered_json();
-    json["aperture_mm"] =
-        report.apertureMm > 0 ? Rounded(report.apertureMm, 4) : nlohmann::ordered_json();
-    json["reflectance"] = {{"black", report.options.reflectance.black},
-                           {"white", report.options.reflectance.white},
-                           {"calibrated", report.options.reflectance != ReflectanceScale{}}};
-    json["wavelength_nm"] = report.options.wavelengthNm;
+    const auto text = [](const std::string& value) {
+        return value.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(value);
+    };
+    json["file"] = text(report.file);
+    json["exit"] = exit;
+    json["error"] = text(!failure.empty() ? failure : report.error ? report.error.message() : "");
+    const bool graded = !report.error;
+    const auto when = [&](bool known, nlohmann::ordered_json value) {
+        return graded && known ? std::move(value) : nlohmann::ordered_json();
+    };
+    json["grade"] = when(true, Rounded(report.grade, 1));
+    json["letter"] = when(true, std::string(1, LetterOfMean(report.grade)));
+    json["notation"] = when(true, GradeNotation(report.grade, report));
+    json["dots_per_inch"] = when(report.dotsPerInch > 0, Rounded(report.dotsPerInch, 2));
+    json["stated_dots_per_inch"] =
+        when(report.statedDotsPerInch > 0, Rounded(report.statedDotsPerInch, 4));
+    json["aperture_mm"] = when(report.apertureMm > 0, Rounded(report.apertureMm, 4));
+    json["reflectance"] =
+        when(true, {{"black", report.options.reflectance.black},
+                    {"white", report.options.reflectance.white},
+                    {"calibrated", report.options.reflectance != ReflectanceScale{}}});
+    json["wavelength_nm"] = when(true, report.options.wavelengthNm);
+    json["colour_read_as"] = when(true, !report.colour                           ? "grey"
+                                        : report.colourAs == scan::ColourAs::Red ? "red"
+                                                                                 : "luminance");
     json["symbols"] = nlohmann::ordered_json::array();
     for (const GradedSymbol& symbol : report.symbols) {
         nlohmann::ordered_json one;
@@ -219,6 +238,7 @@ std::string GradeReportJson(const GradeReport& report) {
         if (symbol.addOn) {
             one["add_on_part"] = PartJson(*symbol.addOn);
             one["add_on_gap_modules"] = Rounded(symbol.addOnGap, 2);
+            one["add_on_gap_within"] = AddOnGapWithin(symbol.addOnGap);
         }
         json["symbols"].push_back(std::move(one));
     }

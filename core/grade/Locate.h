@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grade/ScanProfile.h"
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,9 @@ struct LocatedSymbol {
     Vector2 bottomLeft;
 };
 
-// ZXing-cpp's reading of every UPC-A and UPC-E symbol, with its add-on, any way up.
-std::vector<LocatedSymbol> LocateSymbols(const output::GreyPicture& picture);
+// Every UPC-A and UPC-E symbol, with its add-on where it was read, any way up, as ZXing-cpp and
+// zbar read it and as the reference decode reads the picture's rows and columns: a symbol may be
+// found more than once.
+std::vector<LocatedSymbol> LocateSymbols(const scan::GreyPicture& picture);
 
 } // namespace stripewell::grade

@@ -200,7 +200,7 @@ std::string ProfilePlotSvg(const GradeReport& report, std::size_t index) {
     const double legend = Top + PlotHeight + 72;
     svg += Text(Left, legend,
                 "Black: this line's profile. Grey: the other lines'. Blue: the element edges, "
-                "where the profile crosses the global threshold.");
+                "where it crosses halfway between the two elements' reflectances, (Rs + Rb) / 2.");
     svg += Text(Left, legend + 20,
                 "GT (dashed): the global threshold, halfway between Rmax (green), the highest "
                 "reflectance, and Rmin (red), the lowest.");
@@ -269,25 +269,25 @@ const char* const NothingToPlot = "There is no graded scan line to plot";
 
 } // namespace
 
-output::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
-                                     std::size_t symbol) {
+formats::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
+                                      std::size_t symbol) {
     const std::string svg = ProfilePlotSvg(report, symbol);
     if (svg.empty()) {
-        return output::OutputError(NothingToPlot);
+        return formats::OutputError(NothingToPlot);
     }
     out << svg;
     return {};
 }
 
-output::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
-                                     std::size_t symbol, const files::WriteCall& write) {
+formats::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
+                                      std::size_t symbol, const files::WriteCall& write) {
     const std::string svg = ProfilePlotSvg(report, symbol);
     if (svg.empty()) {
-        return output::OutputError(NothingToPlot);
+        return formats::OutputError(NothingToPlot);
     }
     // Every file for the user goes through the one atomic writer.
     if (const std::error_code error = files::WriteFileAtomically(path, svg, write)) {
-        return output::OutputError(
+        return formats::OutputError(
             "Cannot write the profile plot to \"" + path + "\": " + error.message(), error);
     }
     return {};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "files/AtomicFile.h"
+#include "formats/OutputError.h"
 #include "grade/GradePicture.h"
-#include "output/OutputError.h"
 
 #include <iosfwd>
 #include <string>
@@ -17,11 +17,11 @@ std::string ProfilePlotSvg(const GradeReport& report, std::size_t symbol = 0);
 
 // Writes the plot of a symbol of the report to path, replacing a file that is there; a failed
 // write leaves it as it was.
-output::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
-                                     std::size_t symbol = 0, const files::WriteCall& write = {});
+formats::OutputError WriteProfilePlot(const GradeReport& report, const std::string& path,
+                                      std::size_t symbol = 0, const files::WriteCall& write = {});
 
 // The same onto a stream, such as standard output.
-output::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
-                                     std::size_t symbol = 0);
+formats::OutputError WriteProfilePlot(const GradeReport& report, std::ostream& out,
+                                      std::size_t symbol = 0);
 
 } // namespace stripewell::grade

@@ -23,6 +23,12 @@ SymbolLayout LayoutOf(SymbolKind kind);
 // A main symbol followed by an add-on has the gap, 7 to 12 modules, for its right quiet zone.
 inline constexpr double AddOnGapMin = 7;
 inline constexpr double AddOnGapMax = 12;
+// An add-on is looked for this far past the symbol's last bar, in modules: twice the widest gap.
+inline constexpr double AddOnReach = 2 * AddOnGapMax;
+
+inline bool AddOnGapWithin(double modules) {
+    return modules >= AddOnGapMin && modules <= AddOnGapMax;
+}
 
 struct ReferenceDecode {
     bool decoded = false;

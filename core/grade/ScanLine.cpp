@@ -94,10 +94,64 @@ ScanLineGrade GradeLine(std::vector<double> profile, int first, double t,
         }
     }
     const int m = static_cast<int>(crossings.size());
-    const auto edgeAt = [&](int c) {
+    const auto crossingAt = [&](int c) {
         return c < 0    ? profileStart
                : c >= m ? profileEnd
                         : crossings[static_cast<std::size_t>(c)].at;
+    };
+    // Where each element is darkest, a bar, or lightest, a space: its reflectance and the sample
+    // that has it nearest either end, so that an element crossing's search starts there.
+    struct Extreme {
+        double reflectance = 0;
+        int first = 0; // the first and the last sample at it
+        int last = 0;
+    };
+    std::vector<Extreme> extremes; // element e at e + 1, from the one before the first crossing
+    for (int e = -1; e < m; ++e) {
+        const int from = std::clamp(static_cast<int>(std::ceil(crossingAt(e) - first)), 0, n - 1);
+        const int to =
+            std::clamp(static_cast<int>(std::ceil(crossingAt(e + 1) - first)) - 1, from, n - 1);
+        const bool space = e + 1 < m ? crossings[static_cast<std::size_t>(e + 1)].intoBar
+                           : m > 0   ? !crossings.back().intoBar
+                                     : p.front() > gt;
+        Extreme extreme{p[static_cast<std::size_t>(from)], from, from};
+        for (int k = from; k <= to; ++k) {
+            const double v = p[static_cast<std::size_t>(k)];
+            if (space ? v > extreme.reflectance : v < extreme.reflectance) {
+                extreme = {v, k, k};
+            } else if (v == extreme.reflectance) {
+                extreme.last = k;
+            }
+        }
+        extremes.push_back(extreme);
+    }
+    // ISO/IEC 15416's element edges: where the profile crosses halfway between the reflectances
+    // of the two elements either side, (Rs + Rb) / 2, between where each has it; of several
+    // crossings, the one nearest the crossing of the global threshold.
+    std::vector<double> isoEdges;
+    for (int c = 0; c < m; ++c) {
+        const Extreme& before = extremes[static_cast<std::size_t>(c)];
+        const Extreme& after = extremes[static_cast<std::size_t>(c) + 1];
+        const double level = (before.reflectance + after.reflectance) / 2;
+        const double gtAt = crossingAt(c);
+        double edge = gtAt;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int k = before.last; k < after.first; ++k) {
+            const double a = p[static_cast<std::size_t>(k)] - level;
+            const double b = p[static_cast<std::size_t>(k) + 1] - level;
+            if ((a > 0) == (b > 0) && a != 0) {
+                continue;
+            }
+            const double at = first + k + (a == b ? 0.5 : a / (a - b));
+            if (std::abs(at - gtAt) < nearest) {
+                nearest = std::abs(at - gtAt);
+                edge = at;
+            }
+        }
+        isoEdges.push_back(edge);
+    }
+    const auto edgeAt = [&](int c) {
+        return c < 0 ? profileStart : c >= m ? profileEnd : isoEdges[static_cast<std::size_t>(c)];
     };
 
     // The symbol starts at the bar nearest to where it should, or at the next one that decodes.
@@ -109,7 +163,8 @@ ScanLineGrade GradeLine(std::vector<double> profile, int first, double t,
         }
     }
     std::stable_sort(starts.begin(), starts.end(), [&](int a, int b) {
-        return std::abs(edgeAt(a) - expected.firstBar) < std::abs(edgeAt(b) - expected.firstBar);
+        return std::abs(crossingAt(a) - expected.firstBar) <
+               std::abs(crossingAt(b) - expected.firstBar);
     });
     int start = -1;
     ReferenceDecode decoded;
@@ -150,8 +205,11 @@ ScanLineGrade GradeLine(std::vector<double> profile, int first, double t,
     }
     if (line.edges.size() == static_cast<std::size_t>(layout.elements) + 1) {
         line.module = (line.edges.back() - line.edges.front()) / layout.modules;
-        line.quietLeft = (line.edges.front() - edgeAt(start - 1)) / line.module;
-        line.quietRight = (edgeAt(start + layout.elements + 1) - line.edges.back()) / line.module;
+        // The light beside the symbol reaches as far as the profile stays above the global
+        // threshold: what lies past it is no element of the symbol, to place an edge by.
+        line.quietLeft = (line.edges.front() - crossingAt(start - 1)) / line.module;
+        line.quietRight =
+            (crossingAt(start + layout.elements + 1) - line.edges.back()) / line.module;
         line.quietLeftOpen = start == 0;
         line.quietRightOpen = start + layout.elements + 1 >= m;
         quietShare = std::min(expected.quietLeft > 0 ? line.quietLeft / expected.quietLeft : 1,
@@ -163,8 +221,8 @@ ScanLineGrade GradeLine(std::vector<double> profile, int first, double t,
     int previous = -2; // the element before, by index, and its reflectance
     double previousReflectance = 0;
     for (int e = -1; e < m; ++e) {
-        const double left = std::max(edgeAt(e), line.rangeStart);
-        const double right = std::min(edgeAt(e + 1), line.rangeEnd);
+        const double left = std::max(crossingAt(e), line.rangeStart);
+        const double right = std::min(crossingAt(e + 1), line.rangeEnd);
         if (right <= left) {
             continue;
         }

@@ -17,7 +17,7 @@ bool IsAxis(const Vector2& v) {
 
 } // namespace
 
-ReflectanceView::ReflectanceView(const output::GreyPicture& picture, const SymbolFrame& frame,
+ReflectanceView::ReflectanceView(const scan::GreyPicture& picture, const SymbolFrame& frame,
                                  const ReflectanceScale& scale)
     : m_picture(picture)
     , m_frame(frame) {
@@ -82,34 +82,60 @@ Aperture MakeAperture(double diameterPixels) {
     aperture.diameter = diameterPixels;
     const double r = diameterPixels / 2;
     aperture.radius = static_cast<int>(std::ceil(r - 0.5));
-    const int side = 2 * aperture.radius + 1;
-    aperture.weights.assign(static_cast<std::size_t>(side * side), 0);
-    // Each pixel's share of the disc, from a grid of points over the pixel.
+    const int radius = aperture.radius;
+    // Each pixel's share of the disc, from a grid of points over the pixel: all of them for a
+    // pixel whose farthest corner is inside the disc, none for one whose nearest point is outside.
     constexpr int Steps = 16;
-    double total = 0;
-    for (int dy = -aperture.radius; dy <= aperture.radius; ++dy) {
-        for (int dx = -aperture.radius; dx <= aperture.radius; ++dx) {
-            int inside = 0;
-            for (int i = 0; i < Steps; ++i) {
-                for (int j = 0; j < Steps; ++j) {
-                    const double x = dx - 0.5 + (i + 0.5) / Steps;
-                    const double y = dy - 0.5 + (j + 0.5) / Steps;
-                    inside += x * x + y * y <= r * r ? 1 : 0;
-                }
+    const auto inside = [&](int dx, int dy) {
+        const double nearX = std::max(0.0, std::abs(dx) - 0.5);
+        const double nearY = std::max(0.0, std::abs(dy) - 0.5);
+        const double farX = std::abs(dx) + 0.5;
+        const double farY = std::abs(dy) + 0.5;
+        if (nearX * nearX + nearY * nearY > r * r) {
+            return 0;
+        }
+        if (farX * farX + farY * farY <= r * r) {
+            return Steps * Steps;
+        }
+        int points = 0;
+        for (int i = 0; i < Steps; ++i) {
+            for (int j = 0; j < Steps; ++j) {
+                const double x = dx - 0.5 + (i + 0.5) / Steps;
+                const double y = dy - 0.5 + (j + 0.5) / Steps;
+                points += x * x + y * y <= r * r ? 1 : 0;
             }
-            const double weight = static_cast<double>(inside) / (Steps * Steps);
-            aperture.weights[static_cast<std::size_t>((dy + aperture.radius) * side + dx +
-                                                      aperture.radius)] = weight;
-            total += weight;
+        }
+        return points;
+    };
+    struct Counted {
+        int dy;
+        int first;
+        int count;
+        int points;
+    };
+    std::vector<Counted> runs;
+    double total = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int points = inside(dx, dy);
+            total += points;
+            if (points == 0) {
+                continue;
+            }
+            if (!runs.empty() && runs.back().dy == dy && runs.back().points == points &&
+                runs.back().first + runs.back().count == dx) {
+                ++runs.back().count;
+            } else {
+                runs.push_back({dy, dx, 1, points});
+            }
         }
     }
     if (total == 0) { // a disc smaller than a pixel sees its own pixel
-        aperture.weights.assign(aperture.weights.size(), 0);
-        aperture.weights[static_cast<std::size_t>(aperture.radius * side + aperture.radius)] = 1;
+        aperture.runs = {{0, 0, 1, 1.0}};
         return aperture;
     }
-    for (double& weight : aperture.weights) {
-        weight /= total;
+    for (const Counted& run : runs) {
+        aperture.runs.push_back({run.dy, run.first, run.count, run.points / total});
     }
     return aperture;
 }
@@ -117,26 +143,35 @@ Aperture MakeAperture(double diameterPixels) {
 std::vector<double> ScanProfile(const ReflectanceView& view, const Aperture& aperture, double t,
                                 int first, int count) {
     std::vector<double> profile(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+    if (count <= 0) {
+        return profile;
+    }
     const int r = aperture.radius;
-    const int side = 2 * r + 1;
-    std::vector<double> row(static_cast<std::size_t>(count + 2 * r));
-    for (int dy = -r; dy <= r; ++dy) {
-        const double* weights = aperture.weights.data() + (dy + r) * side;
-        bool any = false;
-        for (int i = 0; i < side; ++i) {
-            any = any || weights[i] > 0;
+    const std::size_t seen = static_cast<std::size_t>(count) + 2 * static_cast<std::size_t>(r);
+    std::vector<double> row(seen);
+    std::vector<double> sums(seen + 1); // sums[i]: the first i samples of the row
+    for (auto run = aperture.runs.begin(); run != aperture.runs.end();) {
+        const int dy = run->dy;
+        view.Row(t + dy, first - r, static_cast<int>(seen), row.data());
+        sums[0] = 0;
+        for (std::size_t i = 0; i < seen; ++i) {
+            sums[i + 1] = sums[i] + row[i];
         }
-        if (!any) {
-            continue;
-        }
-        view.Row(t + dy, first - r, count + 2 * r, row.data());
-        for (int k = 0; k < count; ++k) {
-            double sum = 0;
-            const double* seen = row.data() + k;
-            for (int i = 0; i < side; ++i) {
-                sum += weights[i] * seen[i];
+        for (; run != aperture.runs.end() && run->dy == dy; ++run) {
+            const std::size_t from = static_cast<std::size_t>(run->first + r);
+            const auto n = static_cast<std::size_t>(run->count);
+            for (std::size_t k = 0; k < profile.size(); ++k) {
+                // Short runs, the rim's, are added up as they are; long ones from the sums.
+                double sum = 0;
+                if (n <= 4) {
+                    for (std::size_t i = 0; i < n; ++i) {
+                        sum += row[k + from + i];
+                    }
+                } else {
+                    sum = sums[k + from + n] - sums[k + from];
+                }
+                profile[k] += run->weight * sum;
             }
-            profile[static_cast<std::size_t>(k)] += sum;
         }
     }
     return profile;

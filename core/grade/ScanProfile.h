@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PictureReaders.h"
+#include "scan/PictureReaders.h"
 
 #include <vector>
 
@@ -38,7 +38,7 @@ struct ReflectanceScale {
 // pixel centres. Outside the picture the nearest edge pixel is seen.
 class ReflectanceView {
 public:
-    ReflectanceView(const output::GreyPicture& picture, const SymbolFrame& frame,
+    ReflectanceView(const scan::GreyPicture& picture, const SymbolFrame& frame,
                     const ReflectanceScale& scale);
 
     double At(double s, double t) const;
@@ -49,17 +49,26 @@ public:
     const SymbolFrame& frame() const { return m_frame; }
 
 private:
-    const output::GreyPicture& m_picture;
+    const scan::GreyPicture& m_picture;
     SymbolFrame m_frame;
     double m_reflectance[256];
     bool m_aligned = false; // whole-pixel steps along whole pixel rows or columns
 };
 
-// A circular aperture, as the share of its disc each pixel around its centre covers.
+// A circular aperture, as the share of its disc each pixel around its centre covers. Each row of
+// the disc is kept as runs of pixels of one share: inside the disc whole pixels share alike, and
+// only those its rim crosses differ, so a wide aperture costs a few runs a row.
+struct ApertureRun {
+    int dy = 0;    // the row, from the centre's
+    int first = 0; // the first pixel, from the centre's
+    int count = 0;
+    double weight = 0; // each pixel's; the weights of every pixel sum to 1
+};
+
 struct Aperture {
-    double diameter = 0;         // pixels
-    int radius = 0;              // the pixels reached beyond the centre's
-    std::vector<double> weights; // (2 radius + 1) squared, row by row, summing to 1
+    double diameter = 0; // pixels
+    int radius = 0;      // the pixels reached beyond the centre's
+    std::vector<ApertureRun> runs;
 };
 
 Aperture MakeAperture(double diameterPixels);

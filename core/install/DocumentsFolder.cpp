@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace stripewell::platform {
+namespace stripewell::install {
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string DocumentsFolderProblem(const char* home, const std::filesystem::path
         return "no home folder: HOME is the root folder";
     }
     if (documents.empty()) {
-        return "no documents folder: the system reports none";
+        return std::string(NoDocumentsFolder);
     }
     if (!documents.is_absolute()) {
         return "no documents folder: the system reports '" + documents.string() +
@@ -52,4 +52,4 @@ std::string DocumentsFolderProblem(const char* home, const std::filesystem::path
     return {};
 }
 
-} // namespace stripewell::platform
+} // namespace stripewell::install

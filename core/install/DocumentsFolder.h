@@ -2,8 +2,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
-namespace stripewell::platform {
+namespace stripewell::install {
+
+// The reason when the system reports no documents folder at all.
+inline constexpr std::string_view NoDocumentsFolder =
+    "no documents folder: the system reports none";
 
 // Why the documents folder the system reports may not hold the program's folder, empty when it
 // may. home is the HOME variable (nullptr when it is not set): it must name an existing folder
@@ -12,4 +17,4 @@ namespace stripewell::platform {
 // folder. The reason reads "no home folder: ..." or "no documents folder: ...".
 std::string DocumentsFolderProblem(const char* home, const std::filesystem::path& documents);
 
-} // namespace stripewell::platform
+} // namespace stripewell::install

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-namespace stripewell::platform {
+namespace stripewell::install {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::filesystem::path FontFolder() {
     return (InstallRoot() / STRIPEWELL_FONT_SUBDIR).lexically_normal();
 }
 
-} // namespace stripewell::platform
+} // namespace stripewell::install

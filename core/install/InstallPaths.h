@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace stripewell::platform {
+namespace stripewell::install {
 
 // The running program's installation, found from its own executable: <root>/bin/stripewell
 // (or a helper program in <root>/libexec/stripewell) has its data in <root>/share/stripewell and
@@ -13,4 +13,4 @@ std::filesystem::path DataFolder();
 std::filesystem::path FontFolder();
 std::filesystem::path HelperFolder(); // <root>/libexec/stripewell
 
-} // namespace stripewell::platform
+} // namespace stripewell::install

@@ -56,12 +56,15 @@ std::optional<std::string> DiskFileStore::Read(const fs::path& file) {
     }
 }
 
-bool DiskFileStore::WriteAtomically(const fs::path& file, std::string_view content) {
+bool DiskFileStore::WriteAtomically(const fs::path& file, std::string_view content,
+                                    std::error_code& why) {
     // A file this user may not read was not what the new content was made from.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK) != 0) {
+        why = {EACCES, std::generic_category()};
         return false;
     }
-    return !files::WriteFileAtomically(file.string(), content);
+    why = files::WriteFileAtomically(file.string(), content);
+    return !why;
 }
 
 } // namespace stripewell::settings

@@ -14,7 +14,9 @@ namespace stripewell::settings {
 class DiskFileStore final : public FileStore {
 public:
     std::optional<std::string> Read(const std::filesystem::path& file) override;
-    bool WriteAtomically(const std::filesystem::path& file, std::string_view content) override;
+    using FileStore::WriteAtomically;
+    bool WriteAtomically(const std::filesystem::path& file, std::string_view content,
+                         std::error_code& why) override;
 };
 
 } // namespace stripewell::settings

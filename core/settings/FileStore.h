@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace stripewell::settings {
 
@@ -19,8 +20,14 @@ public:
     virtual std::optional<std::string> Read(const std::filesystem::path& file) = 0;
 
     // Replaces the whole file, or creates it, in one step: afterwards the file holds either its
-    // old content or the new one. False when the write is refused; the file is then unchanged.
-    virtual bool WriteAtomically(const std::filesystem::path& file, std::string_view content) = 0;
+    // old content or the new one. False when the write is refused, with why; the file is then
+    // unchanged.
+    virtual bool WriteAtomically(const std::filesystem::path& file, std::string_view content,
+                                 std::error_code& why) = 0;
+    bool WriteAtomically(const std::filesystem::path& file, std::string_view content) {
+        std::error_code ignored;
+        return WriteAtomically(file, content, ignored);
+    }
 };
 
 } // namespace stripewell::settings

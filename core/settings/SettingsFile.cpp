@@ -296,6 +296,10 @@ SettingsFile::SettingsFile(std::filesystem::path file, FileStore& store)
     : m_file(std::move(file))
     , m_store(store) {}
 
+bool SettingsFile::ReadsBack(std::string_view value) {
+    return CutToMaxLength(StripQuotes(Trim(SingleLine(value)))) == value;
+}
+
 bool SettingsFile::SectionExists(std::string_view section) const {
     const std::optional<std::string> text = m_store.Read(m_file);
     return text && Find(*text, section, {}).sectionHasKey;

@@ -74,6 +74,10 @@ public:
     // all of them or, when the write is refused (SettingsWriteError), none.
     void WriteAll(std::span<const SettingWrite> writes);
 
+    // Whether a value written reads back as it was: no line break, no blanks or quotes around
+    // it, no longer than a read keeps.
+    static bool ReadsBack(std::string_view value);
+
 private:
     std::filesystem::path m_file;
     FileStore& m_store;

@@ -29,7 +29,7 @@ using F = FirstStart;
 } // namespace
 
 // clang-format off
-const std::array<SettingRule, 18> SettingRules = {{
+const std::array<SettingRule, 19> SettingRules = {{
     {"HintsOff", K::Boolean, "0", F::Fixed, "0",
      [](S& s, const R& v) { s.hintsOff = v.number != 0; }, nullptr, 0},
     {"Count", K::Integer, "10", F::Fixed, "1",
@@ -53,13 +53,13 @@ const std::array<SettingRule, 18> SettingRules = {{
     {"PointSize", K::Text, DefaultPointSize, F::Fixed, DefaultPointSize,
      [](S& s, const R& v) { s.pointSize = v.text; }, [](const S& s) { return s.pointSize; }, 7},
     {"Resolution", K::Text,
-     output::ResolutionTable[static_cast<std::size_t>(output::DefaultExportResolution)].stored,
+     formats::ResolutionTable[static_cast<std::size_t>(formats::DefaultExportResolution)].stored,
      F::Fixed, "600",
      [](S& s, const R& v) { s.resolution = ResolutionFromSetting(v.text); },
-     [](const S& s) { return std::string(output::Resolution(s.resolution).stored); }, 8},
+     [](const S& s) { return std::string(formats::Resolution(s.resolution).stored); }, 8},
     {"Format", K::Text, "gif", F::Fixed, "bmp",
-     [](S& s, const R& v) { s.format = output::FormatFromStored(v.text); },
-     [](const S& s) { return std::string(output::FormatRow(s.format).stored); }, 12},
+     [](S& s, const R& v) { s.format = formats::FormatFromStored(v.text); },
+     [](const S& s) { return std::string(formats::FormatRow(s.format).stored); }, 12},
     {"Data", K::Text, "71234567890", F::Fixed, "71234567890",
      [](S& s, const R& v) { s.data = v.text; }, [](const S& s) { return s.data; }, 9},
     {"DataSupplemental", K::Text, "", F::Fixed, "",
@@ -74,6 +74,12 @@ const std::array<SettingRule, 18> SettingRules = {{
     {"LabelExplain", K::Boolean, "1", F::Fixed, "1",
      [](S& s, const R& v) { s.labelExplain = v.number != 0; },
      [](const S& s) { return Flag(s.labelExplain); }, 14},
+    // A folder whose name the file cannot give back as it is is not kept.
+    {"ExportFolder", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.exportFolder = v.text; },
+     [](const S& s) {
+         return SettingsFile::ReadsBack(s.exportFolder) ? s.exportFolder : std::string();
+     }, 15},
     {"InstDt", K::Integer, "1001", F::CurrentMonth, "",
      [](S& s, const R& v) { s.installedMonth = v.number; }, nullptr, 0},
     // Written only when the user ticks "Don't show this warning box again" in the clipboard
@@ -191,8 +197,8 @@ BarHeight HeightFromSetting(std::string_view text) {
     return FromName(BarHeightTable, text).height;
 }
 
-output::ExportResolution ResolutionFromSetting(std::string_view text) {
-    return output::ResolutionFromText(text).value_or(output::ExportResolution::Dpi300);
+formats::ExportResolution ResolutionFromSetting(std::string_view text) {
+    return formats::ResolutionFromText(text).value_or(formats::ExportResolution::Dpi300);
 }
 
 int LabelSizeFromSetting(int value) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "encoding/Types.h"
-#include "output/ExportSettings.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
 #include "settings/SettingsFile.h"
 
 #include <array>
@@ -26,13 +26,14 @@ struct StoredSettings {
     SupplementKind supplement = SupplementKind::None;
     BarHeight height = BarHeight::C;
     std::string pointSize;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::PictureFormat::Gif;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::PictureFormat::Gif;
     std::string data;
     std::string dataSupplemental;
     bool simple = false;
     int labelSize = 4; // 1 to 9
     bool labelExplain = true;
+    std::string exportFolder; // where the export dialog saved last; empty: none yet
     // Kept by the start-up alone, never written at the close.
     int startCount = 10;           // the starts so far
     int installedMonth = 1001;     // the month stamp of the installation
@@ -64,7 +65,7 @@ struct SettingRule {
 };
 
 // Every key; a first start writes them in this order.
-extern const std::array<SettingRule, 18> SettingRules;
+extern const std::array<SettingRule, 19> SettingRules;
 
 const SettingRule& Rule(std::string_view key);
 ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule);
@@ -92,7 +93,7 @@ std::string SettingsFileName(const std::string& programFileName);
 SymbolType TypeFromSetting(std::string_view text);
 SupplementKind SupplementFromSetting(std::string_view text);
 BarHeight HeightFromSetting(std::string_view text);
-output::ExportResolution ResolutionFromSetting(std::string_view text);
+formats::ExportResolution ResolutionFromSetting(std::string_view text);
 int LabelSizeFromSetting(int value);
 
 } // namespace stripewell::settings

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace stripewell::help {
+namespace stripewell::setup {
 
 namespace {
 
@@ -284,4 +284,4 @@ UserFontsResult MakeFontsKnown(const std::filesystem::path& fontFolder,
     return result;
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::setup

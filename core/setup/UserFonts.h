@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-namespace stripewell::help {
+namespace stripewell::setup {
 
 // The folder fontconfig searches for one user's own fonts: $XDG_DATA_HOME/fonts when that
 // variable holds an absolute path, otherwise $HOME/.local/share/fonts; empty without either.
@@ -66,4 +66,4 @@ UserFontsResult MakeFontsKnown(const std::filesystem::path& fontFolder,
                                const std::filesystem::path& userFontFolder,
                                const FontSystem& system = RealFontSystem());
 
-} // namespace stripewell::help
+} // namespace stripewell::setup

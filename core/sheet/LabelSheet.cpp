@@ -1,21 +1,23 @@
 #include "sheet/LabelSheet.h"
 
 #include "config/BuildConfig.h"
-#include "encoding/CleanDigits.h"
+#include "drawing/DrawGraphic.h"
+#include "drawing/GlyphOutline.h"
 #include "encoding/PointSize.h"
+#include "exports/ExportRequest.h"
 #include "fonts/BarModule.h"
-#include "output/DrawGraphic.h"
-#include "output/ExportRequest.h"
-#include "output/GlyphOutline.h"
-#include "output/LabelStock.h"
-#include "output/ModuleWidth.h"
-#include "sheet/LabelStocks.h"
+#include "formats/PdfWriter.h"
+#include "labels/LabelStock.h"
+#include "labels/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
+#include "sheet/TextLine.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
+#include "units/Amount.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ft2build.h>
@@ -30,11 +32,15 @@
 
 namespace stripewell::sheet {
 
+using labels::FindLabelStock;
+using labels::LabelStock;
+using labels::LabelStockChoices;
+
 namespace {
 
 constexpr double PointsPerTwip = 1.0 / 20;
-constexpr double PageWidth = output::LetterWidth * PointsPerTwip;
-constexpr double PageHeight = output::LetterHeight * PointsPerTwip;
+constexpr double PageWidth = labels::LetterWidth * PointsPerTwip;
+constexpr double PageHeight = labels::LetterHeight * PointsPerTwip;
 constexpr double PointsPerMillimetre = 72 / 25.4;
 
 // Ink and quiet zones stay this far inside a label's edges, 1/16 inch, so a sheet fed a little
@@ -43,7 +49,7 @@ constexpr double Padding = 4.5;
 
 // The bar codes are planned as the export plans a picture at its finest resolution, and its
 // pixels taken at their printed size.
-constexpr output::ExportResolution PlanResolution = output::ExportResolution::Dpi1200;
+constexpr formats::ExportResolution PlanResolution = formats::ExportResolution::Dpi1200;
 constexpr double PointsPerPixel = 72.0 / 1200;
 
 // The text line: at most 8 points and a quarter of the label's height; a text too wide is set
@@ -62,7 +68,7 @@ constexpr int AddOnQuietModules = 5;
 
 std::string Decimal(double value, int places) {
     std::string text;
-    output::AppendNumber(text, value, places);
+    drawing::AppendNumber(text, value, places);
     return text;
 }
 
@@ -88,21 +94,21 @@ public:
 
     // Null, with error set, when the glyph cannot be read. barEdgeCut, in font units, narrows
     // the bars as LoadGlyphOutline does.
-    const Form* Get(FT_Face face, unsigned glyph, output::OutputError& error,
+    const Form* Get(FT_Face face, unsigned glyph, formats::OutputError& error,
                     double barEdgeCut = 0) {
         const auto key = std::make_tuple(face, glyph, barEdgeCut);
         if (const auto found = m_forms.find(key); found != m_forms.end()) {
             return &found->second;
         }
-        output::GlyphOutline outline;
-        if ((error = output::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
+        drawing::GlyphOutline outline;
+        if ((error = drawing::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
             return nullptr;
         }
         Form form{0, outline.xMin, outline.yMin, outline.xMax, outline.yMax};
         if (!outline.segments.empty()) {
             form.object = m_pdf.Reserve();
             std::string path;
-            output::AppendPdfPath(path, outline, {});
+            drawing::AppendPdfPath(path, outline, {});
             path += "f\n";
             m_pdf.Stream(form.object,
                          "/Type /XObject /Subtype /Form /Resources << >> /BBox [" +
@@ -124,7 +130,7 @@ private:
 };
 
 // How far each edge of a bar moves in, in the plan's font units: half the reduction.
-double BarEdgeCut(const output::GraphicPlan& plan) {
+double BarEdgeCut(const drawing::GraphicPlan& plan) {
     return plan.reduction.pixels > 0 ? plan.reduction.pixels / 2 / plan.pixelsPerUnit : 0;
 }
 
@@ -144,7 +150,7 @@ void DrawForm(std::string& out, const GlyphForms::Form& form, double scale, doub
 // A bar code at one point size: the plan, and the box of its ink and quiet zones in the plan's
 // pixels, y down.
 struct BarCode {
-    output::GraphicPlan plan;
+    drawing::GraphicPlan plan;
     int pointSize = 0;
     double left = 0;
     double right = 0;
@@ -167,8 +173,9 @@ struct LabelFrame {
     double textDescent = 0;
 };
 
-struct Row {
-    LabelRecord record;
+// A row and the labels it takes.
+struct Labels {
+    rows::Row row;
     int copies = 1;
 };
 
@@ -201,20 +208,24 @@ public:
 
     // Prints a row's labels, or leaves them blank and reports why; the request's refusal of a
     // size that does not fit ends the run with its message.
-    std::string Add(const Row& row) {
+    std::string Add(const Labels& labels) {
         ++m_result.rows;
         const LabelPlace first = Place();
-        std::string why;
+        rows::RowRefusal why;
         std::string drawing;
         int pointSize = 0;
-        if (std::string refusal = Draw(row.record, drawing, pointSize, why); !refusal.empty()) {
+        if (std::string refusal = Draw(labels.row, drawing, pointSize, why); !refusal.empty()) {
             return refusal;
         }
-        for (int copy = 0; copy < row.copies; ++copy) {
+        for (int copy = 0; copy < labels.copies; ++copy) {
+            if (Stopping()) {
+                m_stoppedAt = Place();
+                return {};
+            }
             if (!BeginLabel()) {
                 return {};
             }
-            if (why.empty()) {
+            if (!why) {
                 const double left = LabelLeft(m_position);
                 const double bottom = LabelBottom(m_position);
                 m_content += "q 1 0 0 1 " + Decimal(left, 3) + ' ' + Decimal(bottom, 3) + " cm\n";
@@ -224,14 +235,27 @@ public:
             }
             ++m_position;
         }
-        if (why.empty()) {
-            m_report.Printed(row.record, first, row.copies, pointSize);
+        if (!why) {
+            m_report.Printed(labels.row, first, labels.copies, pointSize);
         } else {
             ++m_result.blankRows;
-            m_report.LeftBlank(row.record, first, row.copies, why);
+            m_report.LeftBlank(labels.row, first, labels.copies, why);
         }
         return {};
     }
+
+    // Whether the run is to end before the next label: a signal asked for it, or the file
+    // would not be a PDF any more.
+    bool Stopping() const {
+        return (m_request.stopSignal != nullptr && *m_request.stopSignal != 0) ||
+               m_pdf.Passed() != formats::PdfLimit::None;
+    }
+    // Where the run stopped inside a row; none when it did not.
+    std::optional<LabelPlace> StoppedAt() const { return m_stoppedAt; }
+    // Where the next label goes, for a run stopped between rows.
+    LabelPlace Next() const { return Place(); }
+    // Told as each sheet is done when the number of sheets is known.
+    void Expect(long sheets) { m_expectedSheets = sheets; }
 
     // Ends the last page; the document's closing objects and the table follow.
     std::error_code Finish() {
@@ -337,6 +361,7 @@ private:
         m_content.clear();
         m_content.shrink_to_fit();
         m_pageOpen = false;
+        m_report.SheetDone(m_result.sheets, m_result.labels, m_expectedSheets);
     }
 
     double LabelLeft(int position) const {
@@ -353,36 +378,27 @@ private:
 
     // The label's drawing from its bottom-left corner, or why it stays blank; a refusal of the
     // whole run is returned.
-    std::string Draw(const LabelRecord& record, std::string& drawing, int& pointSize,
-                     std::string& why) {
-        if (!record.problem.empty()) {
-            why = record.problem;
+    std::string Draw(const rows::Row& row, std::string& drawing, int& pointSize,
+                     rows::RowRefusal& why) {
+        if (row.refusal) {
+            why = row.refusal;
             return {};
         }
-        MakeInputs inputs = m_request.symbol;
-        inputs.NumberText = record.number;
-        if (!record.addOn.empty()) {
-            inputs.SupplementText = record.addOn;
-            if (inputs.Supplement == SupplementKind::None) {
-                inputs.Supplement = CleanDigits(record.addOn).size() == 2
-                                        ? SupplementKind::TwoDigit
-                                        : SupplementKind::FiveDigit;
-            }
-        }
-        const MakeResult made = MakeBarCode(inputs);
+        const rows::RowValues& values = row.values;
+        const MakeResult made = MakeBarCode(values.inputs);
         if (!made.Made) {
-            why = SingleLine(made.ErrorMessage);
+            why.make = made.Refused;
             return {};
         }
         std::string text;
         double textSize = 0;
-        if (m_font != nullptr && !record.text.empty() &&
-            !(why = SetText(record.text, text, textSize)).empty()) {
+        if (m_font != nullptr && !values.text.empty() &&
+            !(why.problem = SetText(values.text, text, textSize)).empty()) {
             return {};
         }
         std::optional<BarCode> barCode;
-        if (std::string refusal =
-                Fit(made, inputs.Supplement != SupplementKind::None, barCode, why);
+        if (std::string refusal = Fit(made, values.inputs.Supplement != SupplementKind::None,
+                                      values.barWidthReduction, barCode, why.problem);
             !refusal.empty() || !barCode) {
             return refusal;
         }
@@ -394,15 +410,15 @@ private:
                                                       : 0);
         const double blockTop = (m_frame.height + blockHeight) / 2;
         const double barLeft = (m_frame.width - barCode->width()) / 2;
-        const output::GraphicPlan& plan = barCode->plan;
+        const drawing::GraphicPlan& plan = barCode->plan;
         const double scale = plan.pixelsPerUnit * PointsPerPixel;
         const double baseline = blockTop - (plan.baseline - barCode->top) * PointsPerPixel;
-        for (const output::PlacedGlyph& glyph : plan.glyphs) {
-            output::OutputError error;
+        for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
+            formats::OutputError error;
             const GlyphForms::Form* form =
                 m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
-                why = error.message();
+                why.problem = error.message();
                 return {};
             }
             if (form->object != 0) {
@@ -426,80 +442,72 @@ private:
     // The text set on one line from x 0 on its baseline, at the largest size up to the line's
     // that fits the label's width; or why it cannot be.
     std::string SetText(const std::string& raw, std::string& drawing, double& size) {
-        const FT_Face face = m_font->face();
-        std::string line = raw;
-        for (char& c : line) {
+        std::string text = raw;
+        for (char& c : text) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                 c = ' ';
             }
         }
-        std::vector<std::pair<const GlyphForms::Form*, long>> placed; // form and pen, in units
-        long pen = 0;
-        FT_UInt previous = 0;
-        long right = 0;
-        for (std::size_t at = 0; at < line.size();) {
-            const std::optional<char32_t> code = NextCodePoint(line, at);
-            if (!code) {
-                return "the text '" + Echoed(raw) + "' is not UTF-8";
+        const TextLine line = SetTextLine(text, *m_font);
+        if (line.problem == TextLine::Problem::NotUtf8) {
+            return "the text '" + Echoed(raw) + "' is not UTF-8";
+        }
+        if (line.problem == TextLine::Problem::NoFont) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(line.missing));
+            return "neither the font '" + m_font->name() +
+                   "' nor any other installed font has the character " + name + " of the text '" +
+                   Echoed(raw) + "'";
+        }
+        for (const TextFont* other : line.others) {
+            if (m_told.insert(other).second) {
+                m_report.Notice("the font '" + m_font->name() + "' lacks characters of the text '" +
+                                Echoed(raw) + "': they are set in '" + other->name() + "'");
             }
-            const FT_UInt glyph = FT_Get_Char_Index(face, *code);
-            if (glyph == 0) {
-                char name[16];
-                std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*code));
-                return "the font '" + m_font->name() + "' has no character " + name +
-                       " of the text '" + Echoed(raw) + "'";
-            }
-            if (previous != 0 && FT_HAS_KERNING(face)) {
-                FT_Vector kerning{};
-                if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kerning) == 0) {
-                    pen += kerning.x;
-                }
-            }
-            output::OutputError error;
-            const GlyphForms::Form* form = m_forms.Get(face, glyph, error);
+        }
+        // Form and place, in ems.
+        std::vector<std::tuple<const GlyphForms::Form*, double, double, double>> placed;
+        double right = line.advance;
+        for (const SetGlyph& glyph : line.glyphs) {
+            formats::OutputError error;
+            const GlyphForms::Form* form = m_forms.Get(glyph.font->face(), glyph.glyph, error);
             if (form == nullptr) {
                 return error.message();
             }
             if (form->object != 0) {
-                placed.emplace_back(form, pen);
-                right = std::max(right, pen + form->xMax);
+                const double perUnit = 1.0 / glyph.font->unitsPerEm();
+                placed.emplace_back(form, perUnit, glyph.x, glyph.y);
+                right = std::max(right, glyph.x + form->xMax * perUnit);
             }
-            FT_Fixed advance = 0;
-            FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-            pen += advance;
-            previous = glyph;
         }
-        const long units = std::max(pen, right);
-        const double perEm = face->units_per_EM;
         size = m_frame.textSize;
-        if (units > 0 && units * size / perEm > m_frame.barWidth) {
-            size = m_frame.barWidth * perEm / static_cast<double>(units);
+        if (right > 0 && right * size > m_frame.barWidth) {
+            size = m_frame.barWidth / right;
         }
         if (size < SmallestText) {
             return "the text '" + Echoed(raw) + "' is too long for " + StockName() + ": at " +
-                   Decimal(SmallestText, 0) + " points it needs " +
-                   Inches(units * SmallestText / perEm) + ", the label has " +
-                   Inches(m_frame.barWidth);
+                   Decimal(SmallestText, 0) + " points it needs " + Inches(right * SmallestText) +
+                   ", the label has " + Inches(m_frame.barWidth);
         }
-        const double scale = size / perEm;
-        for (const auto& [form, x] : placed) {
-            DrawForm(drawing, *form, scale, x * scale, 0);
+        for (const auto& [form, perUnit, x, y] : placed) {
+            DrawForm(drawing, *form, size * perUnit, x * size, y * size);
         }
-        m_textWidth = units * scale;
+        m_textWidth = right * size;
         return {};
     }
 
     // The bar code at a point size, with the box of its ink and quiet zones; nothing when it
     // cannot be planned at that size. error is set when a glyph cannot be read.
-    std::optional<BarCode> At(const MakeResult& made, bool addOn, int pointSize,
-                              output::OutputError& error) {
-        output::GraphicInputs inputs = output::GraphicInputsFor(made, PlanResolution);
+    std::optional<BarCode> At(const MakeResult& made, bool addOn,
+                              const sizes::BarWidthReduction& reduction, int pointSize,
+                              formats::OutputError& error) {
+        drawing::GraphicInputs inputs = exports::GraphicInputsFor(made, PlanResolution);
         inputs.pointSize = pointSize;
-        inputs.barWidthReduction = m_request.barWidthReduction;
+        inputs.barWidthReduction = reduction;
         BarCode barCode;
         barCode.pointSize = pointSize;
-        barCode.plan = output::PlanGraphic(inputs);
-        const output::GraphicPlan& plan = barCode.plan;
+        barCode.plan = drawing::PlanGraphic(inputs);
+        const drawing::GraphicPlan& plan = barCode.plan;
         if (plan.error) {
             error = plan.error;
             return std::nullopt;
@@ -521,7 +529,7 @@ private:
         barCode.top = plan.baseline;
         barCode.bottom = plan.baseline;
         double inkRight = barCode.left;
-        for (const output::PlacedGlyph& glyph : plan.glyphs) {
+        for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
             const GlyphForms::Form* form =
                 m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
             if (form == nullptr) {
@@ -549,24 +557,24 @@ private:
 
     // The bar code at the request's point size, or at the largest that fits; nothing, with why,
     // when none fits. Returns the refusal of the run when the size may not shrink.
-    std::string Fit(const MakeResult& made, bool addOn, std::optional<BarCode>& fitted,
-                    std::string& why) {
+    std::string Fit(const MakeResult& made, bool addOn, const sizes::BarWidthReduction& reduction,
+                    std::optional<BarCode>& fitted, std::string& why) {
         const int asked = made.PointSizeValue;
-        output::OutputError error;
-        std::optional<BarCode> barCode = At(made, addOn, asked, error);
+        formats::OutputError error;
+        std::optional<BarCode> barCode = At(made, addOn, reduction, asked, error);
         if (barCode && Fits(*barCode)) {
             fitted = std::move(barCode);
             Used(asked);
             return {};
         }
-        if (!barCode && !At(made, addOn, 1, error)) {
+        if (!barCode && !At(made, addOn, reduction, 1, error)) {
             why = error.message(); // not a size too large: the font or a glyph is unreadable
             return {};
         }
         // The box grows with the point size, so the largest that fits is found by halving;
         // the last row's size is tried first, since rows of one run mostly share it.
         const auto fitsAt = [&](int size) -> std::optional<BarCode> {
-            std::optional<BarCode> candidate = At(made, addOn, size, error);
+            std::optional<BarCode> candidate = At(made, addOn, reduction, size, error);
             return candidate && Fits(*candidate) ? candidate : std::nullopt;
         };
         int fits = 0;
@@ -600,9 +608,9 @@ private:
         if (m_shrunkTo.insert(fits).second) {
             // Under 80 % of the standard module, scanners start to miss; the lowest bars keep
             // the most width on a short label, since the bar code scales as a whole.
-            const double magnification = output::Magnification(fitted->module() / 72 * 25.4);
-            const bool narrow = magnification < output::LeastMagnification &&
-                                m_request.symbol.Height != BarHeight::A;
+            const double magnification = sizes::Magnification(fitted->module() / 72 * 25.4);
+            const bool narrow =
+                magnification < sizes::LeastMagnification && made.Height != BarHeight::A;
             m_report.Notice(doesNotFit + ": set at " + std::to_string(fits) + ", bar modules " +
                             Decimal(fitted->module() / 72, 4) + " in wide" +
                             (narrow ? " (" + Decimal(magnification * 100, 0) +
@@ -622,7 +630,7 @@ private:
 
     const SheetRequest& m_request;
     LabelStock m_stock;
-    const output::LabelSheetLayout& m_layout;
+    const labels::LabelSheetLayout& m_layout;
     TextFont* m_font;
     SheetReport& m_report;
     PdfFile& m_pdf;
@@ -637,6 +645,9 @@ private:
     int m_pages = 0;
     int m_lastShrunk = 0;
     std::set<int> m_shrunkTo;
+    std::set<const TextFont*> m_told; // the fonts set in for characters the text's font lacks
+    std::optional<LabelPlace> m_stoppedAt;
+    long m_expectedSheets = 0;
     double m_textWidth = 0;
 };
 
@@ -649,34 +660,33 @@ SheetResult Failed(SheetFailure failure, std::string message) {
 
 } // namespace
 
+std::span<const rows::Column> SheetColumns() {
+    static constexpr std::array<rows::Column, 8> Columns = {
+        rows::Column::Type,      rows::Column::Number,
+        rows::Column::SupKind,   rows::Column::Sup,
+        rows::Column::Height,    rows::Column::Hr,
+        rows::Column::PointSize, rows::Column::BarWidthReduction,
+    };
+    return Columns;
+}
+
 std::optional<PageOffset> ParseOffset(std::string_view text) {
-    const auto number = [](std::string_view part) -> std::optional<double> {
-        while (!part.empty() && part.front() == ' ') {
-            part.remove_prefix(1);
-        }
-        while (!part.empty() && part.back() == ' ') {
-            part.remove_suffix(1);
-        }
-        if (!part.empty() && part.front() == '+') {
-            part.remove_prefix(1);
-        }
-        // Digits, a point and a sign only: from_chars would also take "inf" and "nan".
-        if (part.empty() || part.find_first_not_of("-0123456789.") != std::string_view::npos) {
+    // Millimetres, or a length in another unit.
+    const auto length = [](std::string_view part) -> std::optional<double> {
+        constexpr std::array Lengths = {units::Unit::Millimetres, units::Unit::Mils,
+                                        units::Unit::Inches, units::Unit::None};
+        const std::optional<units::Amount> amount = units::ParseAmount(part, Lengths);
+        if (!amount) {
             return std::nullopt;
         }
-        double value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size()) {
-            return std::nullopt;
-        }
-        return value;
+        return amount->unit == units::Unit::None ? amount->value : units::Millimetres(*amount);
     };
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::optional<double> x = number(text.substr(0, comma));
-    const std::optional<double> y = number(text.substr(comma + 1));
+    const std::optional<double> x = length(text.substr(0, comma));
+    const std::optional<double> y = length(text.substr(comma + 1));
     if (!x || !y) {
         return std::nullopt;
     }
@@ -697,7 +707,19 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     if (request.copies && *request.copies < 1) {
         return "cannot print " + std::to_string(*request.copies) + " copies of a label: at least 1";
     }
-    const std::optional<int> pointSize = ParseDecimalInteger(request.symbol.PointSizeText);
+    // Each sheet takes a page and its contents, and four objects more hold the document.
+    if (request.copies) {
+        constexpr long MostSheets = (formats::MostPdfObjects - 4) / 2;
+        const long sheets =
+            (request.startAt - 1 + static_cast<long>(*request.copies) + stock->perSheet() - 1) /
+            stock->perSheet();
+        if (sheets > MostSheets) {
+            return "cannot print " + std::to_string(*request.copies) + " copies of a label: on " +
+                   avery + " they take " + std::to_string(sheets) +
+                   " sheets, and one PDF file holds at most " + std::to_string(MostSheets);
+        }
+    }
+    const std::optional<int> pointSize = PointSizeOf(request.symbol);
     if (!pointSize) {
         return NotAnIntegerMessage(Echoed(request.symbol.PointSizeText));
     }
@@ -705,11 +727,26 @@ std::string CheckSheetRequest(const SheetRequest& request) {
         return "cannot set the bar codes at point size " + std::to_string(*pointSize) +
                ": the size must be at least 1";
     }
-    for (const double shift : {request.offset.x, request.offset.y}) {
-        if (!std::isfinite(shift) || std::abs(shift) > MaxOffsetMillimetres) {
+    // Each label, its outline with it, stays whole on the page.
+    const labels::LabelSheetLayout& layout = *stock->layout;
+    const auto millimetres = [](double twips) {
+        return twips * PointsPerTwip / PointsPerMillimetre;
+    };
+    const double right =
+        layout.sideMargin + (layout.columns - 1) * layout.columnPitch + layout.labelWidth;
+    const double bottom =
+        layout.topMargin + (layout.rows - 1) * layout.rowPitch + layout.labelHeight;
+    const double least[] = {-millimetres(layout.sideMargin), -millimetres(layout.topMargin)};
+    const double most[] = {millimetres(labels::LetterWidth - right),
+                           millimetres(labels::LetterHeight - bottom)};
+    const double shift[] = {request.offset.x, request.offset.y};
+    for (int i = 0; i < 2; ++i) {
+        if (!std::isfinite(shift[i]) || shift[i] < least[i] - Slack || shift[i] > most[i] + Slack) {
             return "cannot shift the labels by " + Decimal(request.offset.x, 2) + "," +
-                   Decimal(request.offset.y, 2) + " mm: at most " +
-                   Decimal(MaxOffsetMillimetres, 1) + " mm either way";
+                   Decimal(request.offset.y, 2) + " mm: the labels of " + avery +
+                   " stay on the page from " + Decimal(least[0], 2) + " to " + Decimal(most[0], 2) +
+                   " mm across and from " + Decimal(least[1], 2) + " to " + Decimal(most[1], 2) +
+                   " mm down";
         }
     }
     if (request.file.empty()) {
@@ -718,7 +755,17 @@ std::string CheckSheetRequest(const SheetRequest& request) {
     return {};
 }
 
-SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, SheetReport& report) {
+SheetResult WriteLabelSheets(const SheetRequest& request, rows::Rows& rows, SheetReport& report,
+                             files::AtomicFile* companion) {
+    // Whatever ends the run before the commit gives up the companion too.
+    const struct Neither {
+        files::AtomicFile* file;
+        ~Neither() {
+            if (file != nullptr) {
+                file->Discard();
+            }
+        }
+    } neither{companion};
     if (std::string problem = CheckSheetRequest(request); !problem.empty()) {
         return Failed(SheetFailure::Request, std::move(problem));
     }
@@ -735,6 +782,14 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
         return Failed(SheetFailure::Write, "cannot write the label sheets to \"" + request.file +
                                                "\": " + cause.message());
     };
+    const auto companionFailed = [](const std::error_code& cause) {
+        SheetResult result = Failed(SheetFailure::Companion, cause.message());
+        result.cause = cause;
+        return result;
+    };
+    const auto signalled = [&request] {
+        return request.stopSignal != nullptr ? request.stopSignal->load() : 0;
+    };
     try {
         // A folder that refuses the file refuses it before the first row is read.
         PdfFile pdf(request.file, request.write);
@@ -742,24 +797,63 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             return cannotWrite(pdf.Error());
         }
         SheetWriter writer(request, stock, font.get(), report, pdf);
-        const auto stopped = [&] {
+        // Where the run stopped: the label it stopped before, in its row.
+        const auto stoppedAt = [&](SheetFailure failure, std::string message, long row) {
+            SheetResult result = Failed(failure, std::move(message));
+            result.signal = failure == SheetFailure::Stopped ? signalled() : 0;
+            result.stoppedRow = row;
+            result.stoppedAt = writer.StoppedAt().value_or(writer.Next());
+            return result;
+        };
+        const auto readStopped = [&] {
             return Failed(SheetFailure::Rows,
                           rows.Problem().empty() ? "the list cannot be read" : rows.Problem());
         };
+        const auto tooLarge = [&](long row) {
+            const bool objects = pdf.Passed() == formats::PdfLimit::Objects;
+            return stoppedAt(
+                SheetFailure::TooLarge,
+                "the label sheets do not fit one PDF file: at sheet " +
+                    std::to_string(writer.result().sheets) + " it would " +
+                    (objects ? "hold more than the " + std::to_string(formats::MostPdfObjects) +
+                                   " objects PDF readers take"
+                             : "pass the " + std::to_string(formats::MostPdfOffset + 1) +
+                                   " bytes its cross-reference table reaches") +
+                    "; print the list in parts",
+                row);
+        };
+        // A signal ends a read of standard input early, as if the list were over.
+        const auto readRow = [&](Labels& labels) {
+            const rows::RowRead read = rows.Next(labels.row);
+            return signalled() != 0 ? rows::RowRead::Stop : read;
+        };
 
-        Row row;
-        RowRead read = rows.Next(row.record);
-        if (read == RowRead::Stop) {
-            return stopped();
+        Labels row;
+        if (signalled() != 0) {
+            return stoppedAt(SheetFailure::Stopped, {}, 1);
         }
-        if (read == RowRead::End) {
+        rows::RowRead read = readRow(row);
+        if (signalled() != 0) {
+            return stoppedAt(SheetFailure::Stopped, {}, 1);
+        }
+        if (read == rows::RowRead::Stop) {
+            return readStopped();
+        }
+        if (read == rows::RowRead::End) {
             return Failed(SheetFailure::Rows, "the list has no numbers to print");
         }
-        Row next;
-        read = rows.Next(next.record);
-        const int copies = request.copies.value_or(
-            read == RowRead::End ? stock.perSheet() - (request.startAt - 1) : 1);
-        for (;;) {
+        Labels following;
+        read = readRow(following);
+        const bool single = read == rows::RowRead::End;
+        const int copies =
+            request.copies.value_or(single ? stock.perSheet() - (request.startAt - 1) : 1);
+        if (single) {
+            writer.Expect((request.startAt - 1 + copies + stock.perSheet() - 1) / stock.perSheet());
+        }
+        for (long number = 1;; ++number) {
+            if (signalled() != 0) {
+                return stoppedAt(SheetFailure::Stopped, {}, number);
+            }
             row.copies = copies;
             if (std::string refusal = writer.Add(row); !refusal.empty()) {
                 return Failed(SheetFailure::Request, std::move(refusal));
@@ -767,18 +861,39 @@ SheetResult WriteLabelSheets(const SheetRequest& request, LabelRows& rows, Sheet
             if (pdf.Error()) {
                 return cannotWrite(pdf.Error());
             }
-            if (read == RowRead::Stop) {
-                return stopped();
+            if (companion != nullptr && companion->Error()) {
+                return companionFailed(companion->Error());
             }
-            if (read == RowRead::End) {
+            if (pdf.Passed() != formats::PdfLimit::None) {
+                return tooLarge(number);
+            }
+            if (writer.StoppedAt()) {
+                return stoppedAt(SheetFailure::Stopped, {}, number);
+            }
+            if (read == rows::RowRead::Stop) {
+                return signalled() != 0 ? stoppedAt(SheetFailure::Stopped, {}, number + 1)
+                                        : readStopped();
+            }
+            if (read == rows::RowRead::End) {
                 break;
             }
-            row = std::move(next);
-            next = {};
-            read = rows.Next(next.record);
+            row = std::move(following);
+            following = {};
+            read = readRow(following);
         }
         if (const std::error_code written = writer.Finish()) {
             return cannotWrite(written);
+        }
+        if (pdf.Passed() != formats::PdfLimit::None) {
+            return tooLarge(writer.result().rows);
+        }
+        // Both files or neither.
+        std::vector<files::AtomicFile*> files = {&pdf.File()};
+        if (companion != nullptr) {
+            files.push_back(companion);
+        }
+        if (const files::CommitFailure failure = files::CommitTogether(files)) {
+            return failure.which == 0 ? cannotWrite(failure.error) : companionFailed(failure.error);
         }
         return writer.result();
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,6 @@
 #include "sheet/PdfFile.h"
 
-#include "output/GlyphOutline.h"
+#include "drawing/GlyphOutline.h"
 
 #include <optional>
 
@@ -29,7 +29,7 @@ void PdfFile::Object(int number, std::string_view body) {
 void PdfFile::Stream(int number, std::string_view entries, const std::string& data) {
     std::string packed;
     // zlib fails only on a bad argument; the data would then go in as it is.
-    const bool compressed = !output::DeflateForPdf(data, packed, 6);
+    const bool compressed = !drawing::DeflateForPdf(data, packed, 6);
     std::string body = "<< /Length " + std::to_string(compressed ? packed.size() : data.size()) +
                        (compressed ? " /Filter /FlateDecode" : "");
     if (!entries.empty()) {
@@ -45,10 +45,6 @@ void PdfFile::Stream(int number, std::string_view entries, const std::string& da
 std::error_code PdfFile::Finish(int catalog, int info) {
     m_pdf.Finish(catalog, info);
     Flush();
-    if (m_error) {
-        return m_error;
-    }
-    m_error = m_file.Commit();
     return m_error;
 }
 

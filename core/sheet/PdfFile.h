@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/AtomicFile.h"
-#include "output/PdfWriter.h"
+#include "formats/PdfWriter.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +13,8 @@
 namespace stripewell::sheet {
 
 // A PDF file written object by object as a drawing goes on, so that a long document never sits
-// in memory (the frame is output::PdfWriter's). The file is written beside its name and takes it
-// at Finish, as every file we write.
+// in memory (the frame is formats::PdfWriter's). The file is written beside its name and takes it
+// when its AtomicFile is committed, as every file we write.
 class PdfFile {
 public:
     PdfFile(const std::string& path, const files::WriteCall& write);
@@ -29,8 +29,12 @@ public:
     void Object(int number, std::string_view body);
     // A stream object of the data, compressed; extra entries go into its dictionary.
     void Stream(int number, std::string_view entries, const std::string& data);
-    // The cross-reference table and trailer; renames the file into place.
+    // The cross-reference table and trailer, the file then complete but for its commit.
     std::error_code Finish(int catalog, int info);
+    files::AtomicFile& File() { return m_file; }
+
+    // The limit of the format that the document would have passed; nothing is written then.
+    formats::PdfLimit Passed() const { return m_pdf.Passed(); }
 
 private:
     void Put(std::string_view bytes);
@@ -39,7 +43,7 @@ private:
     files::AtomicFile m_file;
     std::string m_buffer; // not yet written to m_file
     std::error_code m_error;
-    output::PdfWriter m_pdf; // last: its header goes through Put as it is made
+    formats::PdfWriter m_pdf; // last: its header goes through Put as it is made
 };
 
 // A text string as PDF reads it: printable ASCII as a literal, anything else in UTF-16 with its

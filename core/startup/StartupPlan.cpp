@@ -1,5 +1,6 @@
 #include "startup/StartupPlan.h"
 
+#include "install/DocumentsFolder.h"
 #include "setup/UserSetup.h"
 #include "tips/TipSteps.h"
 
@@ -17,20 +18,44 @@ SettingWrite IntegerWrite(std::string_view key, int value) {
     return SettingWrite::Integer(SettingsSection, settings::Rule(key).key, value);
 }
 
+constexpr std::string_view SettingsNotKept = " Your settings will not be kept.";
+
+// "no home folder: HOME is not set" as a sentence of a message.
+std::string Sentence(std::string_view reason) {
+    std::string sentence(reason);
+    if (!sentence.empty() && sentence.front() >= 'a' && sentence.front() <= 'z') {
+        sentence.front() = static_cast<char>(sentence.front() - 'a' + 'A');
+    }
+    return sentence + ".";
+}
+
 } // namespace
 
-UserFolder FindUserFolder(const std::string& documentsLocation,
+UserFolder FindUserFolder(const std::string& documentsLocation, const std::string& documentsProblem,
                           const std::filesystem::path& dataFolder,
                           std::string_view settingsFileName, settings::FileStore& files) {
     UserFolder folder;
     folder.path = settings::DocumentsFolder(documentsLocation);
+    if (folder.path.empty()) {
+        const std::string_view why =
+            documentsProblem.empty() ? install::NoDocumentsFolder : documentsProblem;
+        folder.warning = Sentence(why) + std::string(SettingsNotKept);
+        return folder;
+    }
     std::error_code ignored;
-    folder.found = !folder.path.empty() && (std::filesystem::is_directory(folder.path, ignored) ||
-                                            static_cast<bool>(help::SetUpUserFolder(
-                                                folder.path, dataFolder, settingsFileName, files)));
-    if (!folder.found) {
+    if (std::filesystem::is_directory(folder.path, ignored)) {
+        folder.found = true;
+        return folder;
+    }
+    const setup::UserSetupResult setup =
+        setup::SetUpUserFolder(folder.path, dataFolder, settingsFileName, files);
+    folder.found = static_cast<bool>(setup);
+    if (setup.failure == setup::UserSetupFailure::NotInstalled) {
         folder.warning =
             "The folder " + folder.path + " is missing, please re-install this product.";
+    } else if (!folder.found) {
+        folder.warning = "The folder " + folder.path + " cannot be made: " + setup.cause + "." +
+                         std::string(SettingsNotKept);
     }
     return folder;
 }
@@ -57,7 +82,7 @@ StartupPlan PlanStartup(const settings::SettingsFile& file, const StartFacts& fa
     }
 
     plan.tipsEnabled = file.ReadBool(settings::TipSection, settings::TipsEnabledKey, true);
-    if (help::UpdateReminderDue(plan.monthStampNow, plan.monthStampInstalled)) {
+    if (tips::UpdateReminderDue(plan.monthStampNow, plan.monthStampInstalled)) {
         plan.lastStep = LastStep::UpdateReminder;
     } else if (!file.SectionExists(settings::TipSection)) {
         plan.lastStep = LastStep::TipsMissingWarning;

@@ -19,10 +19,12 @@ struct UserFolder {
     std::string warning; // when it was not found: what the user is told
 };
 
-// Finds the user's folder under the documents location (empty: the system reports none). A
-// folder that is not there yet is made and filled as an installer would (help::SetUpUserFolder);
-// one that cannot be made counts as not found.
-UserFolder FindUserFolder(const std::string& documentsLocation,
+// Finds the user's folder under the documents location; when the location is empty,
+// documentsProblem says why there is none (platform::DocumentsFolderProblem). A folder that is
+// not there yet is made and filled as an installer would (setup::SetUpUserFolder); one that
+// cannot be made counts as not found. The warning says what is wrong and that the settings will
+// not be kept, or, when the installation cannot fill the folder, asks for a re-installation.
+UserFolder FindUserFolder(const std::string& documentsLocation, const std::string& documentsProblem,
                           const std::filesystem::path& dataFolder,
                           std::string_view settingsFileName, settings::FileStore& files);
 

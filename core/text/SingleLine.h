@@ -18,6 +18,30 @@ inline std::string SingleLine(std::string_view text) {
     return line;
 }
 
+// The text on one line, as SingleLine gives it, with every other control character (C0, DEL
+// and C1) and tab replaced: tab by a space, the rest by U+FFFD. Read from outside, a value can
+// hold a NUL or a terminal's escape sequence, which a report or a message must not pass on.
+inline std::string PrintableLine(std::string_view text) {
+    static constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte == '\r' || byte == '\n' || byte == '\t') {
+            line += ' ';
+        } else if (byte < 0x20 || byte == 0x7F || c1) {
+            line += Replacement;
+            i += c1 ? 1 : 0;
+        } else {
+            line += text[i];
+        }
+    }
+    return line;
+}
+
 // A value as a message quotes it: on one line and cut after its first 40 characters.
 inline std::string Echoed(std::string_view value) {
     constexpr std::size_t Shown = 40;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace stripewell::help {
+namespace stripewell::tips {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool UpdateReminderDue(int monthStampNow, int monthStampInstalled) {
     return std::int64_t{monthStampNow} - monthStampInstalled > 100;
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::tips

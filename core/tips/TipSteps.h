@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace stripewell::help {
+namespace stripewell::tips {
 
 inline constexpr std::string_view TipsMissingWarning =
     "The Tip-of-the-Day file could not be found! Please re-install this product.";
@@ -40,4 +40,4 @@ TipStep PreviousTip(settings::SettingsFile& file);
 // The update reminder is due 13 or more calendar months after the installation month.
 bool UpdateReminderDue(int monthStampNow, int monthStampInstalled);
 
-} // namespace stripewell::help
+} // namespace stripewell::tips

@@ -3,21 +3,23 @@
 #include "config/BuildConfig.h"
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
+#include "windows/OpenOrWarn.h"
 #include "windows/ProductInfo.h"
+#include "windows/WindowPlace.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 namespace {
 
-using K = app::ControlKind;
+using K = windows::ControlKind;
 
 // clang-format off
-constexpr app::ControlSpec Layout[] = {
+constexpr windows::ControlSpec Layout[] = {
     {K::WhiteArea, "Image1", "", {0, 0, 179, 177}},
     {K::Label, "Icon", "Image1", {6, 6, 28, 28}},
     {K::BoldLabel, "StaticText7", "", {40, 8, 100, 16}, "Stripewell"},
@@ -44,34 +46,42 @@ AboutBox::AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString data
     , m_guard(desktop, *this) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("About"));
-    setFont(app::WindowFont(11));
+    setFont(windows::WindowFont(11));
     setFixedSize(179, 185);
-    app::BuildControls(*this, Layout);
+    windows::BuildControls(*this, Layout);
 
-    app::Control<QLabel>(*this, "Icon")
+    windows::Control<QLabel>(*this, "Icon")
         ->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     for (QLabel* line : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^StaticText")))) {
-        app::PaintWhite(*line);
+        windows::PaintWhite(*line);
     }
-    m_version = app::Control<QLabel>(*this, "CurVersion");
-    m_notice = app::Control<QLabel>(*this, "StaticText6");
-    app::PaintWhite(*m_version);
-    QFont link = app::WindowFont(11, true);
+    m_version = windows::Control<QLabel>(*this, "CurVersion");
+    m_notice = windows::Control<QLabel>(*this, "StaticText6");
+    windows::PaintWhite(*m_version);
+    QFont link = windows::WindowFont(11, true);
     link.setUnderline(true);
     m_version->setFont(link);
     m_version->setCursor(Qt::PointingHandCursor);
     m_version->installEventFilter(this);
 
-    connect(app::Control<QPushButton>(*this, "BitBtn2"), &QPushButton::clicked, this,
+    connect(windows::Control<QPushButton>(*this, "BitBtn2"), &QPushButton::clicked, this,
             [this] { m_guard.Run([this] { OpenManual(); }); });
-    connect(app::Control<QPushButton>(*this, "BitBtn1"), &QPushButton::clicked, this,
+    connect(windows::Control<QPushButton>(*this, "BitBtn1"), &QPushButton::clicked, this,
             &QDialog::reject);
-    PlaceAndRefresh();
+    RefreshTexts();
 }
 
-void AboutBox::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    PlaceAndRefresh();
+void AboutBox::setVisible(bool visible) {
+    if (visible) {
+        windows::PlaceBeside(*this, m_mainWindow, {144, 109});
+        RefreshTexts();
+    }
+    QDialog::setVisible(visible);
+}
+
+void AboutBox::RefreshTexts() {
+    m_notice->setText(NoticeLine(m_desktop.Today().year()));
+    m_version->setText(QStringLiteral("V") + VersionText());
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
@@ -83,18 +93,14 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutBox::PlaceAndRefresh() {
-    move(m_mainWindow.pos() + QPoint(144, 109));
-    m_notice->setText(NoticeLine(m_desktop.Today().year()));
-    m_version->setText(QStringLiteral("V") + VersionText());
-}
-
 void AboutBox::OpenVersionCheck() {
-    m_desktop.Open(VersionCheckUrl() + VersionText());
+    windows::OpenOrWarn(m_desktop, this, m_mainWindow.pos() + QPoint(100, 100),
+                        VersionCheckUrl() + VersionText());
 }
 
 void AboutBox::OpenManual() {
-    m_desktop.Open(m_dataFolder + QStringLiteral("/UPCs.pdf"));
+    windows::OpenOrWarn(m_desktop, this, m_mainWindow.pos() + QPoint(100, 100),
+                        m_dataFolder + QStringLiteral("/UPCs.pdf"));
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

@@ -10,7 +10,7 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 // The About box: the product, its maker, the version (a link to the version check) and the
 // manual button. Each showing places it beside the main window and refreshes its texts.
@@ -19,21 +19,22 @@ public:
     // dataFolder: the installation's data folder, which holds the manual.
     AboutBox(platform::Desktop& desktop, QWidget& mainWindow, QString dataFolder);
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PlaceAndRefresh();
+    void RefreshTexts();
     void OpenVersionCheck();
     void OpenManual();
 
     platform::Desktop& m_desktop;
     QWidget& m_mainWindow;
     QString m_dataFolder;
-    app::ActionGuard m_guard;
+    windows::ActionGuard m_guard;
     QLabel* m_version = nullptr;
     QLabel* m_notice = nullptr;
 };
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // Runs the actions of one window (its handlers). An exception that an action does not handle
 // ends it in the general error box; it never reaches the event loop and the program goes on.
@@ -54,4 +54,4 @@ private:
     std::exception_ptr m_innerError;
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

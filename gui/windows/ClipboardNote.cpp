@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -66,4 +66,4 @@ void ClipboardNote::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -4,7 +4,7 @@
 
 class QCheckBox;
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The note that comes before a copy when it is due: not every program takes the font along
 // with a pasted bar code, and what to do then.
@@ -22,4 +22,4 @@ private:
     QCheckBox* m_dontShowAgain = nullptr;
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

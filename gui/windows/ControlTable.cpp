@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 QFont WindowFont(int pixelSize, bool bold) {
     // Where the classic dialog face is missing, an Arial-metric face keeps the captions
@@ -120,4 +120,4 @@ void BuildControls(QWidget& window, std::span<const ControlSpec> table) {
     }
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The kinds of control our windows are made of.
 enum class ControlKind {
@@ -111,4 +111,4 @@ template <typename Widget> Widget* Control(QWidget& window, const char* name) {
     return widget;
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

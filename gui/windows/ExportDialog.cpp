@@ -1,17 +1,17 @@
 #include "windows/ExportDialog.h"
 
-#include "install/InstallPaths.h"
-#include "output/ExportRequest.h"
-#include "output/PictureFormat.h"
+#include "exports/ExportRequest.h"
+#include "formats/PictureFormat.h"
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <stdexcept>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -24,23 +24,23 @@ constexpr ControlSpec Frame =
 
 // The radio button of each resolution.
 constexpr struct {
-    output::ExportResolution resolution;
+    formats::ExportResolution resolution;
     ControlSpec radio;
 } ResolutionRadios[] = {
-    {output::ExportResolution::Dpi300,
+    {formats::ExportResolution::Dpi300,
      {K::RadioButton, "RB300", "GroupBox1", {8, 20, 60, 17}, "300 dpi",
       "The bar code itself will be about 450 pixels in width"}},
-    {output::ExportResolution::Dpi600,
+    {formats::ExportResolution::Dpi600,
      {K::RadioButton, "RB600", "GroupBox1", {72, 20, 60, 17}, "600 dpi",
       "The bar code itself will be about 900 pixels in width"}},
-    {output::ExportResolution::Dpi900,
+    {formats::ExportResolution::Dpi900,
      {K::RadioButton, "RB900", "GroupBox1", {136, 20, 60, 17}, "900 dpi",
       "The bar code itself will be about 1350 pixels in width"}},
-    {output::ExportResolution::Dpi1200,
+    {formats::ExportResolution::Dpi1200,
      {K::RadioButton, "RB1200", "GroupBox1", {200, 20, 60, 17}, "1200 dpi",
       "The bar code itself will be about 1800 pixels in width"}},
 };
-static_assert(std::size(ResolutionRadios) == output::ResolutionTable.size());
+static_assert(std::size(ResolutionRadios) == formats::ResolutionTable.size());
 
 constexpr ControlSpec Buttons[] = {
     {K::Button, "BitBtn1", "", {24, 55, 75, 30}, "Exit", "Return back to the utility program"},
@@ -49,11 +49,11 @@ constexpr ControlSpec Buttons[] = {
 };
 // clang-format on
 
-platform::SaveFileRequest SaveRequest(int filterIndex) {
+platform::SaveFileRequest SaveRequest(int filterIndex, const QString& folder) {
     platform::SaveFileRequest request;
     request.title = QStringLiteral("Save your bar code as a graphic");
-    request.folder = QFile::decodeName(platform::ExecutableFolder().c_str());
-    for (const output::PictureFormatRow& row : output::PictureFormatTable) {
+    request.folder = folder;
+    for (const formats::PictureFormatRow& row : formats::PictureFormatTable) {
         request.filters.push_back(Q(row.filterText) + QStringLiteral(" (") + Q(row.pattern) +
                                   QStringLiteral(")"));
     }
@@ -91,17 +91,17 @@ void ExportDialog::Run(const MakeResult& made, QPoint topLeft) {
     exec();
 }
 
-output::ExportResolution ExportDialog::SelectedResolution() const {
+formats::ExportResolution ExportDialog::SelectedResolution() const {
     for (std::size_t i = 0; i < m_resolutions.size(); ++i) {
         if (m_resolutions[i]->isChecked()) {
             return ResolutionRadios[i].resolution;
         }
     }
-    return output::ExportResolution::Dpi300;
+    return formats::ExportResolution::Dpi300;
 }
 
 ExportChoices ExportDialog::Choices() const {
-    return {SelectedResolution(), m_filterIndex};
+    return {SelectedResolution(), m_filterIndex, m_folder};
 }
 
 void ExportDialog::SetChoices(const ExportChoices& choices) {
@@ -111,23 +111,31 @@ void ExportDialog::SetChoices(const ExportChoices& choices) {
         }
     }
     m_filterIndex = choices.filterIndex;
+    m_folder = choices.folder;
+}
+
+QString ExportDialog::StartFolder() const {
+    const QFileInfo last(m_folder);
+    return !m_folder.isEmpty() && last.isAbsolute() && last.isDir() ? m_folder
+                                                                    : m_desktop.PicturesLocation();
 }
 
 void ExportDialog::SavePicture() {
     // The picture is drawn at the resolution selected at this press.
-    const output::ExportResolution resolution = SelectedResolution();
+    const formats::ExportResolution resolution = SelectedResolution();
     const std::optional<platform::SaveFileChoice> choice =
-        m_desktop.AskSaveFile(this, SaveRequest(m_filterIndex));
+        m_desktop.AskSaveFile(this, SaveRequest(m_filterIndex, StartFolder()));
     if (!choice) {
         return;
     }
     m_filterIndex = choice->filterIndex;
-    const output::ExportRequest request =
-        output::MakeExportRequest(m_made, resolution, output::FormatForFilterIndex(m_filterIndex),
-                                  QFile::encodeName(choice->file).toStdString());
-    if (const output::OutputError error = output::RunExport(request)) {
+    const exports::ExportRequest request =
+        exports::MakeExportRequest(m_made, resolution, formats::FormatForFilterIndex(m_filterIndex),
+                                   QFile::encodeName(choice->file).toStdString());
+    if (const formats::OutputError error = exports::RunExport(request)) {
         throw std::runtime_error(error.message());
     }
+    m_folder = QFileInfo(choice->file).absolutePath();
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
-#include "output/ExportSettings.h"
+#include "formats/Resolution.h"
 #include "windows/ActionGuard.h"
 
 #include <QDialog>
@@ -13,12 +13,13 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The export dialog's choices that the settings file keeps.
 struct ExportChoices {
-    output::ExportResolution resolution = output::ExportResolution::Dpi1200;
+    formats::ExportResolution resolution = formats::ExportResolution::Dpi1200;
     int filterIndex = 1; // the save dialog's: 1 bmp, 2 gif, 3 jpg, 4 png, 5 svg, 6 pdf
+    QString folder;      // where the last picture was saved; empty: none yet
 
     bool operator==(const ExportChoices&) const = default;
 };
@@ -32,20 +33,24 @@ public:
     // Shows the dialog modally for a made bar code, its top-left corner at topLeft.
     void Run(const MakeResult& made, QPoint topLeft);
 
-    // The selected resolution and the save dialog's last filter index.
+    // The selected resolution, the save dialog's last filter index and the folder it saved in.
     ExportChoices Choices() const;
     void SetChoices(const ExportChoices& choices);
 
 private:
     void SavePicture();
-    output::ExportResolution SelectedResolution() const;
+    // The save dialog opens where the last picture went while that folder is there, else in
+    // the user's pictures folder; never in the program's own folder, which a user may not write.
+    QString StartFolder() const;
+    formats::ExportResolution SelectedResolution() const;
 
     platform::Desktop& m_desktop;
     ActionGuard m_guard;
     MakeResult m_made;
     int m_filterIndex = 1;
+    QString m_folder;
     // One per resolution.
-    std::array<QRadioButton*, output::ResolutionTable.size()> m_resolutions{};
+    std::array<QRadioButton*, formats::ResolutionTable.size()> m_resolutions{};
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -1,10 +1,12 @@
 #include "windows/LabelDialog.h"
 
-#include "output/LabelStock.h"
-#include "output/LabelTemplatePath.h"
+#include "labels/LabelStock.h"
+#include "labels/LabelTemplatePath.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsModel.h"
 #include "windows/ControlTable.h"
+#include "windows/OpenOrWarn.h"
+#include "windows/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -41,7 +43,7 @@ constexpr ControlSpec Frame[] = {
 // The tops of the size radio buttons, one per row of the label table; the two columns of
 // texts stand level with them.
 constexpr int RowTops[] = {48, 72, 96, 120, 144, 168, 192, 216, 239};
-static_assert(std::size(RowTops) == output::LabelTemplateTable.size());
+static_assert(std::size(RowTops) == labels::LabelTemplateTable.size());
 constexpr int ColumnTop = 28;
 
 const char* Text(std::string_view literal) {
@@ -64,13 +66,13 @@ LabelDialog::LabelDialog(platform::Desktop& desktop, QWidget& mainWindow, MainWi
     // The frame first, so that the radio buttons lie over the "Label Size " frame.
     std::vector<ControlSpec> layout(std::begin(Frame), std::end(Frame));
     std::vector<std::string> names;
-    names.reserve(2 * output::LabelTemplateTable.size());
-    for (std::size_t i = 0; i < output::LabelTemplateTable.size(); ++i) {
+    names.reserve(2 * labels::LabelTemplateTable.size());
+    for (std::size_t i = 0; i < labels::LabelTemplateTable.size(); ++i) {
         names.push_back("PerSheet" + std::to_string(i + 1));
         names.push_back("LabelNumber" + std::to_string(i + 1));
     }
-    for (std::size_t i = 0; i < output::LabelTemplateTable.size(); ++i) {
-        const output::LabelTemplateRow& row = output::LabelTemplateTable[i];
+    for (std::size_t i = 0; i < labels::LabelTemplateTable.size(); ++i) {
+        const labels::LabelTemplateRow& row = labels::LabelTemplateTable[i];
         const int top = RowTops[i];
         layout.push_back({K::RadioButton, Text(row.radio), "", {16, top, 85, 17}, Text(row.size)});
         layout.push_back({K::Label,
@@ -86,11 +88,11 @@ LabelDialog::LabelDialog(platform::Desktop& desktop, QWidget& mainWindow, MainWi
     }
     BuildControls(*this, layout);
 
-    for (std::size_t i = 0; i < output::LabelTemplateTable.size(); ++i) {
-        m_sizes[i] = Control<QRadioButton>(*this, Text(output::LabelTemplateTable[i].radio));
+    for (std::size_t i = 0; i < labels::LabelTemplateTable.size(); ++i) {
+        m_sizes[i] = Control<QRadioButton>(*this, Text(labels::LabelTemplateTable[i].radio));
     }
     m_explainPaste = Control<QCheckBox>(*this, "ExplainPaste");
-    m_sizes[output::DefaultLabelRow]->setChecked(true);
+    m_sizes[labels::DefaultLabelRow]->setChecked(true);
     m_explainPaste->setChecked(true);
 
     connect(Control<QPushButton>(*this, "PrintLabels"), &QPushButton::clicked, this,
@@ -121,17 +123,13 @@ void LabelDialog::SetExplainPaste(bool checked) {
     m_explainPaste->setChecked(checked);
 }
 
-bool LabelDialog::event(QEvent* event) {
-    // Placed on each showing and each activation: without a window manager a dialog may never
-    // become active.
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
-        PlaceBesideMainWindow();
+void LabelDialog::setVisible(bool visible) {
+    // Placed as it opens, as the export dialog is: a move when it becomes active can come before
+    // the toolkit knows the window manager's frame, and would put the frame off its place.
+    if (visible) {
+        PlaceBeside(*this, m_mainWindow, {86, 25});
     }
-    return QDialog::event(event);
-}
-
-void LabelDialog::PlaceBesideMainWindow() {
-    move(m_mainWindow.pos() + QPoint(86, 25));
+    QDialog::setVisible(visible);
 }
 
 void LabelDialog::ReturnToMainWindow() {
@@ -147,22 +145,23 @@ void LabelDialog::OpenTemplate() {
     // there is no template either.
     QString folder = Q(settings::DocumentsFolder(m_desktop.DocumentsLocation().toStdString()));
     folder.chop(1);
-    const output::LabelTemplatePlace place =
-        output::LocateLabelTemplate(static_cast<std::size_t>(LabelSize() - 1),
+    const labels::LabelTemplatePlace place =
+        labels::LocateLabelTemplate(static_cast<std::size_t>(LabelSize() - 1),
                                     QDir::toNativeSeparators(folder).toUtf8().toStdString());
     const QString path = QString::fromUtf8(place.path);
     const QPoint messagePlace = m_mainWindow.pos() + QPoint(100, 100);
     if (folder.isEmpty() || !QFileInfo(path).isFile()) {
         m_desktop.Warning(this, messagePlace,
-                          QString::fromUtf8(output::MissingLabelTemplateMessage(place)));
+                          QString::fromUtf8(labels::MissingLabelTemplateMessage(place)));
         accept();
         return;
     }
     if (m_explainPaste->isChecked()) {
-        m_desktop.Warning(this, messagePlace, QString::fromUtf8(output::PasteExplanation));
+        m_desktop.Warning(this, messagePlace, QString::fromUtf8(labels::PasteExplanation));
     }
-    m_desktop.Open(QString::fromUtf8(place.fileName), QString::fromUtf8(place.folder));
+    OpenOrWarn(m_desktop, this, messagePlace, QString::fromUtf8(place.fileName),
+               QString::fromUtf8(place.folder));
     accept();
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -13,7 +13,7 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The label dialog: the user picks a label stock; the bar code goes to the clipboard and the
 // stock's template opens in the word processor, ready for a paste.
@@ -33,12 +33,9 @@ public:
     void SetLabelSize(int labelSize);
     bool ExplainPasteChecked() const;
     void SetExplainPaste(bool checked);
-
-protected:
-    bool event(QEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
-    void PlaceBesideMainWindow();
     void OpenTemplate();
     void ReturnToMainWindow();
 
@@ -50,4 +47,4 @@ private:
     QCheckBox* m_explainPaste = nullptr;
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

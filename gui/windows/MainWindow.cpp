@@ -1,17 +1,18 @@
 #include "windows/MainWindow.h"
 
+#include "clipboard/ClipboardForms.h"
 #include "encoding/FontFamily.h"
 #include "encoding/PointSize.h"
 #include "install/InstallPaths.h"
-#include "output/ClipboardForms.h"
-#include "output/SamplePage.h"
 #include "platform/Desktop.h"
+#include "samplepage/SamplePage.h"
 #include "startup/StartupPlan.h"
 #include "tips/TipSteps.h"
 #include "windows/AboutBox.h"
 #include "windows/ClipboardNote.h"
 #include "windows/ControlTable.h"
 #include "windows/LabelDialog.h"
+#include "windows/OpenOrWarn.h"
 #include "windows/ProductInfo.h"
 #include "windows/TipWindow.h"
 #include "windows/UpdateReminder.h"
@@ -33,9 +34,10 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <stdexcept>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -83,12 +85,12 @@ MainWindow::MainWindow(platform::Desktop& desktop, settings::FileStore& files, Q
     qApp->installEventFilter(new HintBlocker(m_hintsOff, this));
 
     // Tips, help, About and the update reminder.
-    m_dataFolder = QFile::decodeName(QByteArray::fromStdString(platform::DataFolder().string()));
-    m_tipWindow = new help::TipWindow(m_desktop, m_files, *this, [this] {
+    m_dataFolder = QFile::decodeName(QByteArray::fromStdString(install::DataFolder().string()));
+    m_tipWindow = new windows::TipWindow(m_desktop, m_files, *this, [this] {
         return std::filesystem::path(QFile::encodeName(SettingsFilePath()).toStdString());
     });
-    m_aboutBox = new help::AboutBox(m_desktop, *this, m_dataFolder);
-    m_updateReminder = new help::UpdateReminder(m_desktop, *this);
+    m_aboutBox = new windows::AboutBox(m_desktop, *this, m_dataFolder);
+    m_updateReminder = new windows::UpdateReminder(m_desktop, *this);
     m_clipboardNote = std::make_unique<ClipboardNote>();
     m_labelDialog = std::make_unique<LabelDialog>(
         m_desktop, *this,
@@ -469,7 +471,7 @@ void MainWindow::CopyToClipboard() {
 
 void MainWindow::PutSampleOnClipboard() {
     m_sample.SelectAll();
-    const output::ClipboardForms forms = output::MakeClipboardForms(
+    const clipboard::ClipboardForms forms = clipboard::MakeClipboardForms(
         m_made.Data, m_made.FontFamily, SampleBox::LimitedPointSize(m_made.PointSizeValue));
     m_desktop.SetClipboard({
         {QStringLiteral("text/plain"), QByteArray::fromStdString(forms.plainText)},
@@ -496,11 +498,11 @@ void MainWindow::PrintSamplePage() {
         ShowInputError(QStringLiteral("You must click the \"Make\" button before printing"));
         return;
     }
-    const std::unique_ptr<output::PageCanvas> printer = m_desktop.AskPrinter(this);
+    const std::unique_ptr<samplepage::PageCanvas> printer = m_desktop.AskPrinter(this);
     if (!printer) {
         return;
     }
-    output::SamplePageInputs page;
+    samplepage::SamplePageInputs page;
     page.numberText = m_controls.numberBox->text().toStdString();
     page.supplementText = m_controls.supplementBox->text().toStdString();
     page.type = SelectedType();
@@ -508,7 +510,7 @@ void MainWindow::PrintSamplePage() {
     page.dataString = m_controls.dataString->text().toStdString();
     page.sampleText = m_sample.Text().toStdString();
     page.fontFamily = CurrentFontFamily().toStdString();
-    if (!output::PrintSamplePage(page, *printer)) {
+    if (!samplepage::PrintSamplePage(page, *printer)) {
         throw std::runtime_error("The sample page could not be printed");
     }
     FocusNumberBox();
@@ -538,7 +540,7 @@ void MainWindow::OpenAboutBox() {
 }
 
 void MainWindow::OpenHelp() {
-    m_desktop.Open(m_helpFilePath);
+    windows::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), m_helpFilePath);
     FocusNumberBox();
 }
 
@@ -550,12 +552,13 @@ void MainWindow::OpenHelpOnF1(int key) {
 
 void MainWindow::OpenControlsList() {
     FocusNumberBox();
-    m_desktop.Open(m_dataFolder + QStringLiteral("/tallonhlp/tallon.htm"));
+    windows::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100),
+                        m_dataFolder + QStringLiteral("/tallonhlp/tallon.htm"));
 }
 
 void MainWindow::OpenProductPage() {
     FocusNumberBox();
-    m_desktop.Open(help::ProductPageUrl());
+    windows::OpenOrWarn(m_desktop, this, pos() + QPoint(100, 100), windows::ProductPageUrl());
 }
 
 // ---- Start-up, settings and close ----
@@ -595,7 +598,8 @@ void MainWindow::RunStartup() {
     m_controls.supplementPrompt->setVisible(!noSupplement);
 
     const startup::UserFolder folder = startup::FindUserFolder(
-        m_desktop.DocumentsLocation().toStdString(), platform::DataFolder(),
+        m_desktop.DocumentsLocation().toStdString(), m_desktop.DocumentsProblem().toStdString(),
+        install::DataFolder(),
         settings::SettingsFileName(m_desktop.ProgramFileName().toStdString()), m_files);
     m_documentsFolderFound = folder.found;
     if (!folder.found) {
@@ -642,7 +646,8 @@ void MainWindow::ApplyStoredSettings(const settings::StoredSettings& stored) {
     c.numberBox->setText(Q(stored.data));
     c.supplementBox->setText(Q(stored.dataSupplemental));
     m_export.resolution = stored.resolution;
-    m_export.filterIndex = output::FormatRow(stored.format).filterIndex;
+    m_export.filterIndex = formats::FormatRow(stored.format).filterIndex;
+    m_export.folder = QFile::decodeName(QByteArray::fromStdString(stored.exportFolder));
     m_labels.labelSize = stored.labelSize;
     m_labels.explainPaste = stored.labelExplain;
     if (stored.simple) {
@@ -664,7 +669,7 @@ void MainWindow::ShowReminderOrTip(const startup::StartupPlan& plan) {
         SetChecked(m_controls.tipsAtStart, plan.tipsEnabled);
         return;
     case startup::LastStep::TipsMissingWarning:
-        m_desktop.Warning(this, pos() + QPoint(100, 100), Q(help::TipsMissingWarning));
+        m_desktop.Warning(this, pos() + QPoint(100, 100), Q(tips::TipsMissingWarning));
         return;
     case startup::LastStep::TipOfTheDay:
         SetChecked(m_controls.tipsAtStart, plan.tipsEnabled);
@@ -686,7 +691,8 @@ settings::StoredSettings MainWindow::CurrentSettings() const {
     state.height = SelectedHeight();
     state.pointSize = S(c.pointSize->currentText());
     state.resolution = m_export.resolution;
-    state.format = output::FormatForFilterIndex(m_export.filterIndex);
+    state.format = formats::FormatForFilterIndex(m_export.filterIndex);
+    state.exportFolder = QFile::encodeName(m_export.folder).toStdString();
     state.data = S(c.numberBox->text());
     state.dataSupplemental = S(c.supplementBox->text());
     state.simple = c.simple->isChecked();
@@ -711,13 +717,30 @@ bool MainWindow::event(QEvent* event) {
         event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;
     if (firstShowing && !m_startupQueued) {
         m_startupQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Guarded(&MainWindow::RunStartup); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::StartOnScreen, Qt::QueuedConnection);
     }
     return QWidget::event(event);
 }
 
+void MainWindow::StartOnScreen() {
+    // A window manager frames a new window before it puts it on the screen, and until then a
+    // move places its inside. The start-up waits for that, so that a stored place is given to the
+    // frame, where the close takes it from.
+    const bool frameUnknown = frameGeometry() == geometry();
+    if (QWindow* handle = windowHandle();
+        handle != nullptr && frameUnknown && !handle->isExposed()) {
+        handle->installEventFilter(this);
+        return;
+    }
+    Guarded(&MainWindow::RunStartup);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &MainWindow::StartOnScreen, Qt::QueuedConnection);
+    }
     if (watched == m_controls.pointSize && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
@@ -740,4 +763,4 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -21,13 +21,13 @@ namespace stripewell::startup {
 struct StartupPlan;
 } // namespace stripewell::startup
 
-namespace stripewell::help {
+namespace stripewell::windows {
 class AboutBox;
 class TipWindow;
 class UpdateReminder;
-} // namespace stripewell::help
+} // namespace stripewell::windows
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 class ClipboardNote;
 class LabelDialog;
@@ -93,6 +93,7 @@ private:
     void OpenHelpOnF1(int key);
 
     // Start-up and close.
+    void StartOnScreen();
     void RunStartup();
     void ApplyStoredSettings(const settings::StoredSettings& stored);
     void ShowReminderOrTip(const startup::StartupPlan& plan);
@@ -147,9 +148,9 @@ private:
     ExportDialog* m_exportDialog = nullptr; // "Convert", shown by "&Export"
     LabelChoices m_labels;
     QString m_dataFolder; // the installation's: help, controls list, manual, user files
-    help::TipWindow* m_tipWindow = nullptr;
-    help::AboutBox* m_aboutBox = nullptr;
-    help::UpdateReminder* m_updateReminder = nullptr;
+    windows::TipWindow* m_tipWindow = nullptr;
+    windows::AboutBox* m_aboutBox = nullptr;
+    windows::UpdateReminder* m_updateReminder = nullptr;
 
     // Windows of their own, owned here but without a parent: they are top-level windows whose
     // controls must not be found among this window's.
@@ -157,4 +158,4 @@ private:
     std::unique_ptr<LabelDialog> m_labelDialog;
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -149,4 +149,4 @@ void PlaceGroupsForSimpleMode(const MainWindowControls& controls, bool simple) {
     }
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

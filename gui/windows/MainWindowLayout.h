@@ -13,7 +13,7 @@ class QRadioButton;
 class QTextEdit;
 class QToolButton;
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The main window's controls that its code works with, kept by the rows of its control table.
 struct MainWindowControls {
@@ -71,4 +71,4 @@ MainWindowControls BuildMainWindowLayout(QWidget& window);
 // supplement groups; leaving it puts them back at their places in the table.
 void PlaceGroupsForSimpleMode(const MainWindowControls& controls, bool simple);
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -2,7 +2,7 @@
 
 #include "config/BuildConfig.h"
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 QString VersionText() {
     return QStringLiteral(STRIPEWELL_VERSION);
@@ -23,4 +23,4 @@ QString NoticeLine(int year) {
     return QStringLiteral("\u00a9 %1 The Stripewell developers").arg(year);
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

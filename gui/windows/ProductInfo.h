@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 // Facts of the build: the version and the three web addresses of the product.
 QString VersionText();        // "8.0"
@@ -12,4 +12,4 @@ QString VersionCheckUrl();    // the version-check page; the version text is app
 QString UpdatePageUrl();      // the page about updates
 QString NoticeLine(int year); // the About box's rights notice
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

@@ -6,7 +6,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 int SampleBox::LimitedPointSize(int pointSize) {
     return std::clamp(pointSize, 1, LargestPointSize);
@@ -79,4 +79,4 @@ void SampleBox::SetFont(const QString& family, int pointSize) {
     m_box.setCurrentCharFormat(format);
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

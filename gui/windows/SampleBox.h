@@ -4,7 +4,7 @@
 
 class QTextEdit;
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 // The main window's sample: the made bar code in its own font, or an input error in plain
 // Arial. Wraps the rich-text box the window's table builds.
@@ -36,4 +36,4 @@ private:
     QTextEdit& m_box;
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::windows

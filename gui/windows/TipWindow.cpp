@@ -3,20 +3,21 @@
 #include "platform/Desktop.h"
 #include "tips/TipSteps.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowPlace.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 namespace {
 
-using app::ControlKind;
+using windows::ControlKind;
 using K = ControlKind;
 
 // clang-format off
-constexpr app::ControlSpec Layout[] = {
+constexpr windows::ControlSpec Layout[] = {
     {K::WhiteArea, "Image1", "", {0, 0, 300, 180}},
     {K::Label, "Icon", "Image1", {8, 8, 32, 32}},
     {K::BoldLabel, "Heading", "Image1", {48, 14, 240, 20}, "Did you know..."},
@@ -43,14 +44,14 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
     , m_guard(desktop, *this) {
     setObjectName(QStringLiteral("TTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));
-    setFont(app::WindowFont(11));
+    setFont(windows::WindowFont(11));
     setFixedSize(300, 180);
-    app::BuildControls(*this, Layout);
+    windows::BuildControls(*this, Layout);
 
-    app::Control<QLabel>(*this, "Icon")
+    windows::Control<QLabel>(*this, "Icon")
         ->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
 
-    m_tipText = app::Control<QTextEdit>(*this, "Memo1");
+    m_tipText = windows::Control<QTextEdit>(*this, "Memo1");
     m_tipText->setFrameStyle(QFrame::NoFrame);
     m_tipText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tipText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -58,53 +59,59 @@ TipWindow::TipWindow(platform::Desktop& desktop, settings::FileStore& files, QWi
     m_tipText->setFocusPolicy(Qt::NoFocus);
     m_tipText->setReadOnly(true);
     m_tipText->setPlainText(QStringLiteral("A helpfull hint goes here."));
-    m_tipNumber = app::Control<QLabel>(*this, "TipLabel");
+    m_tipNumber = windows::Control<QLabel>(*this, "TipLabel");
 
     for (const char* name : {"SpeedButton1", "NextTip", "ExitTips"}) {
-        auto* button = app::Control<QPushButton>(*this, name);
+        auto* button = windows::Control<QPushButton>(*this, name);
         button->setFlat(true);
-        button->setFont(app::WindowFont(13));
+        button->setFont(windows::WindowFont(13));
     }
-    connect(app::Control<QPushButton>(*this, "SpeedButton1"), &QPushButton::clicked, this,
+    connect(windows::Control<QPushButton>(*this, "SpeedButton1"), &QPushButton::clicked, this,
             [this] { m_guard.Run([this] { ShowPreviousTip(); }); });
-    connect(app::Control<QPushButton>(*this, "NextTip"), &QPushButton::clicked, this,
+    connect(windows::Control<QPushButton>(*this, "NextTip"), &QPushButton::clicked, this,
             [this] { m_guard.Run([this] { ShowNextTip(); }); });
-    connect(app::Control<QPushButton>(*this, "ExitTips"), &QPushButton::clicked, this,
+    connect(windows::Control<QPushButton>(*this, "ExitTips"), &QPushButton::clicked, this,
             &QDialog::reject);
+}
+
+void TipWindow::setVisible(bool visible) {
+    if (visible) {
+        windows::PlaceBeside(*this, m_mainWindow, {80, 100});
+    }
+    QDialog::setVisible(visible);
 }
 
 void TipWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(m_mainWindow.pos() + QPoint(80, 100));
     m_guard.Run([this] { ShowNextTip(); });
 }
 
 void TipWindow::ShowNextTip() {
     settings::SettingsFile file(m_settingsFile(), m_files);
-    Apply(NextTip(file));
+    Apply(tips::NextTip(file));
 }
 
 void TipWindow::ShowPreviousTip() {
     settings::SettingsFile file(m_settingsFile(), m_files);
-    Apply(PreviousTip(file));
+    Apply(tips::PreviousTip(file));
 }
 
-void TipWindow::Apply(const TipStep& step) {
+void TipWindow::Apply(const tips::TipStep& step) {
     const QPoint warningPlace = m_mainWindow.pos() + QPoint(100, 100);
     switch (step.outcome) {
-    case TipStep::Outcome::Shown:
+    case tips::TipStep::Outcome::Shown:
         m_tipText->setPlainText(QString::fromStdString(step.text));
         m_tipNumber->setText(QString::fromStdString(step.caption));
         m_tipNumber->adjustSize();
         return;
-    case TipStep::Outcome::StoreMissing:
-        m_desktop.Warning(this, warningPlace, QString::fromUtf8(TipsMissingWarning));
+    case tips::TipStep::Outcome::StoreMissing:
+        m_desktop.Warning(this, warningPlace, QString::fromUtf8(tips::TipsMissingWarning));
         return;
-    case TipStep::Outcome::StoreBad:
+    case tips::TipStep::Outcome::StoreBad:
         m_tipText->clear();
-        m_desktop.Warning(this, warningPlace, QString::fromUtf8(TipsBadWarning));
+        m_desktop.Warning(this, warningPlace, QString::fromUtf8(tips::TipsBadWarning));
         return;
     }
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

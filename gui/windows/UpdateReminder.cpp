@@ -2,19 +2,21 @@
 
 #include "platform/Desktop.h"
 #include "windows/ControlTable.h"
+#include "windows/OpenOrWarn.h"
 #include "windows/ProductInfo.h"
+#include "windows/WindowPlace.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 namespace {
 
-using K = app::ControlKind;
+using K = windows::ControlKind;
 
 // clang-format off
-constexpr app::ControlSpec Layout[] = {
+constexpr windows::ControlSpec Layout[] = {
     {K::WhiteArea, "Image1", "", {0, 0, 300, 150}},
     {K::Label, "Icon", "Image1", {16, 16, 64, 64}},
     {K::BoldLabel, "Heading", "Image1", {100, 16, 195, 48},
@@ -44,31 +46,37 @@ UpdateReminder::UpdateReminder(platform::Desktop& desktop, QWidget& mainWindow)
     face.setPixelSize(11);
     setFont(face);
     setFixedSize(300, 190);
-    app::BuildControls(*this, Layout);
+    windows::BuildControls(*this, Layout);
 
-    app::Control<QLabel>(*this, "Icon")
+    windows::Control<QLabel>(*this, "Icon")
         ->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(64, 64));
-    auto* heading = app::Control<QLabel>(*this, "Heading");
+    auto* heading = windows::Control<QLabel>(*this, "Heading");
     heading->setWordWrap(true);
 
-    auto* yes = app::Control<QPushButton>(*this, "CheckUpdate");
+    auto* yes = windows::Control<QPushButton>(*this, "CheckUpdate");
     yes->setAutoDefault(true);
     connect(yes, &QPushButton::clicked, this,
             [this] { m_guard.Run([this] { OpenUpdatePage(); }); });
-    connect(app::Control<QPushButton>(*this, "NoUpdate"), &QPushButton::clicked, this,
+    connect(windows::Control<QPushButton>(*this, "NoUpdate"), &QPushButton::clicked, this,
             &QDialog::reject);
-    connect(app::Control<QPushButton>(*this, "StopUpdateCheck"), &QPushButton::clicked, this,
+    connect(windows::Control<QPushButton>(*this, "StopUpdateCheck"), &QPushButton::clicked, this,
             [this] { StopReminding(); });
+}
+
+void UpdateReminder::setVisible(bool visible) {
+    if (visible) {
+        windows::PlaceBeside(*this, m_mainWindow, {80, 65});
+    }
+    QDialog::setVisible(visible);
 }
 
 void UpdateReminder::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(m_mainWindow.pos() + QPoint(80, 65));
-    app::Control<QPushButton>(*this, "CheckUpdate")->setFocus();
+    windows::Control<QPushButton>(*this, "CheckUpdate")->setFocus();
 }
 
 void UpdateReminder::OpenUpdatePage() {
-    m_desktop.Open(UpdatePageUrl());
+    windows::OpenOrWarn(m_desktop, this, m_mainWindow.pos() + QPoint(100, 100), UpdatePageUrl());
     accept();
 }
 
@@ -77,4 +85,4 @@ void UpdateReminder::StopReminding() {
     reject();
 }
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

@@ -8,7 +8,7 @@ namespace stripewell::platform {
 class Desktop;
 } // namespace stripewell::platform
 
-namespace stripewell::help {
+namespace stripewell::windows {
 
 // The reminder that updates of the product exist: Yes opens the update page, No closes, and
 // Stop Showing This Message closes with StopUpdatePressed set.
@@ -19,6 +19,8 @@ public:
     bool StopUpdatePressed() const { return m_stopUpdatePressed; }
     void ClearStopUpdate() { m_stopUpdatePressed = false; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -28,8 +30,8 @@ private:
 
     platform::Desktop& m_desktop;
     QWidget& m_mainWindow;
-    app::ActionGuard m_guard;
+    windows::ActionGuard m_guard;
     bool m_stopUpdatePressed = false;
 };
 
-} // namespace stripewell::help
+} // namespace stripewell::windows

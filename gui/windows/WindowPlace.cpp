@@ -1,9 +1,10 @@
 #include "windows/WindowPlace.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 
 namespace {
 
@@ -52,4 +53,8 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens) {
             Clamp(frame.y(), frame.height(), nearest->y(), nearest->height())};
 }
 
-} // namespace stripewell::app
+void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset) {
+    window.move(mainWindow.pos() + offset);
+}
+
+} // namespace stripewell::windows

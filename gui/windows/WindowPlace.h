@@ -4,7 +4,9 @@
 #include <QPoint>
 #include <QRect>
 
-namespace stripewell::app {
+class QWidget;
+
+namespace stripewell::windows {
 
 // Where a window with this frame should open: where it is when it lies whole on one of the
 // screens' areas, else moved by the least amount so that it lies whole on the nearest one (the
@@ -12,4 +14,10 @@ namespace stripewell::app {
 // screen keeps its top-left corner on it.
 QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens);
 
-} // namespace stripewell::app
+// Puts a window that is about to be shown with the top-left corner of its frame (title bar and
+// border) at offset from the main window's. A window is placed before it shows, when a move
+// places its frame; once shown, a move before the window manager has framed it would place only
+// its inside there.
+void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset);
+
+} // namespace stripewell::windows

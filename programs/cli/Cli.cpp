@@ -1,37 +1,45 @@
 #include "cli/Cli.h"
 
 #include "cli/Options.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
+#include "cli/VerifyReport.h"
+#include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
-#include "output/ClipboardForms.h"
-#include "output/ModuleWidth.h"
+#include "grade/GradeReport.h"
+#include "sizes/ModuleWidth.h"
+#include "sizes/SizeChoice.h"
 #include "text/SingleLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
+#include <unistd.h>
 
 namespace stripewell::cli {
 
 namespace {
 
 int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
-    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+    if (const std::string unread = ReadNumberWhenAsked(options.inputs, STDIN_FILENO);
+        !unread.empty()) {
         if (options.output == EncodeOutput::Json) {
-            SayJsonFailure(out, "no number on standard input", InputError);
+            SayJsonFailure(out, unread, InputError);
         }
+        err << "stripewell-cli: " << unread << '\n';
         return InputError;
     }
     const MakeResult result = MakeBarCode(options.inputs);
     const int code = result.Made ? Success : MakeFailureCode(result);
     SaySize(options.size, options.inputs, result, options.quiet, err);
     if (result.Made && options.output == EncodeOutput::Rtf) {
-        out << output::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
+        out << clipboard::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (result.Made && options.output == EncodeOutput::Html) {
-        out << output::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
+        out << clipboard::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
     } else if (options.output == EncodeOutput::Json) {
         nlohmann::ordered_json json;
         json["made"] = result.Made;
@@ -39,7 +47,7 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
             json["data"] = result.Data;
             json["font_family"] = result.FontFamily;
         } else {
-            json["error"] = RefusalText(result);
+            json["error"] = RefusalWords(result.Refused);
             json["exit"] = code;
         }
         json["cleaned_number"] = result.CleanedNumber;
@@ -47,14 +55,14 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
             json["cleaned_supplement"] = *result.CleanedSupplement;
         }
         if (result.Made) {
-            const std::string number = TwelveDigits(result);
+            const std::string number = result.UpcANumber;
             const double module =
-                output::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
+                sizes::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
             json["point_size"] = result.PointSizeValue;
             json["number"] = number;
             json["check_digit"] = number.substr(11);
             json["module_mm"] = std::round(module * 1000) / 1000;
-            json["magnification"] = std::lround(output::Magnification(module) * 100);
+            json["magnification"] = std::lround(sizes::Magnification(module) * 100);
         }
         // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
         out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -62,7 +70,7 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
     if (result.Made && options.output == EncodeOutput::Data) {
         out << result.Data << '\n';
     } else if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
     }
     return code;
 }
@@ -77,36 +85,96 @@ void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& m
     if (!size.text.empty()) {
         err << "stripewell-cli: " << size.text << '\n';
     }
-    const double millimetres = output::ModuleMillimetres(made.PointSizeValue, inputs.Height);
-    if (output::Magnification(millimetres) < output::LeastMagnification) {
-        err << "stripewell-cli: warning: at point size " << made.PointSizeValue
-            << (inputs.Height == BarHeight::A ? " and height A" : "") << " the picture has "
-            << DescribeModule(made.PointSizeValue, inputs.Height)
-            << "; under 80% scanners may not read it: --magnification 100% gives point size "
-            << output::PointSizeForModule(output::NominalModuleMillimetres, inputs.Height) << '\n';
+    if (const std::string warning = sizes::NarrowModuleWarning(made.PointSizeValue, inputs.Height);
+        !warning.empty()) {
+        err << "stripewell-cli: " << warning << '\n';
     }
+}
+
+std::string Said(std::string_view message) {
+    std::string said = SingleLine(message);
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (!said.empty() && upper(said[0]) && (said.size() == 1 || lower(said[1]) || said[1] == ' ')) {
+        said[0] = static_cast<char>(said[0] - 'A' + 'a');
+    }
+    return said;
 }
 
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
     nlohmann::ordered_json json;
-    json["error"] = message;
+    json["error"] = Said(message);
     json["exit"] = exit;
     out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
-bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err) {
+bool AsksForJson(Command command, std::span<const std::string> args) {
+    const std::vector<OptionHelp> options = DescribeCommand(command).options;
+    const bool hasJson = std::ranges::any_of(options, [](const OptionHelp& option) {
+        return std::ranges::find(option.names, "--json") != option.names.end();
+    });
+    const auto end = std::ranges::find(args, "--");
+    return hasJson && std::find(args.begin(), end, "--json") != end;
+}
+
+void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& message) {
+    switch (command) {
+    case Command::Grade: {
+        grade::GradeReport failed;
+        failed.error = formats::OutputError(message);
+        out << grade::GradeReportJson(failed, Usage) << '\n';
+        return;
+    }
+    case Command::Verify:
+        out << VerifyReportJson({}, {}, 0, Usage, message) << '\n';
+        return;
+    default:
+        SayJsonFailure(out, message, Usage);
+    }
+}
+
+std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor) {
     if (inputs.NumberText != StandardStream) {
-        return true;
+        return {};
     }
-    if (!std::getline(in, inputs.NumberText)) {
-        err << "stripewell-cli: no number on standard input: give it a line, as in 'echo "
-               "71234567890 | stripewell-cli encode -'\n";
-        return false;
+    constexpr std::string_view Example = "give it a line, as in 'echo 71234567890 | "
+                                         "stripewell-cli encode -'";
+    // Read a piece at a time up to the first line end, and never more than the longest line.
+    std::string line;
+    bool ended = false;
+    while (!ended && line.size() <= MaxNumberLineBytes) {
+        char piece[256];
+        const ssize_t got = read(descriptor, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int why = errno;
+            return "standard input " +
+                   (why == EISDIR ? std::string("is a folder, not a line with a number")
+                                  : "cannot be read (" + std::string(std::strerror(why)) + ")") +
+                   ": " + std::string(Example);
+        }
+        if (got == 0) {
+            break;
+        }
+        const std::string_view read(piece, static_cast<std::size_t>(got));
+        const auto end = read.find('\n');
+        line += read.substr(0, end);
+        ended = end != std::string_view::npos;
     }
-    if (inputs.NumberText.ends_with('\r')) {
-        inputs.NumberText.pop_back();
+    if (line.size() > MaxNumberLineBytes) {
+        return "the line on standard input is longer than " + std::to_string(MaxNumberLineBytes) +
+               " bytes, more than any number could be";
     }
-    return true;
+    if (line.empty() && !ended) {
+        return "no number on standard input: " + std::string(Example);
+    }
+    if (line.ends_with('\r')) {
+        line.pop_back();
+    }
+    inputs.NumberText = std::move(line);
+    return {};
 }
 
 int MakeFailureCode(const MakeResult& result) {
@@ -115,22 +183,12 @@ int MakeFailureCode(const MakeResult& result) {
 }
 
 int UsageFailure(std::string_view message, std::ostream& err, std::string_view command) {
-    err << "stripewell-cli: " << message << "\nTry 'stripewell-cli "
+    err << "stripewell-cli: " << Said(message) << "\nTry 'stripewell-cli "
         << (command.empty() ? "" : std::string(command) + " ") << "--help' for more information.\n";
     return Usage;
 }
 
 namespace {
-
-// Whether --json is among the options of a command that has it, where a script that reads JSON
-// expects its failure too.
-bool AsksForJson(Command command, std::span<const std::string> args) {
-    if (command != Command::Encode && command != Command::Verify) {
-        return false;
-    }
-    const auto end = std::ranges::find(args, "--");
-    return std::find(args.begin(), end, "--json") != end;
-}
 
 // Hands the command to its runner; without one, this program cannot run it.
 int RunWith(const CommandRunner runner, std::span<const std::string> args, std::ostream& out,
@@ -148,6 +206,8 @@ CommandRunner RunnerOf(const CommandRow& command, std::span<const std::string> a
     switch (command.runner) {
     case Runner::Desktop:
         return runners.desktop;
+    case Runner::Sheet:
+        return runners.sheet;
     case Runner::Scan:
         return runners.scan;
     case Runner::Pictures: {
@@ -194,7 +254,7 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (const auto* usage = std::get_if<UsageError>(&checked)) {
         if (AsksForJson(command->command, args)) {
-            SayJsonFailure(out, usage->message, Usage);
+            SayJsonUsageFailure(out, command->command, usage->message);
         }
         return UsageFailure(usage->message, err, command->name);
     }

@@ -27,9 +27,10 @@ using CommandRunner = int (*)(std::span<const std::string> args, std::ostream& o
 // pictures itself and hands the rest to programs of their own, so that encode and export start
 // without the decoders or the toolkit.
 struct CommandRunners {
-    CommandRunner pictures = nullptr; // export, batch and sheet
+    CommandRunner pictures = nullptr; // export and batch
     CommandRunner scan = nullptr;     // verify, grade, and export or batch with --verify
     CommandRunner desktop = nullptr;  // setup-user, sample-page
+    CommandRunner sheet = nullptr;
 };
 
 // The whole command line after the program name; writes only to the given streams. A command
@@ -37,12 +38,30 @@ struct CommandRunners {
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const CommandRunners& runners = {});
 
+// A message as standard error says it after "stripewell-cli: ", and as reports and JSON hold it:
+// on one line, its first word lower-case. The core words its messages for the window's boxes,
+// where a sentence starts with a capital; a first word that is a name ("UPC-A", "ZXing-cpp")
+// keeps its capitals.
+std::string Said(std::string_view message);
+
 // A failure as a script that asked for JSON reads it: {"error": message, "exit": status}.
 void SayJsonFailure(std::ostream& out, std::string_view message, int exit);
 
-// NUMBER "-": the number is the first line of in, without its line end. False, once the
-// message is said, when in holds no line.
-bool ReadNumberWhenAsked(MakeInputs& inputs, std::istream& in, std::ostream& err);
+// The longest line that NUMBER "-" reads from standard input: more than any number could be with
+// the spaces and dashes it may be written with.
+inline constexpr std::size_t MaxNumberLineBytes = 1024;
+
+// NUMBER "-": the number is the first line read from the descriptor, without its line end. Why
+// there is none when there is no line, a line longer than MaxNumberLineBytes, or nothing that can
+// be read (a folder); empty when the number was read or not asked for.
+std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor);
+
+// Whether the command has --json and its arguments (before any --) give it.
+bool AsksForJson(Command command, std::span<const std::string> args);
+
+// A usage error as a script that asked for JSON reads it: grade's and verify's as their report,
+// with every field of one, the others' as SayJsonFailure says it.
+void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& message);
 
 // What standard error says of a made bar code's size, unless quiet: the point size --module or
 // --magnification chose, and a warning when the picture's module is under GS1's least

@@ -1,24 +1,28 @@
 #include "cli/CommandLine.h"
 
+#include "batch/Batch.h"
 #include "cli/Cli.h"
-#include "cli/Csv.h"
 #include "cli/Options.h"
 #include "encoding/MakeBarCode.h"
 #include "encoding/PointSize.h"
 #include "encoding/Types.h"
-#include "output/ExportSettings.h"
-#include "output/LabelStock.h"
-#include "output/ModuleWidth.h"
-#include "output/PictureFormat.h"
-#include "output/SamplePage.h"
-#include "output/ScanCheck.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
+#include "grade/GradeLimits.h"
+#include "labels/LabelStock.h"
+#include "rows/Columns.h"
+#include "rows/Csv.h"
+#include "samplepage/SamplePage.h"
+#include "scan/PictureReaders.h"
+#include "scan/ScanCheck.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
+#include "units/Amount.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +43,8 @@ constexpr CommandSet Bit(Command command) {
 
 constexpr CommandSet Making =
     Bit(Command::Encode) | Bit(Command::Export) | Bit(Command::SamplePage) | Bit(Command::Sheet);
+// The sample page sets the bar code at its own five sizes, so it takes no size.
+constexpr CommandSet Sizing = Making & ~Bit(Command::SamplePage);
 constexpr CommandSet Every = Making | Bit(Command::Verify) | Bit(Command::Batch) |
                              Bit(Command::SetupUser) | Bit(Command::Grade);
 
@@ -119,19 +125,31 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "stripewell-cli sample-page --sup2 05 -o sample.pdf 71234567890"},
     {Command::Grade, "grade", Runner::Scan, "FILE",
      "grade the print quality of the bar codes in a picture",
-     "Grades each UPC-A and UPC-E symbol in a PNG, BMP, GIF or JPEG picture, and its add-on, as a "
-     "bar code verifier does: it scans lines across the middle of the bars through a round "
-     "aperture and grades each line's reflectance profile (symbol contrast, minimum reflectance "
-     "and edge contrast, modulation, defects, decodability and the decode) from 4 (A) to 0 (F). A "
-     "symbol's grade is the mean of its lines' grades, the picture's the lowest of its symbols'. "
-     "It prints the report, with each line's values and grades, and exits 1 when the grade is "
-     "under --min-grade or no symbol is found. A picture has no light of its own: its pixels "
-     "stand for reflectances from --reflectance-min (black) to --reflectance-max (white), and "
-     "an aperture in millimetres needs the resolution its header states.",
+     "Grades each UPC-A and UPC-E symbol in a PNG, BMP, GIF or JPEG picture of up to "
+     "{most-megapixels} megapixels, and its add-on, as a bar code verifier does: it finds every "
+     "symbol with both decoders and with its own reference decode along the picture's rows and "
+     "columns, scans lines across the middle of the bars through a round aperture and grades "
+     "each line's reflectance profile (symbol contrast, minimum reflectance and edge contrast, "
+     "modulation, defects, decodability and the decode) from 4 (A) to 0 (F). Element edges lie "
+     "where the profile crosses halfway between the reflectances of the elements either side, "
+     "as ISO/IEC 15416 places them. The profile has one sample a pixel, at the pixels' centres, "
+     "where a verifier samples finer: an element only a few pixels wide under an aperture wider "
+     "than a pixel is seen off its middle, with less edge contrast than finer sampling gives "
+     "(2-pixel modules through 0.150 mm at 300 dpi: 68 %, where finer sampling gives 100 %). "
+     "Use a picture of more pixels a module to grade a small symbol. An add-on is looked "
+     "for up to 24 modules past its symbol's last bar and graded; a gap outside GS1's 7 to 12 "
+     "modules fails it. A symbol's grade is the mean of its lines' grades, the picture's the "
+     "lowest of its symbols'. It prints the report, with each line's values and grades, and "
+     "exits 1 when the grade is under --min-grade or no symbol is found. A picture has no light "
+     "of its own: its pixels stand for reflectances from --reflectance-min (black) to "
+     "--reflectance-max (white), a colour picture is read as its red, as the 670 nm of a "
+     "scanner's light sees it, and an aperture in millimetres needs the resolution its header "
+     "states; a resolution no printer or scanner gives (under {least-dpi} or over {most-dpi} "
+     "dpi) is not used.",
      "stripewell-cli grade label.png\n"
      "stripewell-cli grade --min-grade B --plot profile.svg label.png\n"
      "stripewell-cli grade --json --lines 20 label.png"},
-    {Command::Sheet, "sheet", Runner::Pictures, "NUMBER",
+    {Command::Sheet, "sheet", Runner::Sheet, "NUMBER",
      "print bar codes on label sheets into a PDF file",
      "Prints bar codes on the labels of a stock's US Letter sheets into a PDF file, each bar code "
      "centred on its label at the size export's pictures of its point size print at. The numbers "
@@ -145,7 +163,13 @@ constexpr std::array<CommandRow, 8> Commands = {{
      "A row that cannot be printed leaves its labels blank and the run goes on; the exit status "
      "is then 1. The report, by default beside the PDF ({sheet-report-example}), has the "
      "columns {sheet-report-columns}: each row, where its labels are, and why it was left "
-     "blank. --stock list prints the stocks and their labels.",
+     "blank. The PDF and the report are written both or neither: a run that fails, or that "
+     "Ctrl-C or SIGTERM stops ({sigint-status} after SIGINT, {sigterm-status} after SIGTERM, "
+     "standard error saying at which row and label), leaves the files of their names as they "
+     "were. On a terminal it shows the sheets done as it goes. The text of --text is set as it "
+     "is read, right to left scripts from the right and joined scripts joined; characters the "
+     "font lacks are set in an installed font that has them. --stock list prints the stocks and "
+     "their labels.",
      "stripewell-cli sheet --stock list\n"
      "stripewell-cli sheet --stock 5160 --csv labels.csv -o labels.pdf\n"
      "stripewell-cli sheet --stock kv161 --copies 4 --start-at 3 --outline -o widget.pdf "
@@ -169,7 +193,7 @@ template <typename Table> std::string Joined(const Table& table, std::string_vie
 
 std::string FormatsWhere(bool vector, std::string_view last) {
     std::vector<std::string_view> words;
-    for (const output::PictureFormatRow& row : output::PictureFormatTable) {
+    for (const formats::PictureFormatRow& row : formats::PictureFormatTable) {
         if (row.vector == vector) {
             words.push_back(row.commandWord);
         }
@@ -178,10 +202,10 @@ std::string FormatsWhere(bool vector, std::string_view last) {
 }
 
 std::string DefaultResolutionText() {
-    return Text(output::Resolution(output::DefaultExportResolution).stored);
+    return Text(formats::Resolution(formats::DefaultExportResolution).stored);
 }
 std::string DefaultFormatText() {
-    return Text(output::FormatRow(output::DefaultPictureFormat).commandWord);
+    return Text(formats::FormatRow(formats::DefaultPictureFormat).commandWord);
 }
 std::string DefaultTypeText() {
     return Text(Name(DefaultSymbolType));
@@ -193,40 +217,8 @@ std::string DefaultPointSizeText() {
     return Text(DefaultPointSize);
 }
 
-constexpr std::array<SupKindWord, 3> SupKinds = {{
-    {SupplementKind::None, "none"},
-    {SupplementKind::TwoDigit, "2"},
-    {SupplementKind::FiveDigit, "5"},
-}};
-
-constexpr std::array<std::string_view, 5> Report = {"row", "data", "family", "file", "error"};
-
 constexpr std::array<std::string_view, 7> SheetReport = {"row",    "number",     "sheet", "label",
                                                          "copies", "point_size", "error"};
-
-// clang-format off
-constexpr std::array<ColumnRow, 11> Columns = {{
-    {Column::Type, "type", "{types}: UPC-A or UPC-E", DefaultTypeText},
-    {Column::Number, "number",
-     "the UPC number; the one column a CSV file must have. Give the column the text format in a "
-     "spreadsheet, or it drops the number's leading zeros (a row's error says when it looks so)",
-     nullptr},
-    {Column::SupKind, "sup_kind", "{sup-kinds}: the supplemental code's digits",
-     [] { return Text(SupKinds.front().name); }},
-    {Column::Sup, "sup", "the supplemental code; only with sup_kind 2 or 5", nullptr},
-    {Column::Height, "height", "{heights}: the bar height", DefaultHeightText},
-    {Column::Hr, "hr", "1 or 0: UPC-A with or without the human-readable digits",
-     [] { return Text(MakeInputs{}.HumanReadable ? "1" : "0"); }},
-    {Column::PointSize, "point_size", "the point size, a decimal integer", DefaultPointSizeText},
-    {Column::Resolution, "resolution", "{resolutions}", DefaultResolutionText},
-    {Column::Format, "format", "{formats}", DefaultFormatText},
-    {Column::Name, "name",
-     "the picture's file name in DIR; its extension is always set to the format's",
-     [] { return Text("the row's 12-digit UPC-A number, its check digit included"); }},
-    {Column::BarWidthReduction, "bar_width_reduction",
-     "as --bar-width-reduction, for this row", [] { return Text("--bar-width-reduction's"); }},
-}};
-// clang-format on
 
 std::string Millimetres(double millimetres);
 std::string Percent(double share);
@@ -238,51 +230,54 @@ struct Placeholder {
 };
 
 // clang-format off
-const std::array<Placeholder, 24> Placeholders = {{
+const std::array<Placeholder, 27> Placeholders = {{
     {"types", [] { return Choices(SymbolTypeTable); }},
     {"type-words", [] { return Joined(SymbolTypeTable, "|"); }},
     {"heights", [] { return Choices(BarHeightTable); }},
     {"height-words", [] { return Joined(BarHeightTable, "|"); }},
-    {"resolutions", [] { return ResolutionChoices(); }},
-    {"formats", [] { return FormatChoices(); }},
+    {"resolutions", [] { return formats::ResolutionChoices(); }},
+    {"formats", [] { return formats::FormatChoices(); }},
     {"vector-formats", [] { return FormatsWhere(true, " and "); }},
     {"vector-formats-or", [] { return FormatsWhere(true, " or "); }},
-    {"sup-kinds", [] { return Choices(SupKinds); }},
+    {"sup-kinds", [] { return Choices(rows::SupKindWords()); }},
     {"reliable-pixels", [] {
          char text[16];
-         std::snprintf(text, sizeof text, "%g", output::ReliableModulePixels);
+         std::snprintf(text, sizeof text, "%g", sizes::ReliableModulePixels);
          return std::string(text);
      }},
-    {"max-fields", [] { return std::to_string(CsvReader::MaxFields); }},
-    {"max-record-bytes", [] { return std::to_string(CsvReader::MaxRecordBytes); }},
-    {"report-name", [] { return Text(DefaultReportName); }},
-    {"report-columns", [] { return ListOf(Report, " and "); }},
+    {"max-fields", [] { return std::to_string(rows::CsvReader::MaxFields); }},
+    {"max-record-bytes", [] { return std::to_string(rows::CsvReader::MaxRecordBytes); }},
+    {"report-name", [] { return Text(batch::DefaultReportName); }},
+    {"report-columns", [] { return ListOf(batch::ReportColumns(), " and "); }},
     {"sigint-status", [] { return std::to_string(128 + SIGINT); }},
     {"sigterm-status", [] { return std::to_string(128 + SIGTERM); }},
     {"least-module", [] {
-         return Millimetres(output::NominalModuleMillimetres * output::LeastMagnification);
+         return Millimetres(sizes::NominalModuleMillimetres * sizes::LeastMagnification);
      }},
     {"greatest-module", [] {
-         return Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification);
+         return Millimetres(sizes::NominalModuleMillimetres * sizes::GreatestMagnification);
      }},
-    {"least-magnification", [] { return Percent(output::LeastMagnification); }},
-    {"greatest-magnification", [] { return Percent(output::GreatestMagnification); }},
+    {"least-magnification", [] { return Percent(sizes::LeastMagnification); }},
+    {"greatest-magnification", [] { return Percent(sizes::GreatestMagnification); }},
     {"sample-sizes", [] {
          std::vector<std::string> sizes;
-         for (int row = 0; row < output::SampleRowCount; ++row) {
-             sizes.push_back(std::to_string(output::SampleRowPointSize(row)));
+         for (int row = 0; row < samplepage::SampleRowCount; ++row) {
+             sizes.push_back(std::to_string(samplepage::SampleRowPointSize(row)));
          }
          return ListOf(std::vector<std::string_view>(sizes.begin(), sizes.end()), " and ");
      }},
     {"stocks", [] {
          std::vector<std::string_view> numbers;
-         for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+         for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
              if (row.layout) {
                  numbers.push_back(row.labelNumber);
              }
          }
          return ListOf(numbers, ", ");
      }},
+    {"most-megapixels", [] { return std::to_string(scan::MostPicturePixels / 1'000'000); }},
+    {"least-dpi", [] { return std::to_string(std::lround(grade::LeastDotsPerInch)); }},
+    {"most-dpi", [] { return std::to_string(std::lround(grade::MostDotsPerInch)); }},
     {"sheet-report-columns", [] { return ListOf(SheetReport, " and "); }},
     {"sheet-report-example", [] { return "-o labels.pdf writes " + DefaultSheetReport("labels.pdf"); }},
 }};
@@ -312,41 +307,20 @@ std::string Filled(std::string_view text) {
 using Apply = std::string (*)(CommandValues& values, std::string_view name, std::string_view value);
 
 std::string SetPointSize(CommandValues& values, std::string_view name, std::string_view value) {
-    if (!ParseDecimalInteger(value)) {
+    if (!ParsePointSize(value)) {
         return InvalidValue(name, value,
-                            "a whole number of points, such as " + DefaultPointSizeText());
+                            std::string(PointSizeForm) + ", such as " + DefaultPointSizeText());
     }
-    values.inputs.PointSizeText = std::string(value);
-    values.pointSizeGiven = true;
+    values.inputs.PointSize = ParsePointSize(value);
     return {};
-}
-
-// A number followed by one of the units, as "0.33mm", "13 mil" or "100%"; the number in the
-// unit's millimetres.
-std::optional<double> Measure(std::string_view value,
-                              std::span<const std::pair<std::string_view, double>> units) {
-    double number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end == value.data() || !(number > 0)) {
-        return std::nullopt;
-    }
-    std::string unit(end, value.data() + value.size());
-    std::erase(unit, ' ');
-    std::ranges::transform(unit, unit.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const auto& [name, scale] : units) {
-        if (unit == name) {
-            return number * scale;
-        }
-    }
-    return std::nullopt;
 }
 
 std::string SetModuleWidth(CommandValues& values, std::string_view name, std::string_view value,
                            std::optional<double> millimetres, const std::string& expected) {
     // A width that rounds to the limit is within it.
     constexpr double Slack = 1e-9;
-    if (!millimetres || output::Magnification(*millimetres) < output::LeastMagnification - Slack ||
-        output::Magnification(*millimetres) > output::GreatestMagnification + Slack) {
+    if (!millimetres || sizes::Magnification(*millimetres) < sizes::LeastMagnification - Slack ||
+        sizes::Magnification(*millimetres) > sizes::GreatestMagnification + Slack) {
         return InvalidValue(name, value, expected);
     }
     values.moduleMillimetres = millimetres;
@@ -365,23 +339,26 @@ std::string Percent(double share) {
 }
 
 std::string SetModule(CommandValues& values, std::string_view name, std::string_view value) {
-    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
-        {{"mm", 1.0}, {"mil", 0.0254}}};
+    constexpr std::array Lengths = {units::Unit::Millimetres, units::Unit::Mils,
+                                    units::Unit::Inches};
+    const std::optional<units::Amount> width = units::ParseAmount(value, Lengths);
     return SetModuleWidth(
-        values, name, value, Measure(value, Units),
-        "a width from " +
-            Millimetres(output::NominalModuleMillimetres * output::LeastMagnification) + "mm to " +
-            Millimetres(output::NominalModuleMillimetres * output::GreatestMagnification) +
+        values, name, value,
+        width && width->value > 0 ? std::optional(units::Millimetres(*width)) : std::nullopt,
+        "a width from " + Millimetres(sizes::NominalModuleMillimetres * sizes::LeastMagnification) +
+            "mm to " + Millimetres(sizes::NominalModuleMillimetres * sizes::GreatestMagnification) +
             "mm, such as 0.33mm or 13mil");
 }
 
 std::string SetMagnification(CommandValues& values, std::string_view name, std::string_view value) {
-    constexpr double PerCent = output::NominalModuleMillimetres / 100;
-    constexpr std::array<std::pair<std::string_view, double>, 2> Units = {
-        {{"%", PerCent}, {"", PerCent}}};
-    return SetModuleWidth(values, name, value, Measure(value, Units),
-                          "a share from " + Percent(output::LeastMagnification) + " to " +
-                              Percent(output::GreatestMagnification) + ", such as 100%");
+    constexpr std::array Share = {units::Unit::Percent, units::Unit::None};
+    const std::optional<units::Amount> share = units::ParseAmount(value, Share);
+    return SetModuleWidth(values, name, value,
+                          share && share->value > 0
+                              ? std::optional(share->value / 100 * sizes::NominalModuleMillimetres)
+                              : std::nullopt,
+                          "a share from " + Percent(sizes::LeastMagnification) + " to " +
+                              Percent(sizes::GreatestMagnification) + ", such as 100%");
 }
 
 std::string SetType(CommandValues& values, std::string_view name, std::string_view value) {
@@ -421,18 +398,18 @@ std::string SetOutput(CommandValues& values, EncodeOutput output) {
 }
 
 std::string SetResolution(CommandValues& values, std::string_view name, std::string_view value) {
-    const auto resolution = output::ResolutionFromText(value);
+    const auto resolution = formats::ResolutionFromText(value);
     if (!resolution) {
-        return InvalidValue(name, value, ResolutionChoices());
+        return InvalidValue(name, value, formats::ResolutionChoices());
     }
     values.resolution = *resolution;
     return {};
 }
 
 std::string SetFormat(CommandValues& values, std::string_view name, std::string_view value) {
-    const auto format = output::FormatFromCommandWord(value);
+    const auto format = formats::FormatFromCommandWord(value);
     if (!format) {
-        return InvalidValue(name, value, FormatChoices());
+        return InvalidValue(name, value, formats::FormatChoices());
     }
     values.format = *format;
     return {};
@@ -445,10 +422,19 @@ std::string SetFile(CommandValues& values, std::string_view value, bool extensio
         values.file = std::string(value);
         return {};
     }
+    // A stream's name is no file, and one with an extension added would be a new file in /dev.
+    if (const std::optional<int> stream = StreamDescriptorOf(value)) {
+        if (extensionForced && *stream == 1) {
+            values.file = std::string(StandardStream);
+            return {};
+        }
+        return "-o '" + SingleLine(value) + "' names " + DescribeStream(*stream) +
+               ", not a file: name a file" + (extensionForced ? ", or - for standard output" : "");
+    }
     if (value.empty()) {
         return "option -o needs a file name";
     }
-    const std::string_view fileName = output::FileNamePart(value);
+    const std::string_view fileName = formats::FileNamePart(value);
     if (fileName.empty() || fileName == "." || fileName == "..") {
         return "option -o needs a file name, not a folder ('" + std::string(value) + "')";
     }
@@ -523,13 +509,13 @@ const std::array<OptionRow, 46> Options = {{
      [] { return DefaultHeightText() + ", the standard height"; }, SetHeight},
     {"--no-hr", "", Making, "UPC-A without the human-readable digits under the bars", nullptr,
      [](V& v, N, N) { v.inputs.HumanReadable = false; return std::string(); }},
-    {"--point-size", "POINTS", Making, "point size, a whole number", DefaultPointSizeText,
+    {"--point-size", "POINTS", Sizing, "point size, a whole number", DefaultPointSizeText,
      SetPointSize},
-    {"--module", "WIDTH", Making,
+    {"--module", "WIDTH", Sizing,
      "instead of --point-size, the width of the picture's narrowest bar, such as 0.33mm or "
      "13mil: the point size that comes nearest is used, and standard error says which. From "
      "{least-module} to {greatest-module} mm, GS1's range", nullptr, SetModule},
-    {"--magnification", "PERCENT", Making,
+    {"--magnification", "PERCENT", Sizing,
      "the same as a share of GS1's 0.33 mm module, from {least-magnification} to "
      "{greatest-magnification}: 100% is --module 0.33mm", nullptr, SetMagnification},
     {"--json", "", Bit(Command::Encode),
@@ -551,8 +537,8 @@ const std::array<OptionRow, 46> Options = {{
     {"--format", "FORMAT", Bit(Command::Export), "{formats}", DefaultFormatText, SetFormat},
     {"-o", "FILE", Bit(Command::Export),
      "the file to write; its extension is always set to the format's, so "
-     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - writes the "
-     "picture to standard output instead, in --format's format", nullptr,
+     "\"-o label.png --format gif\" writes label.gif. An existing file is replaced. - (or "
+     "/dev/stdout) writes the picture to standard output instead, in --format's format", nullptr,
      [](V& v, N, N value) { return SetFile(v, value, true); }, true},
     {"--verify", "", Bit(Command::Export),
      "read the written picture back with two decoders, ZXing-cpp and zbar; exit 1 when they "
@@ -577,7 +563,7 @@ const std::array<OptionRow, 46> Options = {{
     {"--out-dir", "DIR", Bit(Command::Batch), "the folder to write the pictures into", nullptr,
      [](V& v, N name, N value) { return SetPath(v.outDir, name, value); }, true},
     {"--report", "FILE", Bit(Command::Batch), "the report to write",
-     [] { return "DIR/" + Text(DefaultReportName); },
+     [] { return "DIR/" + Text(batch::DefaultReportName); },
      [](V& v, N name, N value) { return SetPath(v.report.emplace(), name, value); }},
     {"--verify", "", Bit(Command::Batch),
      "read every picture back as export --verify does; a row in {vector-formats-or} then fails",
@@ -603,7 +589,7 @@ const std::array<OptionRow, 46> Options = {{
      "/dev/stdout) writes it to standard output, and the report to standard error", nullptr,
      KeepValue},
     {"--aperture", "MM", Bit(Command::Grade),
-     "the aperture's diameter in millimetres, over 0 and at most 2",
+     "the aperture's diameter in millimetres (or another length: 6mil), over 0 and at most 2",
      [] { return Text("0.150, GS1's for UPC; half a module when the picture states no "
                       "resolution"); }, KeepValue},
     {"--lines", "N", Bit(Command::Grade), "scan lines across the middle of the bars, 1 to 100",
@@ -641,8 +627,8 @@ const std::array<OptionRow, 46> Options = {{
     {"--outline", "", Bit(Command::Sheet),
      "draw every label's border, to hold a printed sheet against the stock", nullptr, KeepFlag},
     {"--offset", "MM,MM", Bit(Command::Sheet),
-     "shift everything printed by x,y millimetres, right and down, as a printer needs it; at "
-     "most 25.4 either way", [] { return Text("0,0"); }, KeepValue},
+     "shift everything printed by x,y millimetres (or another length: 0.05in,0), right and "
+     "down, as a printer needs it; at most as far as every label stays whole on the page", [] { return Text("0,0"); }, KeepValue},
     {"--no-shrink", "", Bit(Command::Sheet),
      "refuse the run when a bar code does not fit its label, instead of setting it smaller",
      nullptr, KeepFlag},
@@ -679,7 +665,7 @@ const std::array<std::pair<std::string (*)(), std::string_view>, 4> Statuses = {
      "message goes to standard error"},
         {[] { return std::to_string(Usage); }, "bad usage"},
     {[] { return std::to_string(128 + SIGINT) + ", " + std::to_string(128 + SIGTERM); },
-     "batch was stopped by SIGINT or SIGTERM"},
+     "batch or sheet was stopped by SIGINT or SIGTERM"},
 }};
 // clang-format on
 
@@ -838,18 +824,6 @@ const CommandRow* FindCommand(std::string_view name) {
     return row != Commands.end() ? row : nullptr;
 }
 
-std::span<const ColumnRow> BatchColumns() {
-    return Columns;
-}
-
-std::span<const SupKindWord> SupKindWords() {
-    return SupKinds;
-}
-
-std::span<const std::string_view> ReportColumns() {
-    return Report;
-}
-
 std::span<const std::string_view> SheetReportColumns() {
     return SheetReport;
 }
@@ -981,7 +955,8 @@ CommandHelp Describe(const DeclaredCommand& declared) {
                                           : " [--] " + declared.operand->get_name();
     }
     if (row.command == Command::Batch) {
-        for (const ColumnRow& column : Columns) {
+        for (const rows::Column used : batch::BatchColumns()) {
+            const rows::ColumnRow& column = rows::ColumnOf(used);
             help.columns.push_back({std::string(column.name), Filled(column.text),
                                     column.defaultText != nullptr ? column.defaultText() : ""});
         }

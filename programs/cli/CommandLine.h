@@ -16,8 +16,9 @@ enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage, Grade
 
 // Who runs a command: stripewell-cli itself (Launcher: the bar code logic alone; Pictures: the
 // picture writers, or the reading helper when the command reads its pictures back), the helper
-// that reads pictures with the decoders (Scan), or the one with the toolkit (Desktop).
-enum class Runner { Launcher, Pictures, Scan, Desktop };
+// that reads pictures with the decoders (Scan), the one with the toolkit (Desktop), or the one
+// that shapes the text of label sheets (Sheet).
+enum class Runner { Launcher, Pictures, Scan, Desktop, Sheet };
 
 struct CommandRow {
     Command command;
@@ -36,48 +37,6 @@ std::span<const CommandRow> CommandTable();
 const CommandRow& CommandOf(Command command);
 // The command of that name; null when there is none.
 const CommandRow* FindCommand(std::string_view name);
-
-// The columns a batch CSV file may have.
-enum class Column {
-    Type,
-    Number,
-    SupKind,
-    Sup,
-    Height,
-    Hr,
-    PointSize,
-    Resolution,
-    Format,
-    Name,
-    BarWidthReduction,
-};
-
-struct ColumnRow {
-    Column column;
-    std::string_view name;
-    std::string_view text;        // what it holds, with {name}s as in a description
-    std::string (*defaultText)(); // null when an empty cell means nothing
-};
-
-// In the order the message of an unknown column lists them.
-std::span<const ColumnRow> BatchColumns();
-
-// sup_kind's words.
-struct SupKindWord {
-    SupplementKind kind;
-    std::string_view name;
-};
-std::span<const SupKindWord> SupKindWords();
-
-// The columns of a batch's report, in order.
-std::span<const std::string_view> ReportColumns();
-
-// The report's name in the output folder when --report is not given.
-inline constexpr std::string_view DefaultReportName = "report.csv";
-
-// What a bar width reduction is written as, for the messages that refuse one.
-inline constexpr std::string_view BarWidthReductionForm =
-    "a number and a unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px";
 
 // The columns of a sheet's report, in order.
 std::span<const std::string_view> SheetReportColumns();

@@ -1,7 +1,7 @@
 #include "cli/DesktopCommands.h"
 
 #include "cli/Cli.h"
-#include "cli/Refusals.h"
+#include "cli/RefusalWords.h"
 #include "cli/SamplePagePdf.h"
 #include "install/DocumentsFolder.h"
 #include "install/InstallPaths.h"
@@ -26,31 +26,31 @@ namespace {
 
 int SetupUser(const SetupUserOptions&, std::ostream& out, std::ostream& err) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const std::string problem = platform::DocumentsFolderProblem(
+    const std::string problem = install::DocumentsFolderProblem(
         std::getenv("HOME"), QFile::encodeName(documents).toStdString());
     if (!problem.empty()) {
-        err << "stripewell-cli: " << SingleLine(problem) << '\n';
+        err << "stripewell-cli: " << Said(problem) << '\n';
         return InputError;
     }
     const std::filesystem::path userFolder =
         settings::DocumentsFolder(QFile::encodeName(documents).toStdString());
     settings::DiskFileStore disk;
-    const help::UserSetupResult result =
-        help::SetUpUserFolder(userFolder, platform::DataFolder(), help::TipsFileName, disk);
+    const setup::UserSetupResult result =
+        setup::SetUpUserFolder(userFolder, install::DataFolder(), setup::TipsFileName, disk);
     for (const std::filesystem::path& file : result.created) {
         out << file.string() << '\n';
     }
-    const help::UserFontsResult fonts = help::MakeFontsKnown(
-        platform::FontFolder(),
-        help::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
+    const setup::UserFontsResult fonts = setup::MakeFontsKnown(
+        install::FontFolder(),
+        setup::UserFontFolder(std::getenv("HOME"), std::getenv("XDG_DATA_HOME")));
     for (const std::filesystem::path& file : fonts.created) {
         out << file.string() << '\n';
     }
     if (!fonts.problem.empty()) {
-        err << "stripewell-cli: " << SingleLine(fonts.problem) << '\n';
+        err << "stripewell-cli: " << Said(fonts.problem) << '\n';
     }
     if (!result) {
-        err << "stripewell-cli: " << SingleLine(result.error) << '\n';
+        err << "stripewell-cli: " << Said(result.error) << '\n';
         return InputError;
     }
     return Success;
@@ -84,14 +84,11 @@ std::unique_ptr<QGuiApplication> StartPainting() {
 int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream& err) {
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
         return MakeFailureCode(result);
     }
-    if (!options.size.text.empty()) {
-        err << "stripewell-cli: " << options.size.text << '\n';
-    }
     const std::unique_ptr<QGuiApplication> painting = StartPainting();
-    output::SamplePageInputs page;
+    samplepage::SamplePageInputs page;
     page.numberText = result.CleanedNumber;
     page.supplementText = result.CleanedSupplement.value_or("");
     page.type = options.inputs.Symbol;
@@ -99,8 +96,8 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
     page.dataString = result.Data;
     page.sampleText = result.Data;
     page.fontFamily = result.FontFamily;
-    if (const output::OutputError error = WriteSamplePagePdf(page, options.file)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+    if (const formats::OutputError error = WriteSamplePagePdf(page, options.file)) {
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
     out << options.file << '\n';

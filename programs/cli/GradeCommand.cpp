@@ -8,8 +8,9 @@
 #include "grade/Grades.h"
 #include "grade/ProfilePlot.h"
 #include "text/SingleLine.h"
+#include "units/Amount.h"
 
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -20,14 +21,22 @@ namespace stripewell::cli {
 
 namespace {
 
-std::optional<double> DecimalNumber(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
+// Millimetres, or a length in another unit.
+std::optional<double> Millimetres(std::string_view text) {
+    constexpr std::array Lengths = {units::Unit::Millimetres, units::Unit::Mils,
+                                    units::Unit::Inches, units::Unit::None};
+    const std::optional<units::Amount> amount = units::ParseAmount(text, Lengths);
+    if (!amount) {
         return std::nullopt;
     }
-    return value;
+    return amount->unit == units::Unit::None ? amount->value : units::Millimetres(*amount);
+}
+
+// Per cent, with or without its sign.
+std::optional<double> Percent(std::string_view text) {
+    constexpr std::array Share = {units::Unit::Percent, units::Unit::None};
+    const std::optional<units::Amount> amount = units::ParseAmount(text, Share);
+    return amount ? std::optional(amount->value) : std::nullopt;
 }
 
 std::string Number(double value) {
@@ -43,7 +52,7 @@ std::string Take(GradeArguments& arguments, std::string_view name, const std::st
     } else if (name == "--plot") {
         arguments.plot = value;
     } else if (name == "--aperture") {
-        const auto millimetres = DecimalNumber(value);
+        const auto millimetres = Millimetres(value);
         if (!millimetres || !(*millimetres > 0 && *millimetres <= 2)) {
             return InvalidValue(name, value, "millimetres, over 0 and at most 2");
         }
@@ -55,7 +64,7 @@ std::string Take(GradeArguments& arguments, std::string_view name, const std::st
         }
         arguments.options.lines = *lines;
     } else if (name == "--reflectance-min" || name == "--reflectance-max") {
-        const auto percent = DecimalNumber(value);
+        const auto percent = Percent(value);
         if (!percent || *percent < 0 || *percent > 100) {
             return InvalidValue(name, value, "per cent, from 0 to 100");
         }
@@ -75,32 +84,40 @@ std::string Take(GradeArguments& arguments, std::string_view name, const std::st
 int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err) {
     const grade::GradeReport report = grade::GradePictureFile(arguments.file, arguments.options);
     if (report.error) {
-        err << "stripewell-cli: " << SingleLine(report.error.message()) << '\n';
+        if (arguments.json) {
+            out << grade::GradeReportJson(report, InputError, Said(report.error.message())) << '\n';
+        }
+        err << "stripewell-cli: " << Said(report.error.message()) << '\n';
         return InputError;
     }
     // A plot on standard output has it to itself; the report goes to standard error then.
     const bool plotOut = !arguments.plot.empty() && files::NamesStandardOutput(arguments.plot);
     std::ostream& reportOut = plotOut ? err : out;
-    if (arguments.json) {
-        reportOut << grade::GradeReportJson(report) << '\n';
-    } else {
+    if (!arguments.json) {
         reportOut << grade::GradeReportText(report);
     }
+    std::string failure;
     if (!arguments.plot.empty()) {
-        if (const output::OutputError error =
+        if (const formats::OutputError error =
                 plotOut ? grade::WriteProfilePlot(report, out)
                         : grade::WriteProfilePlot(report, arguments.plot)) {
-            err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
-            return InputError;
+            failure = error.message();
         }
     }
-    if (report.grade < arguments.minimumGrade) {
-        err << "stripewell-cli: the grade " << grade::GradeNotation(report.grade, report) << " ("
-            << grade::LetterOfMean(report.grade) << ") is under --min-grade "
-            << SingleLine(arguments.minimumGradeText) << '\n';
-        return InputError;
+    if (failure.empty() && report.grade < arguments.minimumGrade) {
+        failure = "the grade " + grade::GradeNotation(report.grade, report) + " (" +
+                  grade::LetterOfMean(report.grade) + ") is under --min-grade " +
+                  arguments.minimumGradeText;
     }
-    return Success;
+    const int exit = failure.empty() ? Success : InputError;
+    if (arguments.json) {
+        reportOut << grade::GradeReportJson(report, exit, failure.empty() ? "" : Said(failure))
+                  << '\n';
+    }
+    if (!failure.empty()) {
+        err << "stripewell-cli: " << Said(failure) << '\n';
+    }
+    return exit;
 }
 
 // grade's arguments from what its options set; the usage error of a value it cannot take.
@@ -132,7 +149,12 @@ ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
 }
 
 int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return RunCommand<GradeArguments>(Command::Grade, ParseGradeArgs(args), Grade, out, err);
+    const ParsedGrade parsed = ParseGradeArgs(args);
+    if (const auto* usage = std::get_if<UsageError>(&parsed);
+        usage != nullptr && AsksForJson(Command::Grade, args)) {
+        SayJsonUsageFailure(out, Command::Grade, usage->message);
+    }
+    return RunCommand<GradeArguments>(Command::Grade, parsed, Grade, out, err);
 }
 
 } // namespace stripewell::cli

@@ -15,7 +15,7 @@ namespace {
 
 int HandOver(std::string_view name, std::span<const std::string> args, std::ostream& out,
              std::ostream& err) {
-    const std::string program = (platform::HelperFolder() / name).string();
+    const std::string program = (install::HelperFolder() / name).string();
     // Nothing written so far may be lost when the other program takes over the process.
     out.flush();
     err.flush();
@@ -38,6 +38,10 @@ int RunInScanProgram(std::span<const std::string> args, std::ostream& out, std::
 
 int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     return HandOver("stripewell-cli-desktop", args, out, err);
+}
+
+int RunInSheetProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-sheet", args, out, err);
 }
 
 } // namespace stripewell::cli

@@ -1,7 +1,12 @@
 #include "cli/Options.h"
 
-#include "output/ModuleWidth.h"
+#include "batch/Batch.h"
+#include "exports/ExportRequest.h"
+#include "sizes/ModuleWidth.h"
+#include "sizes/SizeChoice.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,26 +16,21 @@
 
 namespace stripewell::cli {
 
-namespace {
-
-// --module or --magnification: the point size nearest to the module asked for, at the bar
-// height chosen, whichever order the options came in.
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
-    if (!values.moduleMillimetres) {
-        return std::nullopt;
+    sizes::SizeAsked asked;
+    asked.pointSize = values.inputs.PointSize;
+    asked.moduleMillimetres = values.moduleMillimetres;
+    asked.moduleOption = values.moduleAsked;
+    const sizes::SizeChoice choice = sizes::ChooseSize(asked, values.inputs.Height);
+    if (!choice.error.empty()) {
+        return UsageError{choice.error};
     }
-    if (values.pointSizeGiven) {
-        return UsageError{"give --point-size or " +
-                          values.moduleAsked.substr(0, values.moduleAsked.find(' ')) +
-                          ", not both"};
-    }
-    const int pointSize =
-        output::PointSizeForModule(*values.moduleMillimetres, values.inputs.Height);
-    values.inputs.PointSizeText = std::to_string(pointSize);
-    note.text = values.moduleAsked + ": point size " + std::to_string(pointSize) + ", " +
-                DescribeModule(pointSize, values.inputs.Height);
+    values.inputs.PointSize = choice.pointSize;
+    note.text = choice.note;
     return std::nullopt;
 }
+
+namespace {
 
 MakeInputs NumberInputs(CommandValues& values) {
     values.inputs.NumberText = std::move(values.operand);
@@ -58,7 +58,7 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
                 return *usage;
             }
             if (v.verify) {
-                if (std::string refusal = VerifyRefusal(v.format); !refusal.empty()) {
+                if (std::string refusal = exports::ReadBackRefusal(v.format); !refusal.empty()) {
                     return UsageError{std::move(refusal)};
                 }
                 if (v.file == StandardStream) {
@@ -75,11 +75,7 @@ ParsedExport ParseExportArgs(std::span<const std::string> args) {
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
     return Taken<SamplePageOptions>(
         ParseCommandArgs(Command::SamplePage, args), [](CommandValues& v) -> ParsedSamplePage {
-            SizeNote size;
-            if (auto usage = ChooseSize(v, size)) {
-                return *usage;
-            }
-            return SamplePageOptions{NumberInputs(v), std::move(v.file), size};
+            return SamplePageOptions{NumberInputs(v), std::move(v.file)};
         });
 }
 
@@ -97,12 +93,17 @@ ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
                                                 : "give --csv or --numbers, not both"};
             }
             const bool numbers = !v.numbers.empty();
+            if (numbers && v.separator != 0) {
+                return UsageError{"--delimiter separates the fields of a --csv file; a --numbers "
+                                  "list has one number a line, each with an optional + and "
+                                  "add-on"};
+            }
             if (numbers) {
                 v.csv = std::move(v.numbers);
             }
             std::string report =
                 v.report ? std::move(*v.report)
-                         : (std::filesystem::path(v.outDir) / DefaultReportName).string();
+                         : (std::filesystem::path(v.outDir) / batch::DefaultReportName).string();
             return BatchArguments{std::move(v.csv),  std::move(v.outDir),
                                   std::move(report), v.verify,
                                   v.separator,       numbers,
@@ -151,36 +152,53 @@ CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args)
     return std::monostate{};
 }
 
-std::string DescribeModule(int pointSize, BarHeight height) {
-    const double millimetres = output::ModuleMillimetres(pointSize, height);
-    char text[64];
-    std::snprintf(text, sizeof text, "a %.2f mm module (magnification %ld%%)", millimetres,
-                  std::lround(output::Magnification(millimetres) * 100));
-    return text;
-}
+namespace {
 
-std::string ListOf(std::span<const std::string_view> words, std::string_view last) {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        text += i == 0 ? std::string_view() : i + 1 == words.size() ? last : ", ";
-        text += words[i];
-    }
-    return text;
-}
+struct StandardStreamRow {
+    int descriptor;
+    std::string_view name; // in /dev
+    std::string_view said;
+};
 
-std::string VerifyRefusal(output::PictureFormat format) {
-    const output::PictureFormatRow& row = output::FormatRow(format);
-    if (!row.vector) {
-        return {};
-    }
-    std::vector<std::string_view> readable;
-    for (const output::PictureFormatRow& other : output::PictureFormatTable) {
-        if (!other.vector) {
-            readable.push_back(other.commandWord);
+constexpr std::array<StandardStreamRow, 3> StandardStreams = {{
+    {0, "/dev/stdin", "standard input"},
+    {1, "/dev/stdout", "standard output"},
+    {2, "/dev/stderr", "standard error"},
+}};
+
+} // namespace
+
+std::optional<int> StreamDescriptorOf(std::string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const std::string name = fs::absolute(fs::path(path), ignored).lexically_normal().string();
+    for (const StandardStreamRow& stream : StandardStreams) {
+        if (name == stream.name) {
+            return stream.descriptor;
         }
     }
-    return "--verify cannot read " + std::string(row.commandWord) +
-           " files back: it reads the pixels of " + ListOf(readable, " and ") + " pictures";
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (!name.starts_with(folder)) {
+            continue;
+        }
+        const std::string_view number = std::string_view(name).substr(folder.size());
+        int descriptor = 0;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), descriptor);
+        if (!number.empty() && error == std::errc() && end == number.data() + number.size()) {
+            return descriptor;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DescribeStream(int descriptor) {
+    for (const StandardStreamRow& stream : StandardStreams) {
+        if (stream.descriptor == descriptor) {
+            return std::string(stream.said);
+        }
+    }
+    return "descriptor " + std::to_string(descriptor) + " of this program";
 }
 
 } // namespace stripewell::cli

@@ -2,8 +2,9 @@
 
 #include "cli/CommandLine.h"
 #include "encoding/MakeBarCode.h"
-#include "output/ExportSettings.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
+#include "text/Lists.h"
 
 #include <optional>
 #include <span>
@@ -34,10 +35,18 @@ struct EncodeOptions {
 // The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
 inline constexpr std::string_view StandardStream = "-";
 
+// The descriptor that a name of one of this program's own streams stands for: 1 for /dev/stdout,
+// /dev/fd/1 or /proc/self/fd/1, 0 and 2 for standard input's and error's, N for /dev/fd/N; none
+// for any other name. Such a name is no file to write beside: -o takes standard output's as -.
+std::optional<int> StreamDescriptorOf(std::string_view path);
+
+// "standard output", or "descriptor 5 of this program".
+std::string DescribeStream(int descriptor);
+
 struct ExportOptions {
     MakeInputs inputs;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string file;    // StandardStream for standard output
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
@@ -48,7 +57,6 @@ struct ExportOptions {
 struct SamplePageOptions {
     MakeInputs inputs;
     std::string file; // the PDF to write
-    SizeNote size;
 };
 
 struct VerifyOptions {
@@ -80,8 +88,8 @@ struct UsageError {
 struct CommandValues {
     MakeInputs inputs;
     EncodeOutput output = EncodeOutput::Data;
-    output::ExportResolution resolution = output::DefaultExportResolution;
-    output::PictureFormat format = output::DefaultPictureFormat;
+    formats::ExportResolution resolution = formats::DefaultExportResolution;
+    formats::PictureFormat format = formats::DefaultPictureFormat;
     std::string file;    // -o
     std::string operand; // NUMBER or FILE
     bool supplementGiven = false;
@@ -93,7 +101,6 @@ struct CommandValues {
     char separator = 0;
     std::string numbers; // batch --numbers
     bool quiet = false;
-    bool pointSizeGiven = false;
     std::optional<double> moduleMillimetres; // --module or --magnification
     std::string moduleAsked;                 // the option and value that asked for it
     std::string barWidthReduction;
@@ -126,6 +133,11 @@ std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take 
     return HelpRequest{};
 }
 
+// --module or --magnification: the point size nearest to the module asked for, at the bar
+// height chosen, whichever order the options came in, set in values' inputs and told in note;
+// the usage error when --point-size was given too.
+std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note);
+
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 ParsedExport ParseExportArgs(std::span<const std::string> args);
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
@@ -136,39 +148,5 @@ ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
 // Whether the command's arguments would run it, without what they set.
 using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
 CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
-
-// "a 0.42 mm module (magnification 128%)": the exported picture's module at the point size.
-std::string DescribeModule(int pointSize, BarHeight height);
-
-// The words as "a, b or c" ("a, b and c" with last " and ").
-std::string ListOf(std::span<const std::string_view> words, std::string_view last = " or ");
-
-// One field of every row of a table as ListOf gives them, so a message lists what it accepts.
-template <typename Table, typename Field>
-std::string ChoicesOf(const Table& table, Field field, std::string_view last = " or ") {
-    std::vector<std::string_view> words;
-    for (const auto& row : table) {
-        words.push_back(field(row));
-    }
-    return ListOf(words, last);
-}
-
-// The names of a table's rows, the same way.
-template <typename Table> std::string Choices(const Table& table, std::string_view last = " or ") {
-    return ChoicesOf(
-        table, [](const auto& row) { return row.name; }, last);
-}
-
-// The --resolution and --format values, as the messages list them.
-inline std::string ResolutionChoices() {
-    return ChoicesOf(output::ResolutionTable, [](const auto& row) { return row.stored; });
-}
-inline std::string FormatChoices() {
-    return ChoicesOf(output::PictureFormatTable, [](const auto& row) { return row.commandWord; });
-}
-
-// Why a written file of this format cannot be read back, empty when it can: the decoders read
-// pixels, and an SVG or PDF file holds outlines.
-std::string VerifyRefusal(output::PictureFormat format);
 
 } // namespace stripewell::cli

@@ -1,14 +1,15 @@
 #include "cli/PictureCommands.h"
 
-#include "cli/Batch.h"
+#include "cli/BatchCommand.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
-#include "cli/Refusals.h"
-#include "cli/SheetCommand.h"
-#include "output/BarWidthReduction.h"
-#include "output/Bitmap.h"
-#include "output/DrawGraphic.h"
-#include "output/ExportRequest.h"
+#include "cli/RefusalWords.h"
+#include "drawing/DrawGraphic.h"
+#include "exports/ExportRequest.h"
+#include "files/AtomicFile.h"
+#include "formats/Bitmap.h"
+#include "sizes/BarWidthReduction.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 
 #include <cstdio>
@@ -16,75 +17,92 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace stripewell::cli {
 
 namespace {
 
-int ExportToOutput(const output::ExportRequest& request, std::ostream& out, std::ostream& err,
+int ExportToOutput(const exports::ExportRequest& request, std::ostream& out, std::ostream& err,
                    bool quiet) {
     std::vector<unsigned char> bytes;
-    if (const output::OutputError error = output::EncodeExport(request, bytes)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+    if (const formats::OutputError error = exports::EncodeExport(request, bytes)) {
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
-    output::ExportRequest shown = request;
+    exports::ExportRequest shown = request;
     shown.file = "standard output";
-    std::ostringstream unheard;
-    CheckWrittenPicture(shown, {}, {}, false, nullptr, quiet ? unheard : err);
+    if (const std::string warning = exports::CheckWritten(shown, {}, {}, false, nullptr).warning;
+        !warning.empty() && !quiet) {
+        err << "stripewell-cli: " << warning << '\n';
+    }
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return Success;
 }
 
-int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ostream& err) {
-    std::optional<output::BarWidthReduction> reduction;
+int Export(ExportOptions options, exports::ReadBack readBack, std::ostream& out,
+           std::ostream& err) {
+    std::optional<sizes::BarWidthReduction> reduction;
     if (!options.barWidthReduction.empty()) {
-        reduction = output::ParseBarWidthReduction(options.barWidthReduction);
+        reduction = sizes::ParseBarWidthReduction(options.barWidthReduction);
         if (!reduction) {
             return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
-                                             BarWidthReductionForm),
+                                             sizes::BarWidthReductionForm),
                                 err, "export");
         }
     }
-    if (!ReadNumberWhenAsked(options.inputs, std::cin, err)) {
+    // What -o names is checked before its extension is set: a device, named pipe or socket of
+    // that name would otherwise get a new file beside it.
+    if (options.file != StandardStream) {
+        if (const std::error_code special = files::SpecialFileAt(options.file)) {
+            err << "stripewell-cli: cannot write the picture to \"" << SingleLine(options.file)
+                << "\": " << special.message() << '\n';
+            return InputError;
+        }
+    }
+    if (const std::string unread = ReadNumberWhenAsked(options.inputs, STDIN_FILENO);
+        !unread.empty()) {
+        err << "stripewell-cli: " << unread << '\n';
         return InputError;
     }
     const MakeResult result = MakeBarCode(options.inputs);
     if (!result.Made) {
-        err << "stripewell-cli: " << RefusalText(result) << '\n';
+        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
         return MakeFailureCode(result);
     }
     SaySize(options.size, options.inputs, result, options.quiet, err);
-    output::ExportRequest request =
-        output::MakeExportRequest(result, options.resolution, options.format, options.file);
+    exports::ExportRequest request =
+        exports::MakeExportRequest(result, options.resolution, options.format, options.file);
     if (reduction) {
         request.graphic.barWidthReduction = *reduction;
-        if (const output::ResolvedReduction resolved =
-                output::ResolveBarWidthReduction(request.graphic);
+        if (const drawing::ResolvedReduction resolved =
+                drawing::ResolveBarWidthReduction(request.graphic);
             resolved.error) {
-            err << "stripewell-cli: " << SingleLine(resolved.error.message()) << '\n';
+            err << "stripewell-cli: " << Said(resolved.error.message()) << '\n';
             return InputError;
         }
-        if (!output::FormatRow(request.format).vector && !options.quiet) {
-            if (const std::string note = output::BarWidthReductionNote(request.graphic);
+        if (!formats::FormatRow(request.format).vector && !options.quiet) {
+            if (const std::string note = drawing::BarWidthReductionNote(request.graphic);
                 !note.empty()) {
-                err << "stripewell-cli: " << note << '\n';
+                err << "stripewell-cli: " << Said(note) << '\n';
             }
         }
     }
     if (options.file == StandardStream) {
         return ExportToOutput(request, out, err, options.quiet);
     }
-    if (const output::OutputError error = output::RunExport(request)) {
-        err << "stripewell-cli: " << SingleLine(error.message()) << '\n';
+    if (const formats::OutputError error = exports::RunExport(request)) {
+        err << "stripewell-cli: " << Said(error.message()) << '\n';
         return InputError;
     }
-    std::ostringstream unheard;
-    const std::string wrong = CheckWrittenPicture(request, options.inputs, result, options.verify,
-                                                  readBack, options.quiet ? unheard : err);
-    if (!wrong.empty()) {
-        err << "stripewell-cli: " << SingleLine(wrong) << '\n';
+    const exports::WrittenCheck check =
+        exports::CheckWritten(request, options.inputs, result, options.verify, readBack);
+    if (!check.warning.empty() && !options.quiet) {
+        err << "stripewell-cli: " << check.warning << '\n';
+    }
+    if (!check.wrong.empty()) {
+        err << "stripewell-cli: " << Said(check.wrong) << '\n';
         return InputError;
     }
     out << request.file << '\n';
@@ -93,30 +111,8 @@ int Export(ExportOptions options, ReadBack readBack, std::ostream& out, std::ost
 
 } // namespace
 
-std::string CheckWrittenPicture(const output::ExportRequest& request, const MakeInputs& inputs,
-                                const MakeResult& made, bool verify, ReadBack readBack,
-                                std::ostream& err) {
-    const double modulePixels = output::ModulePixels(request.graphic);
-    const bool narrow =
-        !output::FormatRow(request.format).vector && modulePixels < output::ReliableModulePixels;
-    if (narrow) {
-        char width[32];
-        std::snprintf(width, sizeof width, "%.1f", modulePixels);
-        err << "stripewell-cli: warning: " << SingleLine(request.file) << ": a bar module is "
-            << width << " pixels wide; under 2 pixels it prints unreliably\n";
-    }
-    if (!verify) {
-        return {};
-    }
-    if (readBack == nullptr) {
-        return "this program cannot read pictures back";
-    }
-    std::ostringstream repeated;
-    return readBack(request.file, inputs, made, narrow ? repeated : err);
-}
-
 int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                      ReadBack readBack) {
+                      exports::ReadBack readBack) {
     const std::string_view command = args.empty() ? std::string_view() : args.front();
     if (command == "export") {
         return RunCommand<ExportOptions>(
@@ -128,9 +124,6 @@ int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std:
     }
     if (command == "batch") {
         return RunBatch(args.subspan(1), std::cin, out, err, readBack);
-    }
-    if (command == "sheet") {
-        return RunSheet(args.subspan(1), std::cin, out, err);
     }
     return UsageFailure("unknown command", err);
 }

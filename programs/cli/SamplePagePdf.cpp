@@ -11,11 +11,11 @@
 
 namespace stripewell::cli {
 
-output::OutputError WriteSamplePagePdf(const output::SamplePageInputs& page,
-                                       const std::string& file) {
+formats::OutputError WriteSamplePagePdf(const samplepage::SamplePageInputs& page,
+                                        const std::string& file) {
     // Without its font the page would show some other face and scan as nothing.
     if (!QFontDatabase::families().contains(QString::fromStdString(page.fontFamily))) {
-        return output::OutputError("The font \"" + page.fontFamily + "\" is not available");
+        return formats::OutputError("The font \"" + page.fontFamily + "\" is not available");
     }
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
@@ -25,15 +25,15 @@ output::OutputError WriteSamplePagePdf(const output::SamplePageInputs& page,
         pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                        QMarginsF(0, 0, 0, 0)));
         platform::PrinterCanvas canvas(std::move(pdf));
-        if (!output::PrintSamplePage(page, canvas)) {
-            return output::OutputError("The sample page could not be made");
+        if (!samplepage::PrintSamplePage(page, canvas)) {
+            return formats::OutputError("The sample page could not be made");
         }
     }
     const QByteArray& data = bytes.data();
     if (const std::error_code error = files::WriteFileAtomically(
             file, std::string_view(data.constData(), static_cast<std::size_t>(data.size())))) {
-        return output::OutputError("Cannot write the sample page to \"" + file +
-                                   "\": " + error.message());
+        return formats::OutputError("Cannot write the sample page to \"" + file +
+                                    "\": " + error.message());
     }
     return {};
 }

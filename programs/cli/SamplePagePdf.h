@@ -1,7 +1,7 @@
 #pragma once
 
-#include "output/OutputError.h"
-#include "output/SamplePage.h"
+#include "formats/OutputError.h"
+#include "samplepage/SamplePage.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace stripewell::cli {
 // Prints the sample page into a PDF file of one US Letter page at 600 dots per inch, the page's
 // origin at its top-left corner. The file is replaced whole or not at all. Needs a
 // QGuiApplication with the bar code fonts loaded.
-output::OutputError WriteSamplePagePdf(const output::SamplePageInputs& page,
-                                       const std::string& file);
+formats::OutputError WriteSamplePagePdf(const samplepage::SamplePageInputs& page,
+                                        const std::string& file);
 
 } // namespace stripewell::cli

@@ -2,26 +2,39 @@
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "cli/Csv.h"
+#include "cli/ProgressLine.h"
+#include "cli/RefusalWords.h"
+#include "cli/StopSignals.h"
+#include "drawing/DrawGraphic.h"
 #include "encoding/PointSize.h"
 #include "files/AtomicFile.h"
-#include "output/BarWidthReduction.h"
-#include "output/DrawGraphic.h"
-#include "sheet/LabelRows.h"
-#include "sheet/LabelStocks.h"
+#include "labels/LabelStocks.h"
+#include "rows/Csv.h"
+#include "rows/DescriptorInput.h"
+#include "rows/RowReader.h"
+#include "sizes/BarWidthReduction.h"
+#include "sizes/SizeChoice.h"
+#include "text/SignalName.h"
 #include "text/SingleLine.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace stripewell::cli {
+
+using rows::CsvField;
+using rows::DescriptorInput;
 
 namespace {
 
@@ -60,7 +73,8 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
     } else if (name == "--offset") {
         const auto offset = sheet::ParseOffset(value);
         if (!offset) {
-            return InvalidValue(name, value, "millimetres right and down, such as 1.5,-0.5");
+            return InvalidValue(name, value,
+                                "millimetres (or lengths) right and down, such as 1.5,-0.5");
         }
         request.offset = *offset;
     } else if (name == "--no-shrink") {
@@ -74,8 +88,15 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
 // The report: a line for each row as the run goes, in a file that takes its name at the end.
 class CsvSheetReport final : public sheet::SheetReport {
 public:
-    CsvSheetReport(const std::string& path, std::ostream& err)
+    // Bar codes printed at the point size asked for are warned of as export warns of its
+    // pictures; a size made smaller to fit has a notice of its own. With progress, a line on the
+    // terminal tells the sheets done as the run goes.
+    CsvSheetReport(const std::string& path, const MakeInputs& asked, NumberSource source,
+                   bool progress, std::ostream& err)
         : m_file(path)
+        , m_pointSize(PointSizeOf(asked).value_or(0))
+        , m_source(source)
+        , m_progress(err, progress)
         , m_err(err) {
         std::string header;
         for (const std::string_view column : SheetReportColumns()) {
@@ -86,127 +107,237 @@ public:
     }
 
     std::error_code Error() const { return m_file.Error(); }
-    std::error_code Commit() { return m_file.Commit(); }
+    files::AtomicFile& File() { return m_file; }
 
-    void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+    void Printed(const rows::Row& row, sheet::LabelPlace first, int copies,
                  int pointSize) override {
-        Line(record, first, copies, std::to_string(pointSize), {});
+        if (pointSize == m_pointSize && !m_warned) {
+            m_warned = true;
+            if (const std::string warning =
+                    sizes::NarrowModuleWarning(pointSize, row.values.inputs.Height);
+                !warning.empty()) {
+                Say(warning);
+            }
+        }
+        Line(row, first, copies, std::to_string(pointSize), {});
     }
-    void LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
-                   const std::string& why) override {
-        Line(record, first, copies, {}, why);
+    void LeftBlank(const rows::Row& row, sheet::LabelPlace first, int copies,
+                   const rows::RowRefusal& why) override {
+        Line(row, first, copies, {},
+             why.make ? RefusalWords(why.make, m_source) : Said(why.problem));
     }
-    void Notice(const std::string& text) override { m_err << Program << SingleLine(text) << '\n'; }
+    void Notice(const std::string& text) override { Say(Said(PrintableLine(text))); }
+    void SheetDone(long sheets, long labels, long expected) override {
+        if (!m_progress.Shown()) {
+            return;
+        }
+        m_done = {sheets, labels, expected};
+        // Redrawn at most ten times a second, and at the last sheet.
+        const auto now = std::chrono::steady_clock::now();
+        if (sheets == expected || now - m_shown >= std::chrono::milliseconds(100)) {
+            m_shown = now;
+            ShowProgress();
+        }
+    }
+
+    // Ends the progress line, as far as the run went, so that what follows starts a line of its
+    // own.
+    void EndProgressLine() {
+        if (m_progress.Shown() && m_done.sheets != m_drawn) {
+            ShowProgress();
+        }
+        m_progress.End();
+    }
+
+    void Say(const std::string& text) {
+        EndProgressLine();
+        m_err << Program << text << '\n';
+    }
 
 private:
-    void Line(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+    struct Done {
+        long sheets = 0;
+        long labels = 0;
+        long expected = 0; // 0: not known
+    };
+
+    void ShowProgress() {
+        const double share = m_done.expected > 0 ? static_cast<double>(m_done.sheets) /
+                                                       static_cast<double>(m_done.expected)
+                                                 : -1;
+        m_progress.Show(share,
+                        "sheet " + std::to_string(m_done.sheets) +
+                            (m_done.expected > 0 ? " of " + std::to_string(m_done.expected) : "") +
+                            ", " + std::to_string(m_done.labels) +
+                            (m_done.labels == 1 ? " label" : " labels"));
+        m_drawn = m_done.sheets;
+    }
+
+    void Line(const rows::Row& row, sheet::LabelPlace first, int copies,
               const std::string& pointSize, const std::string& why) {
-        const std::string line =
-            std::to_string(record.row) + ',' + CsvField(SingleLine(record.number)) + ',' +
-            std::to_string(first.sheet) + ',' + std::to_string(first.label) + ',' +
-            std::to_string(copies) + ',' + pointSize + ',' + CsvField(SingleLine(why)) + '\n';
+        const std::string line = std::to_string(row.number) + ',' +
+                                 CsvField(PrintableLine(row.values.inputs.NumberText)) + ',' +
+                                 std::to_string(first.sheet) + ',' + std::to_string(first.label) +
+                                 ',' + std::to_string(copies) + ',' + pointSize + ',' +
+                                 CsvField(PrintableLine(why)) + '\n';
         m_file.Write(line.data(), line.size());
     }
 
     files::AtomicFile m_file;
+    int m_pointSize;
+    NumberSource m_source;
+    bool m_warned = false;
+    ProgressLine m_progress;
+    Done m_done;
+    long m_drawn = 0; // the sheets the line shows
+    std::chrono::steady_clock::time_point m_shown;
     std::ostream& m_err;
 };
 
-// The CSV reader's records as a table's.
-sheet::TableRows CsvTable(CsvReader& reader, const std::string& textColumn) {
-    return sheet::TableRows(
-        [&reader](std::vector<std::string>& fields, std::string& problem) {
-            using Fields = sheet::TableRows::Fields;
-            switch (reader.Next(fields)) {
-            case CsvRead::Record:
-                return Fields::Record;
-            case CsvRead::End:
-                return Fields::End;
-            case CsvRead::TooLarge:
-                problem = reader.Problem();
-                return Fields::Unusable;
-            case CsvRead::Unclosed:
-            case CsvRead::Unreadable:
-                break;
-            }
-            problem = reader.Problem();
-            return Fields::Stop;
-        },
-        textColumn);
+NumberSource SourceOf(SheetSource source) {
+    return source == SheetSource::Csv          ? NumberSource::CsvRow
+           : source == SheetSource::NumberList ? NumberSource::NumberList
+                                               : NumberSource::CommandLine;
 }
 
-int WriteSheets(const SheetArguments& arguments, sheet::LabelRows& rows, std::ostream& out,
-                std::ostream& err) {
-    const sheet::SheetRequest& request = arguments.request;
-    CsvSheetReport report(arguments.report, err);
-    if (const std::error_code refused = report.Error()) {
-        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
-            << "\": " << refused.message() << '\n';
+int WriteSheets(const SheetArguments& arguments, rows::Rows& rows, const std::atomic<int>* stop,
+                std::ostream& out, std::ostream& err) {
+    sheet::SheetRequest request = arguments.request;
+    request.stopSignal = stop;
+    const std::string pdf = "\"" + SingleLine(request.file) + "\"";
+    const std::string report = "\"" + SingleLine(arguments.report) + "\"";
+    CsvSheetReport sheetReport(arguments.report, request.symbol, SourceOf(arguments.source), true,
+                               err);
+    if (const std::error_code refused = sheetReport.Error()) {
+        err << Program << "cannot write the report " << report << ": " << refused.message() << '\n';
         return InputError;
     }
-    const sheet::SheetResult result = sheet::WriteLabelSheets(request, rows, report);
-    if (result.failure != sheet::SheetFailure::None) {
-        err << Program << SingleLine(result.message) << '\n';
+    const sheet::SheetResult result =
+        sheet::WriteLabelSheets(request, rows, sheetReport, &sheetReport.File());
+    sheetReport.EndProgressLine();
+    const std::string neither =
+        "neither the PDF " + pdf + " nor the report " + report + " was written";
+    const auto where = [&result] {
+        return "stopped at row " + std::to_string(result.stoppedRow) + ", before label " +
+               std::to_string(result.stoppedAt.label) + " of sheet " +
+               std::to_string(result.stoppedAt.sheet);
+    };
+    switch (result.failure) {
+    case sheet::SheetFailure::None:
+        break;
+    case sheet::SheetFailure::Stopped:
+        err << Program << "interrupted by " << SignalName(result.signal) << '\n'
+            << Program << where() << "; " << neither << '\n';
+        return 128 + result.signal;
+    case sheet::SheetFailure::TooLarge:
+        err << Program << Said(result.message) << '\n'
+            << Program << where() << "; " << neither << '\n';
         return InputError;
-    }
-    if (const std::error_code written = report.Commit()) {
-        err << Program << "cannot write the report \"" << SingleLine(arguments.report)
-            << "\": " << written.message() << '\n';
+    case sheet::SheetFailure::Companion:
+        err << Program << "cannot write the report " << report << ": " << result.cause.message()
+            << "; the PDF " << pdf << " was not written either\n";
+        return InputError;
+    case sheet::SheetFailure::Write:
+        err << Program << Said(result.message) << "; the report " << report
+            << " was not written either\n";
+        return InputError;
+    case sheet::SheetFailure::Request:
+    case sheet::SheetFailure::Rows:
+        err << Program << Said(result.message) << '\n';
         return InputError;
     }
     out << request.file << '\n' << arguments.report << '\n';
     if (result.blankRows > 0) {
         err << Program << result.blankRows << " of " << result.rows
             << (result.rows == 1 ? " row" : " rows") << (result.blankRows == 1 ? " was" : " were")
-            << " left blank; see the report \"" << SingleLine(arguments.report) << "\"\n";
+            << " left blank; see the report " << report << "\n";
         return InputError;
     }
     return Success;
 }
 
-int Sheet(const SheetArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.list) {
-        out << sheet::LabelStockList();
+        out << labels::LabelStockList();
         return Success;
     }
-    const std::string& pointSize = arguments.request.symbol.PointSizeText;
-    const std::optional<int> pointSizeValue = ParseDecimalInteger(pointSize);
+    if (const std::error_code special = files::SpecialFileAt(arguments.request.file)) {
+        err << Program << "cannot write the label sheets to \""
+            << SingleLine(arguments.request.file) << "\": " << special.message() << '\n';
+        return InputError;
+    }
+    const std::optional<int> pointSizeValue = PointSizeOf(arguments.request.symbol);
     if (!pointSizeValue) {
-        return UsageFailure(NotAnIntegerMessage(Echoed(pointSize)), err, "sheet");
+        return UsageFailure(NotAnIntegerMessage(Echoed(arguments.request.symbol.PointSizeText)),
+                            err, "sheet");
     }
     // A reduction that a bar code at the size asked for cannot take is refused before the first
     // row; one that a size made smaller to fit cannot take leaves that row blank.
-    output::GraphicInputs asked;
+    drawing::GraphicInputs asked;
     asked.pointSize = *pointSizeValue;
     asked.height = arguments.request.symbol.Height;
     asked.barWidthReduction = arguments.request.barWidthReduction;
-    if (const output::ResolvedReduction reduction = output::ResolveBarWidthReduction(asked);
+    if (const drawing::ResolvedReduction reduction = drawing::ResolveBarWidthReduction(asked);
         reduction.error) {
-        err << Program << SingleLine(reduction.error.message()) << '\n';
+        err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
     }
-    if (arguments.source == SheetSource::Number) {
-        sheet::SingleNumberRows rows(arguments.input);
-        return WriteSheets(arguments, rows, out, err);
+    if (!arguments.size.text.empty()) {
+        err << Program << arguments.size.text << '\n';
     }
-    std::ifstream file;
-    std::istream* stream = &in;
-    if (arguments.input != "-") {
-        file.open(arguments.input, std::ios::binary);
-        if (!file) {
+    // From here on a signal stops the run, which then writes nothing.
+    const StopSignalHandlers handlers;
+    rows::RowValues defaults;
+    defaults.inputs = arguments.request.symbol;
+    defaults.barWidthReduction = arguments.request.barWidthReduction;
+    if (arguments.source == SheetSource::Number) {
+        if (std::string problem = rows::TakeNumber(arguments.input, defaults.inputs);
+            !problem.empty()) {
+            return UsageFailure(problem, err, "sheet");
+        }
+        rows::OneRow row(std::move(defaults));
+        return WriteSheets(arguments, row, &StopSignal, out, err);
+    }
+    std::optional<DescriptorInput> input;
+    if (arguments.input == "-") {
+        input.emplace(STDIN_FILENO, &StopSignal);
+    } else {
+        struct stat status {};
+        if (stat(arguments.input.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
             err << Program << "cannot read \"" << SingleLine(arguments.input)
-                << "\": " << std::strerror(errno) << '\n';
+                << "\": " << std::strerror(EISDIR) << '\n';
             return InputError;
         }
-        stream = &file;
+        input.emplace(arguments.input, &StopSignal);
+        if (input->Error() && StopSignal == 0) {
+            err << Program << "cannot read \"" << SingleLine(arguments.input)
+                << "\": " << input->Error().message() << '\n';
+            return InputError;
+        }
     }
-    if (arguments.source == SheetSource::NumberList) {
-        sheet::NumberListRows rows(*stream);
-        return WriteSheets(arguments, rows, out, err);
+    std::istream stream(&*input);
+    rows::RowSource source;
+    source.form =
+        arguments.source == SheetSource::NumberList ? rows::RowForm::Numbers : rows::RowForm::Csv;
+    source.command = "sheet";
+    source.used = sheet::SheetColumns();
+    source.textColumn = arguments.textColumn;
+    source.stop = &StopSignal;
+    rows::RowReader reader(stream, source, defaults);
+    if (const std::string problem = reader.ReadHeader(); !problem.empty()) {
+        if (const int signal = StopSignal.load()) {
+            err << Program << "interrupted by " << SignalName(signal) << '\n';
+            return 128 + signal;
+        }
+        err << Program << rows::InputName(source.form, arguments.input) << problem << '\n';
+        return InputError;
     }
-    CsvReader reader(*stream);
-    sheet::TableRows rows = CsvTable(reader, arguments.textColumn);
-    return WriteSheets(arguments, rows, out, err);
+    if (const std::string warning =
+            rows::IgnoredColumnsWarning(reader, source.form, arguments.input, "sheet");
+        !warning.empty()) {
+        err << Program << warning << '\n';
+    }
+    return WriteSheets(arguments, reader, &StopSignal, out, err);
 }
 
 // sheet's arguments from what its options set; the usage error of a request it cannot take.
@@ -239,13 +370,16 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
         return UsageError{"missing -o FILE"};
     }
     if (!values.barWidthReduction.empty()) {
-        const auto reduction = output::ParseBarWidthReduction(values.barWidthReduction);
-        if (!reduction || reduction->unit == output::ReductionUnit::Pixels) {
+        const auto reduction = sizes::ParseBarWidthReduction(values.barWidthReduction);
+        if (!reduction || reduction->unit == units::Unit::Pixels) {
             return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
                                            reduction ? "mm, mil or %: a label sheet has no pixels"
-                                                     : BarWidthReductionForm)};
+                                                     : sizes::BarWidthReductionForm)};
         }
         request.barWidthReduction = *reduction;
+    }
+    if (auto usage = ChooseSize(values, arguments.size)) {
+        return *usage;
     }
     request.symbol = std::move(values.inputs);
     request.textLine = !arguments.textColumn.empty();
@@ -278,14 +412,15 @@ ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
     return Taken<SheetArguments>(ParseCommandArgs(Command::Sheet, args), SheetArgumentsOf);
 }
 
-int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
-    return RunCommand<SheetArguments>(
-        Command::Sheet, ParseSheetArgs(args),
-        [&in](const SheetArguments& arguments, std::ostream& o, std::ostream& e) {
-            return Sheet(arguments, in, o, e);
-        },
-        out, err);
+int RunSheet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return RunCommand<SheetArguments>(Command::Sheet, ParseSheetArgs(args), Sheet, out, err);
+}
+
+int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args.front() != "sheet") {
+        return UsageFailure("unknown command", err);
+    }
+    return RunSheet(args.subspan(1), out, err);
 }
 
 } // namespace stripewell::cli

@@ -21,6 +21,7 @@ struct SheetArguments {
     std::string input;      // the NUMBER, or the list's or CSV file's name ("-": standard input)
     std::string textColumn; // the CSV column set under each bar code; empty for none
     std::string report;
+    SizeNote size; // the point size --module or --magnification chose
 };
 
 using ParsedSheet = std::variant<SheetArguments, HelpRequest, UsageError>;
@@ -28,8 +29,12 @@ using ParsedSheet = std::variant<SheetArguments, HelpRequest, UsageError>;
 ParsedSheet ParseSheetArgs(std::span<const std::string> args);
 
 // sheet --stock STOCK (--csv FILE | --numbers FILE | NUMBER) -o FILE.pdf: the numbers' bar codes
-// on label sheets, and a report of every row; exit 1 when a row was left blank.
-int RunSheet(std::span<const std::string> args, std::istream& in, std::ostream& out,
-             std::ostream& err);
+// on label sheets, and a report of every row; exit 1 when a row was left blank. The PDF and the
+// report are written both or neither; SIGINT and SIGTERM stop the run (exit 128 + the signal)
+// and write neither. A list of - is read from standard input.
+int RunSheet(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+// The sheet command, its name first.
+int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 } // namespace stripewell::cli

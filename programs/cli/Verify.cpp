@@ -3,14 +3,14 @@
 #include "cli/Cli.h"
 #include "cli/GradeCommand.h"
 #include "cli/PictureCommands.h"
-#include "output/ModuleWidth.h"
-#include "output/PictureReaders.h"
-#include "output/ScanCheck.h"
+#include "cli/VerifyReport.h"
+#include "scan/PictureReaders.h"
+#include "scan/ScanCheck.h"
+#include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 
 #include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -19,9 +19,9 @@ namespace stripewell::cli {
 
 namespace {
 
-void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, std::ostream& err) {
-    for (const output::ScannedSymbol& symbol : scan.symbols) {
-        if (symbol.modulePixels < output::ReliableModulePixels) {
+void WarnNarrowModules(const std::string& file, const scan::ScanReport& scan, std::ostream& err) {
+    for (const scan::ScannedSymbol& symbol : scan.symbols) {
+        if (symbol.modulePixels < sizes::ReliableModulePixels) {
             char width[32];
             std::snprintf(width, sizeof width, "%.1f", symbol.modulePixels);
             err << "stripewell-cli: warning: " << SingleLine(file) << ": a bar module is " << width
@@ -33,28 +33,28 @@ void WarnNarrowModules(const std::string& file, const output::ScanReport& scan, 
 
 int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& file = options.file;
-    const output::ScanReport scan = output::ScanPictureFile(file);
+    const scan::ScanReport scan = scan::ScanPictureFile(file);
     if (scan.error) {
         if (options.json) {
-            SayJsonFailure(out, scan.error.message(), InputError);
+            out << VerifyReportJson(file, {}, 0, InputError, Said(scan.error.message())) << '\n';
         }
-        err << "stripewell-cli: " << SingleLine(scan.error.message()) << '\n';
+        err << "stripewell-cli: " << Said(scan.error.message()) << '\n';
         return InputError;
     }
     const std::string notFound = "no bar code found in \"" + SingleLine(file) +
                                  "\": a picture of a UPC or EAN symbol, as export writes, is what "
                                  "verify reads";
     // The module at the printed size, when the file says what size that is.
-    const output::GreyPicture header = output::ReadPicture(file);
+    const scan::GreyPicture header = scan::ReadPicture(file);
     const double dotsPerInch = header.statesResolution() ? header.dotsPerInchX : 0;
-    const auto millimetres = [&](const output::ScannedSymbol& symbol) {
+    const auto millimetres = [&](const scan::ScannedSymbol& symbol) {
         return symbol.modulePixels / dotsPerInch * 25.4;
     };
     if (!options.quiet) {
         WarnNarrowModules(file, scan, err);
-        for (const output::ScannedSymbol& symbol : scan.symbols) {
-            const double share = output::Magnification(millimetres(symbol));
-            if (dotsPerInch > 0 && share < output::LeastMagnification) {
+        for (const scan::ScannedSymbol& symbol : scan.symbols) {
+            const double share = sizes::Magnification(millimetres(symbol));
+            if (dotsPerInch > 0 && share < sizes::LeastMagnification) {
                 char width[32];
                 std::snprintf(width, sizeof width, "%.2f", millimetres(symbol));
                 err << "stripewell-cli: warning: " << SingleLine(file) << ": a bar module is "
@@ -65,35 +65,18 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
     }
-    if (const output::OutputError disagreement = output::CompareDecoders(scan);
+    if (const formats::OutputError disagreement = scan::CompareDecoders(scan);
         !options.quiet && disagreement && !(scan.symbols.empty() && scan.zbarSymbols.empty())) {
         err << "stripewell-cli: warning: " << SingleLine(file) << ": "
-            << SingleLine(disagreement.message()) << '\n';
+            << Said(disagreement.message()) << '\n';
     }
     if (options.json) {
-        nlohmann::ordered_json report;
-        report["file"] = file;
-        report["symbols"] = nlohmann::ordered_json::array();
-        for (const output::ScannedSymbol& symbol : scan.symbols) {
-            nlohmann::ordered_json one;
-            one["format"] = symbol.format;
-            one["digits"] = symbol.digits;
-            one["add_on"] = symbol.addOn;
-            one["module_pixels"] = std::round(symbol.modulePixels * 10) / 10;
-            if (dotsPerInch > 0) {
-                one["module_mm"] = std::round(millimetres(symbol) * 1000) / 1000;
-                one["magnification"] =
-                    std::lround(output::Magnification(millimetres(symbol)) * 100);
-            }
-            report["symbols"].push_back(std::move(one));
-        }
-        if (scan.symbols.empty()) {
-            report["error"] = notFound;
-            report["exit"] = static_cast<int>(InputError);
-        }
-        out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        const bool found = !scan.symbols.empty();
+        out << VerifyReportJson(file, scan.symbols, dotsPerInch, found ? Success : InputError,
+                                found ? std::string() : notFound)
+            << '\n';
     } else {
-        for (const output::ScannedSymbol& symbol : scan.symbols) {
+        for (const scan::ScannedSymbol& symbol : scan.symbols) {
             out << symbol.format << ' ' << symbol.digits
                 << (symbol.addOn.empty() ? "" : " " + symbol.addOn) << '\n';
         }
@@ -111,11 +94,10 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
     return RunCommand<VerifyOptions>(Command::Verify, ParseVerifyArgs(args), Verify, out, err);
 }
 
-std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,
-                          std::ostream& err) {
-    const output::ScanReport scan = output::ScanPictureFile(file);
-    WarnNarrowModules(file, scan, err);
-    const output::OutputError error = output::CompareDecoders(scan, inputs, made);
+std::string VerifyWritten(const std::string& file, const MakeInputs& inputs,
+                          const MakeResult& made) {
+    const scan::ScanReport scan = scan::ScanPictureFile(file);
+    const formats::OutputError error = scan::CompareDecoders(scan, inputs, made);
     return error ? error.message() : std::string();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding/MakeBarCode.h"
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
 
 #include <iosfwd>
 #include <span>
@@ -14,9 +14,9 @@ int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream
 
 // Reads back a picture just written for a made bar code with both decoders. Returns the reason
 // they disagree or do not read it as the number and supplement asked for, empty when both read
-// it so; warns on err of bar modules too narrow to print reliably. A PictureCommands ReadBack.
-std::string VerifyWritten(const std::string& file, const MakeInputs& inputs, const MakeResult& made,
-                          std::ostream& err);
+// it so. An exports::ReadBack.
+std::string VerifyWritten(const std::string& file, const MakeInputs& inputs,
+                          const MakeResult& made);
 
 // The scan helper's commands: verify and grade, and export and batch reading their pictures
 // back.

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
     using namespace stripewell::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunCli(args, std::cout, std::cerr,
-                  {RunPictureCommand, RunInScanProgram, RunInDesktopProgram});
+                  {RunPictureCommand, RunInScanProgram, RunInDesktopProgram, RunInSheetProgram});
 }

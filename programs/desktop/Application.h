@@ -6,11 +6,7 @@ namespace stripewell::platform {
 class Desktop;
 }
 
-namespace stripewell::app {
-
-// The style our windows are drawn in: the toolkit's own, with check boxes and radio buttons
-// close to their captions. The caller owns it.
-QStyle* NewWindowStyle();
+namespace stripewell::desktop {
 
 // The application object. An exception that escapes an event handler is shown in the general
 // error box instead of crossing the event loop.
@@ -24,4 +20,4 @@ private:
     platform::Desktop* m_desktop = nullptr;
 };
 
-} // namespace stripewell::app
+} // namespace stripewell::desktop

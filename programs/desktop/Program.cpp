@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <cstring>
 #include <iostream>
+#include <string_view>
+#include <sysexits.h>
 
-namespace stripewell::app {
+namespace stripewell::desktop {
 
 namespace {
 
@@ -43,7 +45,15 @@ int RunProgram(int argc, char** argv) {
             return 0;
         }
     }
+    // The toolkit takes its own options (-platform, -style, ...) out of the arguments; what is
+    // left is no option of ours, nor a file to open: refused, as a usage error is.
     Application application(argc, argv);
+    if (argc > 1) {
+        const std::string_view usage(Usage);
+        std::cerr << "stripewell: unknown argument '" << argv[1] << "'\n"
+                  << usage.substr(0, usage.find('\n') + 1);
+        return EX_USAGE;
+    }
     Application::setApplicationName(QStringLiteral("stripewell"));
     Application::setApplicationVersion(QStringLiteral(STRIPEWELL_VERSION));
 
@@ -54,7 +64,7 @@ int RunProgram(int argc, char** argv) {
     application.SetDesktop(&desktop);
 
     // The windows, created once in this order and shown modally later.
-    MainWindow form1(desktop, files);
+    windows::MainWindow form1(desktop, files);
 
     if (const QScreen* screen = Application::primaryScreen()) {
         form1.move(screen->availableGeometry().center() - form1.rect().center());
@@ -65,4 +75,4 @@ int RunProgram(int argc, char** argv) {
     return 0;
 }
 
-} // namespace stripewell::app
+} // namespace stripewell::desktop

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace stripewell::app {
+namespace stripewell::desktop {
 
 // Starts the desktop program and runs it until the main window closes.
 int RunProgram(int argc, char** argv);
 
-} // namespace stripewell::app
+} // namespace stripewell::desktop

@@ -1,5 +1,5 @@
 #include "desktop/Program.h"
 
 int main(int argc, char** argv) {
-    return stripewell::app::RunProgram(argc, argv);
+    return stripewell::desktop::RunProgram(argc, argv);
 }

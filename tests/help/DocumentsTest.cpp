@@ -1,6 +1,6 @@
 // What the tips file, the AppStream metainfo and the help pages say about the picture formats
 // matches what the export offers, in the words of our own help.
-#include "output/PictureFormat.h"
+#include "formats/PictureFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using stripewell::output::PictureFormatTable;
+using stripewell::formats::PictureFormatTable;
 
 std::string FileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -32,6 +32,51 @@ CASES = {
     "source files outside the layers": (
         {"app/MainWindow.cpp": ""},
         "app/: source files outside the layers"),
+    "downward links pass, however CMake writes them": (
+        {"core/sheet/CMakeLists.txt":
+             "# target_link_libraries(label_sheets PRIVATE cli_pictures) would be wrong\n"
+             "add_library(label_sheets STATIC Sheet.cpp)\n"
+             "target_link_libraries(label_sheets\n    PUBLIC encoding\n"
+             "    PRIVATE $<TARGET_NAME:rows> Freetype::Freetype)\n",
+         "core/sheet/Sheet.cpp": "",
+         "programs/cli/CMakeLists.txt":
+             "add_library(cli_pictures STATIC A.cpp)\n"
+             "target_link_libraries(cli_pictures PUBLIC label_sheets)\n"
+             "add_test(NAME cli_links COMMAND sh -c [[libs=$(ldd \"$0\") && echo cli_pictures)]])\n",
+         "tests/core/sheet/CMakeLists.txt":
+             "add_library(test_sheet_fixtures STATIC F.cpp)\n"
+             "target_link_libraries(test_sheet_fixtures PUBLIC label_sheets)\n"
+             "stripewell_add_test(sheet_tests SOURCES \"S.cpp\" LIBS label_sheets test_sheet_fixtures\n"
+             "    TIMEOUT 300 ENVIRONMENT \"A=cli_pictures\")\n"},
+        None),
+    "a core library that links a front end's library": (
+        {"core/sheet/CMakeLists.txt":
+             "add_library(label_sheets STATIC Sheet.cpp)\n"
+             "target_link_libraries(label_sheets PUBLIC encoding PRIVATE cli_pictures)\n",
+         "programs/cli/CMakeLists.txt": "add_library(cli_pictures STATIC A.cpp)\n"},
+        "core/sheet/CMakeLists.txt: label_sheets links cli_pictures: programs/cli is a layer above "
+        "core/sheet"),
+    "a core folder's test that links a front end's library": (
+        {"tests/core/sheet/CMakeLists.txt":
+             "stripewell_add_test(sheet_tests\n    SOURCES SheetTest.cpp\n"
+             "    LIBS label_sheets cli_pictures\n    TIMEOUT 300)\n",
+         "programs/cli/CMakeLists.txt": "add_library(cli_pictures STATIC A.cpp)\n"},
+        "tests/core/sheet/CMakeLists.txt: sheet_tests links cli_pictures: programs/cli is a layer "
+        "above core/sheet"),
+    "a core folder's fuzz target that links a front end's library": (
+        {"tests/core/rows/CMakeLists.txt":
+             "stripewell_add_fuzzer(fuzz_csv_reader FuzzCsvReader.cpp cli_pictures)\n",
+         "programs/cli/CMakeLists.txt": "add_library(cli_pictures STATIC A.cpp)\n"},
+        "tests/core/rows/CMakeLists.txt: fuzz_csv_reader links cli_pictures: programs/cli is a "
+        "layer above core/rows"),
+    "a window's test that links the desktop program": (
+        {"tests/gui/windows/CMakeLists.txt":
+             "add_executable(window_tests MainWindowTest.cpp)\n"
+             "target_link_libraries(window_tests PRIVATE desktop_program windows)\n",
+         "programs/desktop/CMakeLists.txt": "add_library(desktop_program STATIC Application.cpp)\n",
+         "gui/windows/CMakeLists.txt": "add_library(windows STATIC MainWindow.cpp)\n"},
+        "tests/gui/windows/CMakeLists.txt: window_tests links desktop_program: programs/desktop is "
+        "a layer above gui/windows"),
     "the tests' support outside the tests": (
         {"core/output/B.cpp": '#include "tests/support/TempDir.h"\n'},
         "only tests include the tests' support"),

@@ -4,7 +4,7 @@
 
 namespace stripewell::testing {
 
-std::vector<DecodedSymbol> ReadWithZXing(const output::Bitmap& picture) {
+std::vector<DecodedSymbol> ReadWithZXing(const formats::Bitmap& picture) {
     using ZXing::BarcodeFormat;
     ZXing::DecodeHints hints;
     hints
@@ -31,7 +31,7 @@ std::string Describe(const std::vector<DecodedSymbol>& symbols) {
     return text + "}";
 }
 
-::testing::AssertionResult BothDecodersRead(const output::Bitmap& picture, const std::string& kind,
+::testing::AssertionResult BothDecodersRead(const formats::Bitmap& picture, const std::string& kind,
                                             const std::string& digits, const std::string& addOn) {
     const std::string joined = addOn.empty() ? digits : digits + " " + addOn;
 

@@ -23,10 +23,13 @@ public:
         QString workingFolder;
     };
 
-    void Open(const QString& target, const QString& workingFolder = {}) override {
+    bool Open(const QString& target, const QString& workingFolder = {}) override {
         opened.push_back({target, workingFolder});
+        return opens;
     }
     QString DocumentsLocation() override { return documents; }
+    QString DocumentsProblem() override { return documentsProblem; }
+    QString PicturesLocation() override { return pictures; }
     void SetClipboard(const std::vector<platform::ClipboardForm>& forms) override {
         clipboard = forms;
         ++clipboardSets;
@@ -44,7 +47,7 @@ public:
         }
         return answer;
     }
-    std::unique_ptr<output::PageCanvas> AskPrinter(QWidget*) override {
+    std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override {
         ++printDialogs;
         if (printerDpi == 0) {
             return nullptr;
@@ -81,6 +84,8 @@ public:
     }
 
     QString documents;
+    QString documentsProblem; // why documents is empty
+    QString pictures;
     QDate today{2026, 12, 15};
     int fontRegistrations = 0; // MakeBarCodeFontsKnown calls
     QString fontProblem;       // what MakeBarCodeFontsKnown answers
@@ -90,6 +95,7 @@ public:
     int printerDpi = 0;                               // 0: the print dialog is cancelled
     bool printerFails = false;                        // the document cannot be finished
     std::function<void()> onWarning;
+    bool opens = true; // false: the desktop has no program to open a file or address with
 
     std::vector<Opened> opened;
     std::vector<Box> warnings;

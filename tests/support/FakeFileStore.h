@@ -2,6 +2,7 @@
 
 #include "settings/FileStore.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,9 +30,13 @@ public:
         return found->second;
     }
 
-    bool WriteAtomically(const std::filesystem::path& file, std::string_view content) override {
+    using settings::FileStore::WriteAtomically;
+    // A refused write is refused as a read-only file system refuses it.
+    bool WriteAtomically(const std::filesystem::path& file, std::string_view content,
+                         std::error_code& why) override {
         if (m_writesLeft == 0) {
             ++m_refused;
+            why = {EROFS, std::generic_category()};
             return false;
         }
         if (m_writesLeft > 0) {

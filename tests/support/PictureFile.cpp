@@ -5,11 +5,11 @@
 
 namespace stripewell::testing {
 
-output::Bitmap ReadPictureFile(const std::filesystem::path& file) {
+formats::Bitmap ReadPictureFile(const std::filesystem::path& file) {
     const QImage image =
         QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_Grayscale8);
-    return output::Bitmap::FromGrey(image.width(), image.height(), image.constBits(),
-                                    static_cast<std::size_t>(image.bytesPerLine()));
+    return formats::Bitmap::FromGrey(image.width(), image.height(), image.constBits(),
+                                     static_cast<std::size_t>(image.bytesPerLine()));
 }
 
 } // namespace stripewell::testing

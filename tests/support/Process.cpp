@@ -172,8 +172,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 }
 
 ProcessResult RunProcessAndSignal(const std::string& program, const std::vector<std::string>& args,
-                                  int signal, const std::function<bool()>& ready) {
-    return Run(program, args, {}, signal, ready);
+                                  int signal, const std::function<bool()>& ready,
+                                  const std::vector<std::string>& extraEnv) {
+    return Run(program, args, extraEnv, signal, ready);
 }
 
 } // namespace stripewell::testing

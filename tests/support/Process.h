@@ -21,7 +21,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 // Runs a program as RunProcess does and sends it the signal once ready() holds, asking every
 // 20 ms until the program ends.
 ProcessResult RunProcessAndSignal(const std::string& program, const std::vector<std::string>& args,
-                                  int signal, const std::function<bool()>& ready);
+                                  int signal, const std::function<bool()>& ready,
+                                  const std::vector<std::string>& extraEnv = {});
 
 // Starts a program (its output discarded) and ends it with SIGTERM as soon as done() holds,
 // or when the time is up. Returns whether done() held.

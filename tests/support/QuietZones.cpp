@@ -6,7 +6,7 @@ namespace stripewell::testing {
 
 namespace {
 
-int EdgesOf(const output::Bitmap& picture, int y) {
+int EdgesOf(const formats::Bitmap& picture, int y) {
     int edges = 0;
     for (int x = 1; x < picture.width; ++x) {
         edges += picture.isBlack(x, y) != picture.isBlack(x - 1, y) ? 1 : 0;
@@ -16,7 +16,7 @@ int EdgesOf(const output::Bitmap& picture, int y) {
 
 } // namespace
 
-int RowThroughTheBars(const output::Bitmap& picture) {
+int RowThroughTheBars(const formats::Bitmap& picture) {
     int top = -1;
     int bottom = -1;
     for (int y = 0; y < picture.height; ++y) {
@@ -36,7 +36,7 @@ int RowThroughTheBars(const output::Bitmap& picture) {
     return best;
 }
 
-::testing::AssertionResult KeepsQuietZones(const output::Bitmap& picture, int row,
+::testing::AssertionResult KeepsQuietZones(const formats::Bitmap& picture, int row,
                                            SymbolType symbol, bool addOn, double slack,
                                            int barsFrom) {
     const QuietZoneNeeds needs =
@@ -44,7 +44,7 @@ int RowThroughTheBars(const output::Bitmap& picture) {
     return KeepsQuietZones(picture, row, needs, addOn, slack, barsFrom);
 }
 
-::testing::AssertionResult KeepsQuietZones(const output::Bitmap& picture, int row,
+::testing::AssertionResult KeepsQuietZones(const formats::Bitmap& picture, int row,
                                            const QuietZoneNeeds& needs, bool addOn, double slack,
                                            int barsFrom) {
     if (row < 0 || row >= picture.height) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encoding/Types.h"
-#include "output/Bitmap.h"
+#include "formats/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace stripewell::testing {
 
 // The row that crosses the most bars: the one with the most edges in the upper two fifths of the
 // ink, clear of the human-readable digits; -1 when the picture has no ink.
-int RowThroughTheBars(const output::Bitmap& picture);
+int RowThroughTheBars(const formats::Bitmap& picture);
 
 // GS1's quiet zones along the row, in modules: at least 9 before the first bar, 9 after a UPC-A's
 // last, 7 after a UPC-E's and 5 after an add-on's, which follows the symbol after a gap of 7 to
@@ -18,7 +18,7 @@ int RowThroughTheBars(const output::Bitmap& picture);
 // module is the main symbol's width over its modules, the symbol ending where the widest white
 // between the bars begins when an add-on follows; slack pixels of each zone may be missing, for
 // the smoothed edges of a rendering.
-::testing::AssertionResult KeepsQuietZones(const output::Bitmap& picture, int row,
+::testing::AssertionResult KeepsQuietZones(const formats::Bitmap& picture, int row,
                                            SymbolType symbol, bool addOn, double slack = 0,
                                            int barsFrom = 0);
 
@@ -31,7 +31,7 @@ struct QuietZoneNeeds {
     double afterAddOn = 5;
 };
 
-::testing::AssertionResult KeepsQuietZones(const output::Bitmap& picture, int row,
+::testing::AssertionResult KeepsQuietZones(const formats::Bitmap& picture, int row,
                                            const QuietZoneNeeds& needs, bool addOn,
                                            double slack = 0, int barsFrom = 0);
 

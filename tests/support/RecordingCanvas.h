@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PageCanvas.h"
+#include "samplepage/PageCanvas.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@ namespace stripewell::testing {
 
 // A canvas that records every text it is given, on a US Letter page. Its texts have no ink
 // unless a test gives them some.
-class RecordingCanvas final : public output::PageCanvas {
+class RecordingCanvas final : public samplepage::PageCanvas {
 public:
     struct Output {
         int x;
@@ -35,14 +35,14 @@ public:
               const std::string& text) override {
         m_outputs.push_back({x, y, family, pointSize, text});
     }
-    output::TextInk Ink(const std::string& family, int pointSize,
-                        const std::string& text) const override {
-        return ink ? ink(family, pointSize, text) : output::TextInk{};
+    samplepage::TextInk Ink(const std::string& family, int pointSize,
+                            const std::string& text) const override {
+        return ink ? ink(family, pointSize, text) : samplepage::TextInk{};
     }
     bool EndDocument() override { return !m_endFails; }
 
-    std::function<output::TextInk(const std::string& family, int pointSize,
-                                  const std::string& text)>
+    std::function<samplepage::TextInk(const std::string& family, int pointSize,
+                                      const std::string& text)>
         ink;
 
 private:

@@ -9,7 +9,7 @@ namespace stripewell::testing {
 
 using namespace zbar;
 
-std::vector<DecodedSymbol> ReadWithZbar(const output::Bitmap& picture) {
+std::vector<DecodedSymbol> ReadWithZbar(const formats::Bitmap& picture) {
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
     for (const zbar_symbol_type_t type :

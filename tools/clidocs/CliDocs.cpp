@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "text/Markup.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -54,6 +55,69 @@ std::vector<CommandHelp> AllCommands() {
 
 // --- roff ---
 
+// Backslashes and dashes as roff prints them, nothing else changed.
+std::string Escaped(std::string_view text) {
+    std::string roff;
+    for (const char c : text) {
+        if (c == '\\') {
+            roff += "\\e";
+        } else if (c == '-') {
+            roff += "\\-";
+        } else {
+            roff += c;
+        }
+    }
+    return roff;
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a word holds an option's name: a dash that does not join two letters or digits (as
+// in UPC-A), followed by a letter or a second dash.
+bool HoldsOption(std::string_view word) {
+    for (std::size_t i = 0; i + 1 < word.size(); ++i) {
+        const bool joins = i > 0 && (IsLetter(word[i - 1]) || IsDigit(word[i - 1]));
+        if (word[i] == '-' && !joins && (IsLetter(word[i + 1]) || word[i + 1] == '-')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The word without the punctuation that may open it: "(-o" is the option -o.
+std::string_view Unopened(std::string_view word) {
+    return word.substr(std::min(word.find_first_not_of("([\"'"), word.size()));
+}
+
+// A value's stand-in, as usages write it: FILE, DIR, A|E.
+bool IsPlaceholder(std::string_view word) {
+    while (!word.empty() &&
+           std::string_view(",.;:)]").find(word.back()) != std::string_view::npos) {
+        word.remove_suffix(1);
+    }
+    return !word.empty() && IsLetter(word.front()) && std::ranges::all_of(word, [](char c) {
+        return (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '|';
+    });
+}
+
+// Whether the word is an option whose value is the next word: a short option is always followed
+// by its value when it stands alone, a long one when a stand-in for a value follows.
+bool TakesNext(std::string_view word, std::string_view next) {
+    const std::string_view name = Unopened(word);
+    if (name.size() == 2 && name[0] == '-' && IsLetter(name[1])) {
+        return true;
+    }
+    return name.starts_with("--") && name.size() > 2 && IsLetter(name[2]) &&
+           std::ranges::all_of(name,
+                               [](char c) { return IsLetter(c) || IsDigit(c) || c == '-'; }) &&
+           IsPlaceholder(next);
+}
+
 std::string Bold(std::string_view text) {
     return "\\fB" + RoffText(text) + "\\fR";
 }
@@ -61,24 +125,42 @@ std::string Italic(std::string_view text) {
     return "\\fI" + RoffText(text) + "\\fR";
 }
 
-// A usage line: the program, the command and the options in bold, what stands for a value in
-// italics.
-std::string RoffUsage(std::string_view usage) {
-    std::string roff;
-    std::size_t word = 0;
-    while (!usage.empty()) {
-        const auto end = usage.find(' ');
-        const std::string_view token = usage.substr(0, end);
-        usage.remove_prefix(end == std::string_view::npos ? usage.size() : end + 1);
-        roff += roff.empty() ? "" : " ";
-        if (word++ < 2 || token.starts_with("-")) {
-            roff += Bold(token);
-        } else if (token.starts_with("[") && token.ends_with("]")) {
-            const std::string_view inner = token.substr(1, token.size() - 2);
-            roff += "[" + (inner.starts_with("-") ? Bold(inner) : Italic(inner)) + "]";
-        } else {
-            roff += Italic(token);
+// One word of a usage line: the options in bold, what stands for a value in italics, the
+// brackets and bars that group them upright. The program and the command are bold.
+std::string RoffUsageWord(std::string_view word, bool bold) {
+    std::string roff = HoldsOption(word) ? "\\%" : "";
+    while (!word.empty()) {
+        const std::size_t run = std::min(word.find_first_of("[]|"), word.size());
+        if (run == 0) {
+            roff += word.front();
+            word.remove_prefix(1);
+            continue;
         }
+        const std::string_view text = word.substr(0, run);
+        roff += (bold || text.starts_with("-") ? "\\fB" : "\\fI") + Escaped(text) + "\\fR";
+        word.remove_prefix(run);
+    }
+    return roff;
+}
+
+// A usage line, an option and its value kept on one line.
+std::string RoffUsage(std::string_view usage) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start <= usage.size();) {
+        const std::size_t end = std::min(usage.find(' ', start), usage.size());
+        words.push_back(usage.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string roff;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            const std::size_t bar = words[i - 1].rfind('|');
+            const std::string_view last =
+                bar == std::string_view::npos ? words[i - 1] : words[i - 1].substr(bar + 1);
+            const std::string_view next = words[i].substr(0, words[i].find_first_of("|]"));
+            roff += TakesNext(last, next) ? "\\~" : " ";
+        }
+        roff += RoffUsageWord(words[i], i < 2);
     }
     return roff;
 }
@@ -88,7 +170,7 @@ std::string RoffTerm(const std::vector<std::string>& names, const std::string& v
     for (const std::string& name : names) {
         term += (term.empty() ? "" : ", ") + Bold(name);
     }
-    return value.empty() ? term : term + " " + Italic(value);
+    return value.empty() ? term : term + "\\~" + Italic(value);
 }
 
 std::string RoffDescription(std::string_view description) {
@@ -302,24 +384,32 @@ std::string FillIn(std::string_view templateText, const std::map<std::string, st
 std::string RoffText(std::string_view text) {
     std::string roff;
     bool lineStart = true;
-    bool wordStart = true;
-    for (const char c : text) {
-        if (lineStart && (c == '.' || c == '\'')) {
+    while (!text.empty()) {
+        if (text.front() == ' ' || text.front() == '\n') {
+            lineStart = text.front() == '\n';
+            roff += text.front();
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::size_t end = std::min(text.find_first_of(" \n"), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(end);
+        if (lineStart && (word.front() == '.' || word.front() == '\'')) {
             roff += "\\&";
         }
-        // An option's name is never broken across lines.
-        if (wordStart && c == '-') {
+        // \% before a word, never within it, keeps the word from being hyphenated.
+        if (HoldsOption(word)) {
             roff += "\\%";
         }
-        if (c == '\\') {
-            roff += "\\e";
-        } else if (c == '-') {
-            roff += "\\-";
-        } else {
-            roff += c;
+        roff += Escaped(word);
+        if (text.starts_with(' ')) {
+            const std::string_view rest = text.substr(1);
+            if (TakesNext(word, rest.substr(0, std::min(rest.find_first_of(" \n"), rest.size())))) {
+                roff += "\\~";
+                text.remove_prefix(1);
+            }
         }
-        lineStart = c == '\n';
-        wordStart = c == '\n' || c == ' ' || c == '(' || c == '"';
+        lineStart = false;
     }
     return roff;
 }

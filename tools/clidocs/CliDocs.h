@@ -19,7 +19,8 @@ std::map<std::string, std::string> HelpPageParts();
 // part has no marker.
 std::string FillIn(std::string_view templateText, const std::map<std::string, std::string>& parts);
 
-// Text as roff shows it: dashes and backslashes escaped, no line taken for a request.
+// Text as roff shows it: dashes and backslashes escaped, no line taken for a request, a word that
+// holds an option never hyphenated and an option kept on one line with the value after it.
 std::string RoffText(std::string_view text);
 
 } // namespace stripewell::clidocs

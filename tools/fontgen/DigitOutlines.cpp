@@ -11,7 +11,7 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::vector<Contour> PlacePath(const Path& path, double scale, double dx, double
     return contours;
 }
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 struct PathSegment {
     enum class Kind { Line, Conic, Cubic };
@@ -43,4 +43,4 @@ DigitOutlines ReadDigitOutlines(const std::string& fontFile);
 std::vector<Contour> PlacePath(const Path& path, double scale, double dx, double dy,
                                double tolerance);
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

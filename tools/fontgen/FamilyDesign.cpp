@@ -8,11 +8,11 @@
 #include <array>
 #include <cmath>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 namespace {
 
-constexpr int X = Module;
+constexpr int X = fonts::Module;
 
 // Odd-parity (L) codes; the R codes are their complements and the even-parity (G) codes the R
 // codes reversed.
@@ -377,4 +377,4 @@ FontDesign DesignFamily(const FamilyPlan& plan, const DigitOutlines& digits) {
     return design;
 }
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 enum class FamilyKind { UpcAHumanReadable, UpcAPlain, UpcE, Ean13, Ean8 };
 
@@ -32,4 +32,4 @@ struct FontDesign {
 
 FontDesign DesignFamily(const FamilyPlan& plan, const DigitOutlines& digits);
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 void Bounds::add(int x, int y) {
     if (empty) {
@@ -34,4 +34,4 @@ Bounds GlyphBounds(const Glyph& glyph) {
     return bounds;
 }
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 struct Point {
     double x = 0;
@@ -42,4 +42,4 @@ struct Bounds {
 // of its points.
 Bounds GlyphBounds(const Glyph& glyph);
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 namespace {
 
@@ -40,4 +40,4 @@ void CubicToQuadratics(Point p0, Point p1, Point p2, Point p3, double tolerance,
     Approximate(p0, p1, p2, p3, tolerance, 0, out);
 }
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

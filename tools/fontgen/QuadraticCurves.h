@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 struct QuadraticPiece {
     Point control;
@@ -16,4 +16,4 @@ struct QuadraticPiece {
 void CubicToQuadratics(Point p0, Point p1, Point p2, Point p3, double tolerance,
                        std::vector<QuadraticPiece>& out);
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

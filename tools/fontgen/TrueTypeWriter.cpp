@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 
 namespace {
 
@@ -282,7 +282,7 @@ std::vector<std::uint8_t> WriteTrueType(const FontDesign& design) {
     head.u32(0);          // checksum adjustment, set below
     head.u32(0x5F0F3CF5);
     head.u16(0x0001); // baseline at y = 0
-    head.u16(UnitsPerEm);
+    head.u16(fonts::UnitsPerEm);
     head.i64(FixedDate);
     head.i64(FixedDate);
     head.i16(fontBounds.xMin);
@@ -327,7 +327,7 @@ std::vector<std::uint8_t> WriteTrueType(const FontDesign& design) {
         maxp.u16(0);
     }
 
-    const int em = UnitsPerEm;
+    const int em = fonts::UnitsPerEm;
     Bytes os2;
     os2.u16(4);
     os2.i16(static_cast<int>(advanceCount > 0 ? advanceSum / advanceCount : 0));
@@ -342,9 +342,9 @@ std::vector<std::uint8_t> WriteTrueType(const FontDesign& design) {
     os2.i16(em * 60 / 100);
     os2.i16(0);
     os2.i16(em * 48 / 100);
-    os2.i16(Module);      // strikeout size
-    os2.i16(em * 3 / 10); // strikeout position
-    os2.i16(0);           // family class
+    os2.i16(fonts::Module); // strikeout size
+    os2.i16(em * 3 / 10);   // strikeout position
+    os2.i16(0);             // family class
     for (int i = 0; i < 10; ++i) {
         os2.u8(0); // PANOSE: any
     }
@@ -370,10 +370,10 @@ std::vector<std::uint8_t> WriteTrueType(const FontDesign& design) {
     os2.u16(0);
 
     Bytes post;
-    post.u32(0x00030000); // no glyph names
-    post.u32(0);          // upright
-    post.i16(-Module);    // underline position and thickness
-    post.i16(Module);
+    post.u32(0x00030000);     // no glyph names
+    post.u32(0);              // upright
+    post.i16(-fonts::Module); // underline position and thickness
+    post.i16(fonts::Module);
     post.u32(0);
     for (int i = 0; i < 4; ++i) {
         post.u32(0);
@@ -430,4 +430,4 @@ std::vector<std::uint8_t> WriteTrueType(const FontDesign& design) {
     return std::move(bytes);
 }
 
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

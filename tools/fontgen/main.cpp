@@ -11,7 +11,8 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    using namespace stripewell::fonts;
+    using namespace stripewell::fontgen;
+    using stripewell::fonts::FontFileName;
     if (argc != 3) {
         std::cerr << "usage: stripewell-fontgen OCR-B-FONT OUTPUT-FOLDER\n";
         return 64;

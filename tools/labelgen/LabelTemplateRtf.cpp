@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace stripewell::output {
+namespace stripewell::labelgen {
 
 namespace {
 
@@ -11,7 +11,7 @@ std::string Control(const char* word, int value) {
 }
 
 // A row of the given exact height (negative \trrh means exactly, not at least).
-std::string TableRow(const LabelSheetLayout& layout, int height, bool labels) {
+std::string TableRow(const labels::LabelSheetLayout& layout, int height, bool labels) {
     std::string row = "\\trowd\\trgaph0\\trleft0" + Control("trrh", -height) + "\n";
     std::string cells;
     int right = 0;
@@ -30,13 +30,14 @@ std::string TableRow(const LabelSheetLayout& layout, int height, bool labels) {
 
 } // namespace
 
-std::string LabelTemplateRtf(const LabelSheetLayout& layout) {
+std::string LabelTemplateRtf(const labels::LabelSheetLayout& layout) {
     const int tableWidth = (layout.columns - 1) * layout.columnPitch + layout.labelWidth;
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n"
                       "{\\fonttbl{\\f0\\fswiss Arial;}}\n" +
-                      Control("paperw", LetterWidth) + Control("paperh", LetterHeight) +
+                      Control("paperw", labels::LetterWidth) +
+                      Control("paperh", labels::LetterHeight) +
                       Control("margl", layout.sideMargin) +
-                      Control("margr", LetterWidth - layout.sideMargin - tableWidth) +
+                      Control("margr", labels::LetterWidth - layout.sideMargin - tableWidth) +
                       Control("margt", layout.topMargin) +
                       // The paragraph that must follow a table would start a second page if
                       // the bottom margin stayed at the sheet's; it is one point high and sits
@@ -51,4 +52,4 @@ std::string LabelTemplateRtf(const LabelSheetLayout& layout) {
     return rtf + "\\pard\\plain\\f0\\fs2\\sl-20\\slmult0\\par\n}\n";
 }
 
-} // namespace stripewell::output
+} // namespace stripewell::labelgen

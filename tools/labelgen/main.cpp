@@ -1,6 +1,6 @@
 #include "files/AtomicFile.h"
 #include "labelgen/LabelTemplateRtf.h"
-#include "output/LabelStock.h"
+#include "labels/LabelStock.h"
 
 #include <filesystem>
 #include <iostream>
@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
         std::cerr << "stripewell-labelgen: " << folder.string() << ": " << error.message() << '\n';
         return 1;
     }
-    for (const auto& row : stripewell::output::LabelTemplateTable) {
+    for (const auto& row : stripewell::labels::LabelTemplateTable) {
         if (!row.layout) {
             continue;
         }
-        const std::string rtf = stripewell::output::LabelTemplateRtf(*row.layout);
+        const std::string rtf = stripewell::labelgen::LabelTemplateRtf(*row.layout);
         const std::filesystem::path file = folder / row.file;
         if (const std::error_code written =
                 stripewell::files::WriteFileAtomically(file.string(), rtf)) {

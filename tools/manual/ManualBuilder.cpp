@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
@@ -174,6 +175,143 @@ qsizetype LeadIn(const QString& html, qsizetype table) {
     return start;
 }
 
+// Where each heading (<h1> to <h6>) of the HTML opens.
+std::vector<qsizetype> HeadingOpenings(const QString& html) {
+    static const QRegularExpression opening(QStringLiteral("<h[1-6][\\s>]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    std::vector<qsizetype> at;
+    for (auto match = opening.globalMatch(html); match.hasNext();) {
+        at.push_back(match.next().capturedStart());
+    }
+    return at;
+}
+
+// A line that does not fit on a page moves to the next within its block, whose bounding box
+// stays where it began: a line's place is the block's and its own.
+qreal LineTop(QTextDocument& document, const QTextBlock& block, int line) {
+    const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+    return top + block.layout()->lineAt(line).y();
+}
+
+qreal LineBottom(QTextDocument& document, const QTextBlock& block, int line) {
+    const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+    const QTextLine text = block.layout()->lineAt(line);
+    return top + text.y() + text.height();
+}
+
+// Whether the heading's lines and the first line after it share a page.
+bool HeadingKeptWithNext(QTextDocument& document, const QTextBlock& heading) {
+    QTextBlock next = heading.next();
+    while (next.isValid() && (next.text().trimmed().isEmpty() || next.layout()->lineCount() == 0)) {
+        next = next.next();
+    }
+    const int lines = heading.layout()->lineCount();
+    if (!next.isValid() || lines == 0) {
+        return true;
+    }
+    const int page = PageAt(document, LineTop(document, heading, 0));
+    return PageAt(document, LineBottom(document, heading, lines - 1) - 1) == page &&
+           PageAt(document, LineTop(document, next, 0)) == page;
+}
+
+// Puts a page break before the first heading that would end a page; false when none would.
+bool KeepHeadingsWithText(QTextDocument& document, QString& html) {
+    // The layout is made as it is asked for; the blocks' lines are there only once it is done.
+    document.pageCount();
+    const std::vector<qsizetype> openings = HeadingOpenings(html);
+    std::vector<QTextBlock> headings;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0) {
+            headings.push_back(block);
+        }
+    }
+    if (headings.size() != openings.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        if (!HeadingKeptWithNext(document, headings[i]) && BreakBefore(html, openings[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Breaks one example line as WrapExamples says.
+QStringList WrapExampleLine(const QString& line, int columns) {
+    const QString indent = QStringLiteral("    ");
+    const QString continued = QStringLiteral(" \\");
+    if (line.size() <= columns) {
+        return {line};
+    }
+    // The spaces a shell reads as separators, up to a comment, where a backslash would be the
+    // comment's own.
+    std::vector<qsizetype> spaces;
+    bool single = false;
+    bool dbl = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (single) {
+            single = c != QLatin1Char('\'');
+        } else if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (dbl) {
+            dbl = c != QLatin1Char('"');
+        } else if (c == QLatin1Char('\'')) {
+            single = true;
+        } else if (c == QLatin1Char('"')) {
+            dbl = true;
+        } else if (c == QLatin1Char('#') && (i == 0 || line[i - 1] == QLatin1Char(' '))) {
+            break;
+        } else if (c == QLatin1Char(' ')) {
+            spaces.push_back(i);
+        }
+    }
+    QStringList lines;
+    qsizetype start = 0;
+    QString prefix;
+    while (prefix.size() + line.size() - start > columns) {
+        qsizetype chosen = -1;
+        for (const qsizetype space : spaces) {
+            if (space <= start) {
+                continue;
+            }
+            const bool fits = prefix.size() + space - start + continued.size() <= columns;
+            if (fits || chosen < 0) {
+                chosen = space;
+            }
+            if (!fits) {
+                break;
+            }
+        }
+        if (chosen < 0) {
+            break;
+        }
+        lines << prefix + line.mid(start, chosen - start) + continued;
+        start = chosen + 1;
+        prefix = indent;
+    }
+    lines << prefix + line.mid(start);
+    return lines;
+}
+
+QString UnescapeHtml(QString text) {
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text;
+}
+
+// Escapes what would be read as markup, and nothing more, so that quotes stay as they were.
+QString EscapeHtml(QString text) {
+    text.replace(QStringLiteral("&"), QStringLiteral("&amp;"))
+        .replace(QStringLiteral("<"), QStringLiteral("&lt;"))
+        .replace(QStringLiteral(">"), QStringLiteral("&gt;"));
+    return text;
+}
+
 } // namespace
 
 QString PageMain(const QString& html) {
@@ -219,11 +357,55 @@ std::vector<TablePlace> TablePlaces(QTextDocument& document) {
     return places;
 }
 
-QString KeepTablesOnPages(QTextDocument& document, QString html) {
+int ExampleColumns(const QTextDocument& document) {
+    // A probe laid out as the document is: a paragraph's line shows how wide the text may run,
+    // a monospaced example line how wide a character is.
+    constexpr int probeColumns = 100;
+    QTextDocument probe;
+    probe.documentLayout()->setPaintDevice(document.documentLayout()->paintDevice());
+    probe.setDocumentMargin(document.documentMargin());
+    probe.setDefaultStyleSheet(document.defaultStyleSheet());
+    probe.setPageSize(document.pageSize());
+    probe.setHtml(QStringLiteral("<p>x</p><pre>%1</pre>").arg(QString(probeColumns, u'x')));
+    const QTextBlock paragraph = probe.begin();
+    const QTextBlock example = paragraph.next();
+    QAbstractTextDocumentLayout* layout = probe.documentLayout();
+    const QTextLine text = paragraph.layout()->lineAt(0);
+    const qreal right = layout->blockBoundingRect(paragraph).left() + text.x() + text.width();
+    const QTextLine line = example.layout()->lineAt(0);
+    const qreal left = layout->blockBoundingRect(example).left() + line.x();
+    return static_cast<int>(std::floor((right - left) * probeColumns / line.naturalTextWidth()));
+}
+
+QString WrapExamples(const QString& html, int columns) {
+    static const QRegularExpression pre(QStringLiteral("(<pre[^>]*>)(.*?)(</pre>)"),
+                                        QRegularExpression::DotMatchesEverythingOption |
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString wrapped;
+    qsizetype done = 0;
+    for (auto match = pre.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch example = match.next();
+        const QString body = example.captured(2);
+        if (body.contains(QLatin1Char('<'))) {
+            continue; // marked-up examples are left as they are
+        }
+        QStringList lines;
+        for (const QString& line : UnescapeHtml(body).split(QLatin1Char('\n'))) {
+            lines << WrapExampleLine(line, columns);
+        }
+        wrapped += html.mid(done, example.capturedStart(2) - done);
+        wrapped += EscapeHtml(lines.join(QLatin1Char('\n')));
+        done = example.capturedEnd(2);
+    }
+    return wrapped + html.mid(done);
+}
+
+QString LayOutPages(QTextDocument& document, QString html) {
+    html = WrapExamples(html, ExampleColumns(document));
     const qreal margin = MarginOnPage(document);
     const qreal textHeight = document.pageSize().height() - 2 * margin;
-    // Each pass moves one table or part of one to a new page; a bound keeps a table that
-    // cannot be placed (one row longer than a page) from holding the build.
+    // Each pass moves one table, part of one or a heading to a new page; a bound keeps a table
+    // that cannot be placed (one row longer than a page) from holding the build.
     for (int pass = 0; pass < 1000; ++pass) {
         document.setHtml(html);
         const std::vector<QTextTable*> tables = TopLevelTables(document);
@@ -274,7 +456,7 @@ QString KeepTablesOnPages(QTextDocument& document, QString html) {
                 changed = true;
             }
         }
-        if (!changed) {
+        if (!changed && !KeepHeadingsWithText(document, html)) {
             return html;
         }
     }
@@ -304,7 +486,7 @@ QString PrintPdf(const QString& html, const QString& styleSheet, const QImage& t
 
         QTextDocument document;
         SetUpPages(document, writer, styleSheet, titlePicture);
-        KeepTablesOnPages(document, html);
+        LayOutPages(document, html);
 
         QPainter painter(&writer);
         // JPEG would blur the edges of the title sheet's bars.

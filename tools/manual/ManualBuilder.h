@@ -49,12 +49,23 @@ struct TablePlace {
 // Every table of the document's top level, in reading order.
 std::vector<TablePlace> TablePlaces(QTextDocument& document);
 
+// How many characters of an example (a line of a <pre>, in its monospaced font) fit on a line of
+// the document's pages, its layout already set to a paint device and page size.
+int ExampleColumns(const QTextDocument& document);
+
+// The HTML with every line of its <pre> elements that is longer than `columns` characters broken
+// as a shell reads it unchanged: at a space outside quotes and before any comment, the line
+// ending in " \" and going on, indented, on the next. A word longer than a line stays whole.
+QString WrapExamples(const QString& html, int columns);
+
 // Fills the document with the HTML, its layout already set to a paint device and page size,
-// and changes the HTML until no table breaks across a page where it need not: a table that fits
-// on one page but would break starts a new page (with the heading or the introducing line just
-// before it); a longer one is split between rows, each part on a page of its own under the header
-// row again. Returns the HTML the document now holds.
-QString KeepTablesOnPages(QTextDocument& document, QString html);
+// wraps the examples that would run past the page's edge, and changes the HTML until no table
+// breaks across a page where it need not and no heading ends a page: a table that fits on one
+// page but would break starts a new page (with the heading or the introducing line just before
+// it); a longer one is split between rows, each part on a page of its own under the header row
+// again; a heading whose lines or the line after it would be on the next page starts it.
+// Returns the HTML the document now holds.
+QString LayOutPages(QTextDocument& document, QString html);
 
 // Prints the HTML with the style sheet and the title picture to a US Letter PDF file, with page
 // numbers; on failure returns the reason.

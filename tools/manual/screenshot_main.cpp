@@ -2,12 +2,12 @@
 // Draws the main window, as the desktop program shows it after Make, into a picture for the
 // software centres (the AppStream metainfo's screenshot). It runs at build time: nothing is read
 // from or written to a user's folder, and the window is never put on a screen.
-#include "desktop/Application.h"
 #include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"
 #include "platform/Desktop.h"
 #include "settings/FileStore.h"
 #include "windows/MainWindow.h"
+#include "windows/WindowStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,14 +27,16 @@ using namespace stripewell;
 // A desktop that is asked nothing: the window only has to be drawn.
 class QuietDesktop final : public platform::Desktop {
 public:
-    void Open(const QString&, const QString&) override {}
+    bool Open(const QString&, const QString&) override { return true; }
     QString DocumentsLocation() override { return {}; }
+    QString DocumentsProblem() override { return {}; }
+    QString PicturesLocation() override { return {}; }
     void SetClipboard(const std::vector<platform::ClipboardForm>&) override {}
     std::optional<platform::SaveFileChoice> AskSaveFile(QWidget*,
                                                         const platform::SaveFileRequest&) override {
         return std::nullopt;
     }
-    std::unique_ptr<output::PageCanvas> AskPrinter(QWidget*) override { return nullptr; }
+    std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override { return nullptr; }
     void Warning(QWidget*, QPoint, const QString&) override {}
     void Error(QWidget*, const QString&, const QString&) override {}
     void Beep() override {}
@@ -51,7 +53,8 @@ public:
         const auto found = m_files.find(file);
         return found == m_files.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
-    bool WriteAtomically(const std::filesystem::path& file, std::string_view content) override {
+    bool WriteAtomically(const std::filesystem::path& file, std::string_view content,
+                         std::error_code&) override {
         m_files[file] = std::string(content);
         return true;
     }
@@ -72,7 +75,7 @@ int main(int argc, char* argv[]) {
     if (argc != 3) {
         return Fail("usage: stripewell-screenshot FONTS OUTPUT.png", {});
     }
-    QApplication::setStyle(app::NewWindowStyle());
+    QApplication::setStyle(windows::NewWindowStyle());
     // The build's own fonts, from the folder given: this tool does not live beside them.
     const QDir fonts(QString::fromLocal8Bit(argv[1]));
     for (const FontFamilyRow& row : FontFamilyTable) {
@@ -86,7 +89,7 @@ int main(int argc, char* argv[]) {
     }
     QuietDesktop desktop;
     MemoryFiles files;
-    app::MainWindow window(desktop, files);
+    windows::MainWindow window(desktop, files);
     auto* number = window.findChild<QLineEdit*>(QStringLiteral("BarTextInput"));
     auto* make = window.findChild<QPushButton*>(QStringLiteral("MakeButtonClick"));
     if (number == nullptr || make == nullptr) {

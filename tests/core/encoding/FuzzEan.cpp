@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     if (!result) {
-        if (EnglishText(result.refusal).empty()) {
+        if (WindowText(result.refusal).empty()) {
             std::abort();
         }
         return 0;

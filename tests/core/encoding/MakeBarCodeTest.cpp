@@ -1,6 +1,8 @@
 #include "encoding/MakeBarCode.h"
 
 #include "encoding/FontFamily.h"
+#include "encoding/PointSize.h"
+#include "encoding/RefusalWording.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,106 @@ TEST(MakeBarCode, ChecksRunInTheFixedOrder) {
     }
 }
 
+// Each refusal carries its kind and the facts a front end words it with; the window's text is
+// the row of its table for the kind.
+TEST(MakeBarCode, RefusalsCarryTheirKindAndFacts) {
+    const auto refusal = [](RefusalKind kind, NumberKind number, RefusalHint hint = {}) {
+        Refusal r;
+        r.kind = kind;
+        r.number = number;
+        r.hint = hint;
+        return r;
+    };
+    const auto upcA = NumberKind::UpcA;
+    const auto upcE = NumberKind::UpcE;
+    const auto checkDigit = [&](NumberKind number, const char* checked, char typed, char needed,
+                                bool optional) {
+        Refusal r = refusal(RefusalKind::CheckDigit, number,
+                            optional ? RefusalHint::CheckOptional : RefusalHint::None);
+        r.checked = checked;
+        r.typedCheck = typed;
+        r.neededCheck = needed;
+        return r;
+    };
+    const auto length = [&](RefusalKind kind, NumberKind number, int given, const char* restored,
+                            RefusalHint hint = RefusalHint::None) {
+        Refusal r = refusal(kind, number, *restored ? RefusalHint::LostLeadingZeros : hint);
+        r.given = given;
+        r.restored = restored;
+        return r;
+    };
+    const auto asUpcA = [&](RefusalKind kind, const char* checked, char digit) {
+        Refusal r = refusal(kind, upcE, RefusalHint::AsUpcA);
+        r.checked = checked;
+        r.digit = digit;
+        return r;
+    };
+    Refusal addOn = refusal(RefusalKind::AddOnLength, upcA);
+    addOn.given = 3;
+    addOn.needed = 5;
+    Refusal pointSize = refusal(RefusalKind::PointSizeNotNumber, upcA);
+    pointSize.text = "4x";
+    MakeInputs badPointSize = Inputs("71234567890");
+    badPointSize.PointSizeText = "4x";
+
+    const std::pair<MakeInputs, Refusal> cases[] = {
+        {Inputs("-"), refusal(RefusalKind::NoNumber, upcA)},
+        {Inputs("", E), refusal(RefusalKind::NoNumber, upcE)},
+        {Inputs("712345678905"), checkDigit(upcA, "71234567890", '5', '4', true)},
+        {Inputs("4252615", E), checkDigit(upcE, "425261", '5', '4', false)},
+        {Inputs("042100005265", E), checkDigit(upcE, "04210000526", '5', '4', true)},
+        {Inputs("4252614"),
+         length(RefusalKind::UpcALength, upcA, 7, "", RefusalHint::UpcEShortForm)},
+        {Inputs("12345678"), length(RefusalKind::UpcALength, upcA, 8, "00012345678")},
+        {Inputs("1234567890"), length(RefusalKind::UpcALength, upcA, 10, "01234567890")},
+        {Inputs("123456"), length(RefusalKind::UpcALength, upcA, 6, "")},
+        {Inputs("7123456789012"), length(RefusalKind::UpcALength, upcA, 13, "")},
+        {Inputs("425261", E), length(RefusalKind::UpcEShortLength, upcE, 6, "0425261")},
+        {Inputs("1234", E), length(RefusalKind::UpcEShortLength, upcE, 4, "")},
+        {Inputs("1234567890", E), length(RefusalKind::UpcEShortLength, upcE, 10, "01234567890")},
+        {Inputs("1234567890123", E), length(RefusalKind::UpcETooLong, upcE, 13, "")},
+        {Inputs("01234500004", E), asUpcA(RefusalKind::ProductCodeRange, "01234500004", '4')},
+        {Inputs("11234500005", E), asUpcA(RefusalKind::UpcENumberSystem, "11234500005", '1')},
+        {Inputs("01234512345", E), asUpcA(RefusalKind::NotCompressible, "01234512345", 0)},
+        {Inputs("71234567890", A, Five, "544"), addOn},
+        {badPointSize, pointSize},
+    };
+    for (const auto& [in, expected] : cases) {
+        SCOPED_TRACE(in.NumberText);
+        const MakeResult r = MakeBarCode(in);
+        EXPECT_FALSE(r.Made);
+        EXPECT_EQ(r.Refused, expected);
+        EXPECT_EQ(r.ErrorMessage, WindowText(expected));
+        EXPECT_TRUE(r.UpcANumber.empty());
+    }
+    EXPECT_EQ(MakeBarCode(Inputs("71234567890")).Refused, Refusal{});
+}
+
+// What a made bar code stands for: the UPC-A number with its check digit, whichever form it was
+// typed in.
+TEST(MakeBarCode, AMadeBarCodeNamesItsUpcANumber) {
+    const std::pair<MakeInputs, const char*> cases[] = {
+        {Inputs("71234567890"), "712345678904"},
+        {Inputs("7 1234 567890-4"), "712345678904"},
+        {Inputs("4252614", E), "042100005264"},
+        {Inputs("04210000526", E), "042100005264"},
+        {Inputs("042100005264", E, Two, "05"), "042100005264"},
+    };
+    for (const auto& [in, number] : cases) {
+        EXPECT_EQ(MakeBarCode(in).UpcANumber, number) << in.NumberText;
+    }
+}
+
+// A point size the command line has read as a number is taken as it is, the text not read.
+TEST(MakeBarCode, APointSizeAlreadyReadIsTaken) {
+    MakeInputs in = Inputs("71234567890");
+    in.PointSizeText = "not read";
+    in.PointSize = 36;
+    const MakeResult r = MakeBarCode(in);
+    ASSERT_TRUE(r.Made) << r.ErrorMessage;
+    EXPECT_EQ(r.PointSizeValue, 36);
+}
+
 TEST(MakeBarCode, PointSizeIsConvertedAfterEveryInputCheck) {
     const std::pair<const char*, std::optional<int>> cases[] = {
         {"48", 48},
@@ -136,6 +238,25 @@ TEST(MakeBarCode, PointSizeIsConvertedAfterEveryInputCheck) {
     const MakeResult r = MakeBarCode(in);
     EXPECT_EQ(r.Failure, MakeFailure::Input);
     EXPECT_EQ(r.ErrorMessage, "Error, UPC-A must be 11 or 12 digits long");
+}
+
+// Make takes any integer, as the window always has; a point size typed on a command line or read
+// from a file is a whole number of at least 1.
+TEST(PointSize, APointSizeToMakeIsAWholeNumberFrom1) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"1", 1},
+        {"48", 48},
+        {"+60", 60},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"-0", std::nullopt},
+        {"4x", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(ParsePointSize(text), value) << text;
+    }
 }
 
 // The height and the HR flag choose the family and nothing else; the family names back the

@@ -1,4 +1,5 @@
 #include "encoding/MakeBarCode.h"
+#include "encoding/RefusalWording.h"
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
 
@@ -110,7 +111,7 @@ TEST(Property, UpcESymbolsScanAsTheNumberTheyWereMadeFrom) {
 
         // The expanded number compresses to a symbol that expands back to it.
         const Encoded compressed = EncodeUpcEFromUpcA(upcA, SupplementKind::None);
-        ASSERT_TRUE(compressed) << upcA << ": " << compressed.message();
+        ASSERT_TRUE(compressed) << upcA << ": " << WindowText(compressed.refusal());
         EXPECT_EQ(ExpandUpcE(SymbolDigitsOf(compressed.piece(), 2, check)), upcA);
         EXPECT_EQ(compressed.piece().back(), '0' + check);
     }

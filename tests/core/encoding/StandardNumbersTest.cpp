@@ -305,7 +305,7 @@ TEST(StandardNumbers, RandomTextIsMadeOrRefusedInWords) {
         };
         for (const auto& [kind, result] : results) {
             if (!result) {
-                const std::string words = EnglishText(result.refusal);
+                const std::string words = WindowText(result.refusal);
                 ASSERT_FALSE(words.empty()) << kind << " " << typed;
                 ASSERT_EQ(words.find('{'), std::string::npos) << words;
                 continue;

@@ -1,6 +1,6 @@
 #include "encoding/UpcA.h"
 
-#include "encoding/Messages.h"
+#include "encoding/RefusalWording.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,12 @@ TEST(UpcA, PiecesAndChecksums) {
         SCOPED_TRACE(c.digits);
         const Encoded result = EncodeUpcA(c.digits);
         if (c.piece != nullptr) {
-            ASSERT_TRUE(result) << result.message();
+            ASSERT_TRUE(result) << WindowText(result.refusal());
             EXPECT_EQ(result.piece(), c.piece);
             EXPECT_EQ(result.piece().size(), 14u);
         } else {
             ASSERT_FALSE(result);
-            EXPECT_EQ(result.message(), c.message);
+            EXPECT_EQ(WindowText(result.refusal()), c.message);
         }
     }
 }

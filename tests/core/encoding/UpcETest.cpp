@@ -1,5 +1,6 @@
 #include "encoding/UpcE.h"
 
+#include "encoding/RefusalWording.h"
 #include "encoding/UpcA.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,9 @@ void Check(const Case& c, const Encoded& result) {
     SCOPED_TRACE(c.digits);
     if (c.failing) {
         ASSERT_FALSE(result) << result.piece();
-        EXPECT_EQ(result.message(), c.expected);
+        EXPECT_EQ(WindowText(result.refusal()), c.expected);
     } else {
-        ASSERT_TRUE(result) << result.message();
+        ASSERT_TRUE(result) << WindowText(result.refusal());
         EXPECT_EQ(result.piece(), c.expected);
     }
 }

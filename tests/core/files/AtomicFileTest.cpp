@@ -321,6 +321,38 @@ TEST(AtomicFile, RefusalsSayWhatIsInTheWay) {
     }
 }
 
+// What a name leads to as the system follows it: the links of /proc/self/fd lead to "pipe:[8]" or
+// "socket:[9]", which no reading of the link can follow, and such a stream is refused as what it
+// is, not as a file that cannot be made in /proc.
+TEST(AtomicFile, AStreamOfThisProcessIsRefusedAsWhatItIs) {
+    const testing::TempDir folder;
+    std::ofstream(folder.path() / "file") << "x";
+    ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0644), 0);
+    MakeSocket(folder.path() / "socket");
+    Link(folder.path() / "to-fifo", "fifo");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string pipeEnd = "/proc/self/fd/" + std::to_string(ends[1]);
+    const std::pair<std::string, std::error_code> cases[] = {
+        {(folder.path() / "file").string(), {}},
+        {folder.path().string(), {}},
+        {(folder.path() / "missing").string(), {}},
+        {(folder.path() / "fifo").string(), SpecialFile::NamedPipe},
+        {(folder.path() / "to-fifo").string(), SpecialFile::NamedPipe},
+        {(folder.path() / "socket").string(), SpecialFile::Socket},
+        {"/dev/null", SpecialFile::Device},
+        {pipeEnd, SpecialFile::NamedPipe},
+        {"/dev/fd/" + std::to_string(ends[1]), SpecialFile::NamedPipe},
+    };
+    for (const auto& [path, special] : cases) {
+        EXPECT_EQ(SpecialFileAt(path), special) << path;
+    }
+    EXPECT_EQ(AtomicFile(pipeEnd).Error(), SpecialFile::NamedPipe);
+    EXPECT_EQ(WriteFileAtomically(pipeEnd, NewContent), SpecialFile::NamedPipe);
+    close(ends[0]);
+    close(ends[1]);
+}
+
 // Root may hand a file to anyone: a replaced file keeps its owner and group, and the set-user-ID
 // bit that a change of owner would clear.
 TEST(AtomicFile, KeepsTheOwnerWhenRoot) {
@@ -383,6 +415,61 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
             EXPECT_EQ(Listing(folder.path()), target.listing);
             if (*target.holder != '\0') {
                 EXPECT_TRUE(Holds(folder.path() / target.holder, OldContent));
+            }
+        }
+    }
+}
+
+// Files committed together are all replaced or none is: a disk that fills while one is
+// written, or a name that has become a folder by the time they are committed, leaves both old
+// files and no temporary.
+TEST(AtomicFile, FilesCommittedTogetherAreAllReplacedOrNone) {
+    const struct {
+        const char* what;
+        int failingWrite;   // the file whose writes fail, -1 for none
+        int turnedToFolder; // the file whose name is a folder when they are committed, -1: none
+        std::size_t which;
+        std::error_code error;
+    } cases[] = {
+        {"the second's disk fills", 1, -1, 1, Errno(ENOSPC)},
+        {"the first's disk fills", 0, -1, 0, Errno(ENOSPC)},
+        {"the second's name is a folder", -1, 1, 1, Errno(EISDIR)},
+        {"the first's name is a folder", -1, 0, 0, Errno(EISDIR)},
+        {"both are written", -1, -1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const fs::path names[] = {folder.path() / "labels.pdf", folder.path() / "report.csv"};
+        for (int i = 0; i < 2; ++i) {
+            if (i != c.turnedToFolder) {
+                Put(names[i], 0644);
+            }
+        }
+        AtomicFile first(names[0].string(),
+                         c.failingWrite == 0 ? FailingWrite(100, ENOSPC) : WriteCall{});
+        AtomicFile second(names[1].string(),
+                          c.failingWrite == 1 ? FailingWrite(100, ENOSPC) : WriteCall{});
+        first.Write(NewContent.data(), NewContent.size());
+        second.Write(NewContent.data(), NewContent.size());
+        if (c.turnedToFolder >= 0) {
+            fs::create_directory(names[c.turnedToFolder]);
+        }
+        AtomicFile* const files[] = {&first, &second};
+        const CommitFailure failure = CommitTogether(files);
+        EXPECT_EQ(failure.error, c.error);
+        std::set<std::string> listing = {"labels.pdf", "report.csv"};
+        if (c.turnedToFolder >= 0) {
+            listing = {names[1 - c.turnedToFolder].filename().string(),
+                       names[c.turnedToFolder].filename().string() + "/"};
+        }
+        EXPECT_EQ(Listing(folder.path()), listing);
+        if (c.error) {
+            EXPECT_EQ(failure.which, c.which);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (i != c.turnedToFolder) {
+                EXPECT_TRUE(Holds(names[i], c.error ? OldContent : NewContent)) << names[i];
             }
         }
     }

@@ -1,8 +1,9 @@
 #include "grade/GradePicture.h"
 
+#include "drawing/DrawGraphic.h"
+#include "formats/PictureWriters.h"
+#include "grade/GradeReport.h"
 #include "grade/Grades.h"
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
 #include "tests/core/grade/GradePictures.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
@@ -50,33 +51,33 @@ TEST(GradePicture, OurExportGradesAOnEveryLine) {
     const testing::TempDir folder;
     const struct {
         MakeInputs inputs;
-        output::PictureFormat format;
+        formats::PictureFormat format;
         const char* format_name;
         const char* digits;
         const char* addOn;
         double aperturePixels;
         const char* notation;
     } cases[] = {
-        {Inputs(SymbolType::UpcA, "71234567890"), output::PictureFormat::Png, "UPC-A",
+        {Inputs(SymbolType::UpcA, "71234567890"), formats::PictureFormat::Png, "UPC-A",
          "712345678904", "", 0.150 / 25.4 * 1200, "4.0/06/670"},
         {Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
-         output::PictureFormat::Bmp, "UPC-A", "712345678904", "54495", 0.150 / 25.4 * 1200,
+         formats::PictureFormat::Bmp, "UPC-A", "712345678904", "54495", 0.150 / 25.4 * 1200,
          "4.0/06/670"},
         {Inputs(SymbolType::UpcE, "4252614", SupplementKind::TwoDigit, "05"),
-         output::PictureFormat::Png, "UPC-E", "04252614", "05", 0.150 / 25.4 * 1200, "4.0/06/670"},
+         formats::PictureFormat::Png, "UPC-E", "04252614", "05", 0.150 / 25.4 * 1200, "4.0/06/670"},
         {Inputs(SymbolType::UpcA, "03600029145", SupplementKind::None, "", BarHeight::A, false),
-         output::PictureFormat::Gif, "UPC-A", "036000291452", "", 10, "4.0/0.5X/670"},
+         formats::PictureFormat::Gif, "UPC-A", "036000291452", "", 10, "4.0/0.5X/670"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digits);
-        output::GraphicInputs graphic =
-            testing::ExportInputs(c.inputs, output::ExportResolution::Dpi1200);
+        drawing::GraphicInputs graphic =
+            testing::ExportInputs(c.inputs, formats::ExportResolution::Dpi1200);
         graphic.pointSize = c.inputs.Height == BarHeight::A ? 96 : 48;
         const std::string file =
-            (folder.path() / output::ForceExtension(c.digits, c.format)).string();
-        ASSERT_DOUBLE_EQ(output::ModulePixels(graphic), 20);
+            (folder.path() / formats::ForceExtension(c.digits, c.format)).string();
+        ASSERT_DOUBLE_EQ(drawing::ModulePixels(graphic), 20);
         ASSERT_FALSE(
-            output::WritePicture(output::DrawGraphic(graphic).picture, c.format, 1200, file));
+            formats::WritePicture(drawing::DrawGraphic(graphic).picture, c.format, 1200, file));
         const GradeReport report = GradePictureFile(file, {});
         ASSERT_TRUE(EveryLineGrades(report, 'A'));
         ASSERT_EQ(report.symbols.size(), 1u);
@@ -103,7 +104,7 @@ TEST(GradePicture, OurExportGradesAOnEveryLine) {
 // bars', and the modulation the narrow bars' and spaces' edge contrast over SC. Each case lies
 // well inside its band.
 TEST(GradePicture, GreyLevelsGiveTheGradesTheirThresholdsSay) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const struct {
         double bar; // per cent
         double space;
@@ -169,7 +170,7 @@ TEST(GradePicture, ACalibratedScaleSetsTheReflectances) {
 
 // Symbol contrast under 20 % fails, however the symbol is found.
 TEST(GradePicture, SymbolContrastUnderTwentyPerCentFails) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const GradeReport report =
         GradePicture(Painted(drawn, Level(5), Level(17), Level(5), Level(17), 20), {}, "faint");
     ASSERT_FALSE(report.error) << report.error.message();
@@ -186,8 +187,25 @@ TEST(GradePicture, SymbolContrastUnderTwentyPerCentFails) {
 
 // The quiet zones GS1 asks for: 9 modules each side of UPC-A. A picture cut 5 modules from the
 // bars fails them on every line; one cut at 10 modules does not.
+// A picture that ends at the symbol's last bar, or starts at its first, has no edge past it: the
+// reference decode reads no symbol there, an F, and nothing is read past the edges found.
+TEST(GradePicture, APictureThatEndsAtTheBarsIsNotDecoded) {
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);
+    for (const auto& [left, right] :
+         {std::pair{0, lastBar + 1}, std::pair{firstBar, drawn.width}}) {
+        const GradeReport report = GradePicture(Grey(Cropped(drawn, left, right)), {}, "cut");
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        EXPECT_EQ(report.symbols.front().main.failure,
+                  "the reference decode reads no UPC-A symbol where it was found: the line ends "
+                  "inside the symbol");
+        EXPECT_EQ(report.grade, 0);
+    }
+}
+
 TEST(GradePicture, AQuietZoneCutShortFails) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const auto [firstBar, lastBar] = BarsOnRow(drawn, drawn.height / 2);
     const struct {
         const char* name;
@@ -223,7 +241,7 @@ TEST(GradePicture, AQuietZoneCutShortFails) {
 // black on both sides of it and rise to the spot's grey inside, an ERN of the spot's reflectance
 // over a symbol contrast of 100 %.
 TEST(GradePicture, ASpotInABarGivesTheDefectsGradeItsNonUniformityImplies) {
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const struct {
         double spot; // per cent
         char defects;
@@ -249,11 +267,11 @@ TEST(GradePicture, ASpotInABarGivesTheDefectsGradeItsNonUniformityImplies) {
 // A picture turned a quarter, a half and three quarters grades as it does upright: the same
 // lines through the same bars, read the other way through the picture.
 TEST(GradePicture, TurnedPicturesGradeAsUpright) {
-    const output::GreyPicture upright =
+    const scan::GreyPicture upright =
         Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495")));
     const GradeReport expected = GradePicture(upright, {}, "upright");
     ASSERT_TRUE(EveryLineGrades(expected, 'A'));
-    output::GreyPicture turned = upright;
+    scan::GreyPicture turned = upright;
     for (const int degrees : {90, 180, 270}) {
         SCOPED_TRACE(degrees);
         turned = TurnedClockwise(turned);
@@ -292,7 +310,7 @@ TEST(GradePicture, TurnedPicturesGradeAsUpright) {
 // A label stuck on a little askew: the scan lines still cross the bars square, through the
 // same bar height, and grade as upright but for the pixels' interpolation at the edges.
 TEST(GradePicture, ASkewedPictureIsScannedAcrossItsBars) {
-    const output::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    const scan::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
     const GradeReport expected = GradePicture(upright, {}, "upright");
     ASSERT_TRUE(EveryLineGrades(expected, 'A'));
     const GradedPart& reference = expected.symbols.front().main;
@@ -324,8 +342,8 @@ TEST(GradePicture, ReducedBarsGrownBackByInkSpreadGradeAsDrawn) {
     const ScanLineGrade& nominal = drawn.symbols.front().main.lines.front();
     for (const int pixels : {2, 4, 6}) {
         SCOPED_TRACE(pixels);
-        const output::Bitmap reduced =
-            Drawn(inputs, {static_cast<double>(pixels), output::ReductionUnit::Pixels});
+        const formats::Bitmap reduced =
+            Drawn(inputs, {static_cast<double>(pixels), units::Unit::Pixels});
         const GradeReport narrow = GradePicture(Grey(reduced), {}, "reduced");
         const GradeReport spread = GradePicture(Grey(Grown(reduced, pixels)), {}, "spread");
         ASSERT_FALSE(narrow.error) << narrow.error.message();
@@ -379,11 +397,67 @@ TEST(GradePicture, ZintPicturesGradeA) {
     }
 }
 
+// A header may state any resolution; one that no printer or scanner gives is not used, and the
+// picture is graded as one that states none, with an aperture of half a module: 1 pixel a metre,
+// the 2^31 - 1 and 2^32 - 1 pixels a metre of a BMP's and a PNG's largest fields, and either side
+// of the bounds. Inside them the aperture is 0.150 mm at the stated resolution, wide or narrow.
+TEST(GradePicture, AResolutionNoPrinterOrScannerGivesIsNotUsed) {
+    const scan::GreyPicture drawn = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    const struct {
+        double x;
+        double y;
+        bool used;
+        const char* stated; // as the report says it, when it is not used
+    } cases[] = {
+        {0.0254, 0.0254, false, "0.0254"},
+        {19.4, 19.4, false, "19.4"},
+        {19.6, 19.6, true, ""},
+        {20, 20, true, ""},
+        {1200, 1200, true, ""},
+        {20000, 20000, true, ""},
+        {20000.4, 20000.4, true, ""},
+        {20001, 20001, false, "20001"},
+        {100000, 100000, false, "100000"},
+        {2147483647 * 0.0254, 2147483647 * 0.0254, false, "54546085"},
+        {4294967295 * 0.0254, 4294967295 * 0.0254, false, "109092169"},
+        {1200, 0.0254, false, "5.521"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " by " + std::to_string(c.y));
+        scan::GreyPicture picture = drawn;
+        picture.dotsPerInchX = c.x;
+        picture.dotsPerInchY = c.y;
+        const GradeReport report = GradePicture(picture, {}, "label.png");
+        ASSERT_FALSE(report.error) << report.error.message();
+        ASSERT_EQ(report.symbols.size(), 1u);
+        EXPECT_NEAR(report.statedDotsPerInch, std::sqrt(c.x * c.y), 1e-6);
+        const double aperture = report.symbols.front().aperturePixels;
+        const std::string text = GradeReportText(report);
+        if (c.used) {
+            EXPECT_EQ(report.dotsPerInch, c.x);
+            EXPECT_EQ(report.apertureMm, UpcApertureMm);
+            EXPECT_NEAR(aperture, 0.150 / 25.4 * c.x, 1e-9);
+            EXPECT_NE(text.find("Aperture 0.150 mm at the picture's "), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_EQ(report.dotsPerInch, 0);
+        EXPECT_EQ(report.apertureMm, 0);
+        EXPECT_NEAR(aperture, 10, 0.01);
+        EXPECT_EQ(LetterOfMean(report.grade), 'A');
+        EXPECT_NE(text.find(std::string("\nAperture half a module: the picture states ") +
+                            c.stated +
+                            " dpi, which no printer or scanner gives (a picture to grade states "
+                            "20 to 20000 dpi), so its resolution is not used.\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
-    const output::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
-    output::GreyPicture noResolution = upright;
+    const scan::GreyPicture upright = Grey(Drawn(Inputs(SymbolType::UpcA, "71234567890")));
+    scan::GreyPicture noResolution = upright;
     noResolution.dotsPerInchX = noResolution.dotsPerInchY = 0;
-    output::GreyPicture blank = upright;
+    scan::GreyPicture blank = upright;
     std::fill(blank.pixels.begin(), blank.pixels.end(), 255);
     GradeOptions noLines;
     noLines.lines = 0;
@@ -391,8 +465,16 @@ TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
     aperture.apertureMm = 0.25;
     GradeOptions inverted;
     inverted.reflectance = {80, 10};
+    scan::GreyPicture wrongResolution = upright;
+    wrongResolution.dotsPerInchX = wrongResolution.dotsPerInchY = 0.0254;
+    // 120 by 100 pixels at 20000 dpi, in which 0.150 mm is 118 pixels.
+    scan::GreyPicture small;
+    small.width = 120;
+    small.height = 100;
+    small.pixels.assign(120 * 100, 255);
+    small.dotsPerInchX = small.dotsPerInchY = 20000;
     const struct {
-        const output::GreyPicture& picture;
+        const scan::GreyPicture& picture;
         GradeOptions options;
         std::string error;
     } cases[] = {
@@ -403,6 +485,14 @@ TEST(GradePicture, RefusesWhatItCannotGradeWithTheReason) {
          "used; without one the aperture is half a module"},
         {upright, inverted,
          "The reflectances of black and white must be from 0 to 100 %, black the lower"},
+        {wrongResolution, aperture,
+         "The picture \"label\" states 0.0254 dpi, which no printer or scanner gives (a picture "
+         "to grade states 20 to 20000 dpi), so an aperture in millimetres cannot be used; without "
+         "one the aperture is half a module"},
+        {small,
+         {},
+         "The aperture, 0.150 mm, is 118 pixels wide at the 20000 dpi the picture states: wider "
+         "than the picture, 120 by 100 pixels"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GradePicture(c.picture, c.options, "label").error.message(), c.error);

@@ -1,18 +1,28 @@
 #include "tests/core/grade/GradePictures.h"
 
-#include "output/DrawGraphic.h"
+#include "drawing/DrawGraphic.h"
 #include "tests/support/Drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace stripewell::grade {
 
-output::Bitmap Drawn(const MakeInputs& inputs, output::BarWidthReduction reduction) {
-    output::GraphicInputs graphic =
-        testing::ExportInputs(inputs, output::ExportResolution::Dpi1200);
+formats::Bitmap DrawnAt(const MakeInputs& inputs, formats::ExportResolution resolution) {
+    const drawing::DrawnGraphic drawn =
+        drawing::DrawGraphic(testing::ExportInputs(inputs, resolution));
+    if (drawn.error) {
+        throw std::runtime_error(drawn.error.message());
+    }
+    return drawn.picture;
+}
+
+formats::Bitmap Drawn(const MakeInputs& inputs, sizes::BarWidthReduction reduction) {
+    drawing::GraphicInputs graphic =
+        testing::ExportInputs(inputs, formats::ExportResolution::Dpi1200);
     graphic.barWidthReduction = reduction;
-    const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
+    const drawing::DrawnGraphic drawn = drawing::DrawGraphic(graphic);
     if (drawn.error) {
         throw std::runtime_error(drawn.error.message());
     }
@@ -23,18 +33,110 @@ std::uint8_t Level(double percent) {
     return static_cast<std::uint8_t>(std::lround(percent * 2.55));
 }
 
-output::GreyPicture Grey(const output::Bitmap& picture) {
-    output::GreyPicture grey;
+scan::GreyPicture Grey(const formats::Bitmap& picture, double dotsPerInch) {
+    scan::GreyPicture grey;
     grey.width = picture.width;
     grey.height = picture.height;
     grey.pixels = picture.grey();
-    grey.dotsPerInchX = grey.dotsPerInchY = 1200;
+    grey.dotsPerInchX = grey.dotsPerInchY = dotsPerInch;
     return grey;
 }
 
-output::GreyPicture Painted(const output::Bitmap& picture, std::uint8_t bar, std::uint8_t space,
-                            std::uint8_t narrowBar, std::uint8_t narrowSpace, double module) {
-    output::GreyPicture grey = Grey(picture);
+scan::GreyPicture Blurred(const scan::GreyPicture& picture, double sigma) {
+    const int reach = static_cast<int>(std::ceil(4 * sigma));
+    std::vector<double> kernel;
+    double total = 0;
+    for (int d = -reach; d <= reach; ++d) {
+        kernel.push_back(std::exp(-d * d / (2 * sigma * sigma)));
+        total += kernel.back();
+    }
+    for (double& k : kernel) {
+        k /= total;
+    }
+    const int w = picture.width;
+    const int h = picture.height;
+    const auto at = [&](const std::vector<double>& values, int x, int y) {
+        return values[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w +
+                      static_cast<std::size_t>(std::clamp(x, 0, w - 1))];
+    };
+    std::vector<double> values(picture.pixels.begin(), picture.pixels.end());
+    std::vector<double> across(values.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int d = -reach; d <= reach; ++d) {
+                sum += kernel[static_cast<std::size_t>(d + reach)] * at(values, x + d, y);
+            }
+            across[static_cast<std::size_t>(y) * w + x] = sum;
+        }
+    }
+    scan::GreyPicture blurred = picture;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int d = -reach; d <= reach; ++d) {
+                sum += kernel[static_cast<std::size_t>(d + reach)] * at(across, x, y + d);
+            }
+            blurred.pixels[static_cast<std::size_t>(y) * w + x] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
+        }
+    }
+    return blurred;
+}
+
+scan::GreyPicture Lit(const scan::GreyPicture& picture, double left, double right) {
+    scan::GreyPicture lit = picture;
+    for (int x = 0; x < picture.width; ++x) {
+        const double light =
+            left + (right - left) * x / std::max(1.0, static_cast<double>(picture.width - 1));
+        for (int y = 0; y < picture.height; ++y) {
+            std::uint8_t& v = lit.pixels[static_cast<std::size_t>(y) * picture.width + x];
+            v = static_cast<std::uint8_t>(std::lround(v * light));
+        }
+    }
+    return lit;
+}
+
+namespace {
+
+scan::GreyPicture WhiteLike(const scan::GreyPicture& like, int width, int height) {
+    scan::GreyPicture white;
+    white.width = width;
+    white.height = height;
+    white.pixels.assign(static_cast<std::size_t>(width) * height, 255);
+    white.dotsPerInchX = like.dotsPerInchX;
+    white.dotsPerInchY = like.dotsPerInchY;
+    return white;
+}
+
+void Paste(const scan::GreyPicture& from, scan::GreyPicture& to, int left, int top) {
+    for (int y = 0; y < from.height; ++y) {
+        std::copy_n(from.pixels.begin() + static_cast<long>(y) * from.width, from.width,
+                    to.pixels.begin() + static_cast<long>(top + y) * to.width + left);
+    }
+}
+
+} // namespace
+
+scan::GreyPicture Beside(const scan::GreyPicture& left, const scan::GreyPicture& right, int gap) {
+    scan::GreyPicture both =
+        WhiteLike(left, left.width + gap + right.width, std::max(left.height, right.height));
+    Paste(left, both, 0, 0);
+    Paste(right, both, left.width + gap, 0);
+    return both;
+}
+
+scan::GreyPicture Above(const scan::GreyPicture& top, const scan::GreyPicture& bottom, int gap) {
+    scan::GreyPicture both =
+        WhiteLike(top, std::max(top.width, bottom.width), top.height + gap + bottom.height);
+    Paste(top, both, 0, 0);
+    Paste(bottom, both, 0, top.height + gap);
+    return both;
+}
+
+scan::GreyPicture Painted(const formats::Bitmap& picture, std::uint8_t bar, std::uint8_t space,
+                          std::uint8_t narrowBar, std::uint8_t narrowSpace, double module) {
+    scan::GreyPicture grey = Grey(picture);
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* row = grey.pixels.data() + static_cast<std::size_t>(y) * picture.width;
         int x = 0;
@@ -52,7 +154,7 @@ output::GreyPicture Painted(const output::Bitmap& picture, std::uint8_t bar, std
     return grey;
 }
 
-std::pair<int, int> BarsOnRow(const output::Bitmap& picture, int row) {
+std::pair<int, int> BarsOnRow(const formats::Bitmap& picture, int row) {
     int first = -1;
     int last = -1;
     for (int x = 0; x < picture.width; ++x) {
@@ -64,8 +166,8 @@ std::pair<int, int> BarsOnRow(const output::Bitmap& picture, int row) {
     return {first, last};
 }
 
-output::Bitmap Cropped(const output::Bitmap& picture, int left, int right) {
-    output::Bitmap cropped = output::Bitmap::White(right - left, picture.height);
+formats::Bitmap Cropped(const formats::Bitmap& picture, int left, int right) {
+    formats::Bitmap cropped = formats::Bitmap::White(right - left, picture.height);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = left; x < right; ++x) {
             if (picture.isBlack(x, y)) {
@@ -76,8 +178,8 @@ output::Bitmap Cropped(const output::Bitmap& picture, int left, int right) {
     return cropped;
 }
 
-output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint8_t grey,
-                                        int module) {
+scan::GreyPicture WithSpotInWidestBar(const formats::Bitmap& picture, std::uint8_t grey,
+                                      int module) {
     const int middle = picture.height / 2;
     int widestStart = 0;
     int widest = 0;
@@ -95,7 +197,7 @@ output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint
             widestStart = start;
         }
     }
-    output::GreyPicture spotted = Grey(picture);
+    scan::GreyPicture spotted = Grey(picture);
     const int from = widestStart + (widest - module) / 2;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = from; x < from + module; ++x) {
@@ -107,8 +209,8 @@ output::GreyPicture WithSpotInWidestBar(const output::Bitmap& picture, std::uint
     return spotted;
 }
 
-output::GreyPicture TurnedClockwise(const output::GreyPicture& picture) {
-    output::GreyPicture turned = picture;
+scan::GreyPicture TurnedClockwise(const scan::GreyPicture& picture) {
+    scan::GreyPicture turned = picture;
     turned.width = picture.height;
     turned.height = picture.width;
     std::swap(turned.dotsPerInchX, turned.dotsPerInchY);
@@ -122,13 +224,13 @@ output::GreyPicture TurnedClockwise(const output::GreyPicture& picture) {
     return turned;
 }
 
-output::GreyPicture Skewed(const output::GreyPicture& picture, double degrees) {
+scan::GreyPicture Skewed(const scan::GreyPicture& picture, double degrees) {
     const double angle = degrees * 3.14159265358979323846 / 180;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const double cx = (picture.width - 1) / 2.0;
     const double cy = (picture.height - 1) / 2.0;
-    output::GreyPicture skewed = picture;
+    scan::GreyPicture skewed = picture;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             // Where the pixel comes from: turned back about the centre.
@@ -154,10 +256,10 @@ output::GreyPicture Skewed(const output::GreyPicture& picture, double degrees) {
     return skewed;
 }
 
-output::Bitmap Grown(const output::Bitmap& picture, int pixels) {
+formats::Bitmap Grown(const formats::Bitmap& picture, int pixels) {
     const int left = pixels / 2;
     const int right = pixels - left;
-    output::Bitmap grown = picture;
+    formats::Bitmap grown = picture;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (!picture.isBlack(x, y)) {

@@ -59,12 +59,12 @@ TEST(GradeReport, TextSaysTheGradeTheApertureAndEveryLine) {
     // A printhead dot that fails leaves a white streak across the bars, narrower than half a
     // module: the bars stand as high, and the line through it finds no bar; the nine others
     // grade A, 36 / 10 in all.
-    const output::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
+    const formats::Bitmap drawn = Drawn(Inputs(SymbolType::UpcA, "71234567890"));
     const GradeReport clean = GradePicture(Grey(drawn), {}, "clean.png");
     ASSERT_FALSE(clean.error) << clean.error.message();
     const GradedSymbol& symbol = clean.symbols.front();
     const int row = static_cast<int>(symbol.frame.origin.y + symbol.main.lines[4].t);
-    output::GreyPicture streaked = Grey(drawn);
+    scan::GreyPicture streaked = Grey(drawn);
     std::fill_n(streaked.pixels.begin() + static_cast<long>(row - 4) * streaked.width,
                 9 * streaked.width, 255);
     const GradeReport streak = GradePicture(streaked, {}, "streak.png");
@@ -108,10 +108,24 @@ TEST(GradeReport, JsonHoldsEveryValueAndGrade) {
     EXPECT_EQ(symbol["main"]["lines"][0]["decode"]["digits"], "712345678904");
     EXPECT_EQ(symbol["add_on_part"]["lines"][0]["decode"]["digits"], "54495");
 
+    EXPECT_EQ(json["exit"], 0);
+    EXPECT_TRUE(json["error"].is_null());
+
+    // A failure has the same fields, each value it could not measure null.
     const nlohmann::json failed =
-        nlohmann::json::parse(GradeReportJson(GradePictureFile("/nonexistent/label.png", {})));
-    EXPECT_EQ(failed, nlohmann::json::parse(R"({"file": "/nonexistent/label.png",
-        "error": "Cannot read the picture \"/nonexistent/label.png\": No such file or directory"})"));
+        nlohmann::json::parse(GradeReportJson(GradePictureFile("/nonexistent/label.png", {}), 1));
+    EXPECT_EQ(failed, nlohmann::json::parse(R"({"file": "/nonexistent/label.png", "exit": 1,
+        "error": "Cannot read the picture \"/nonexistent/label.png\": No such file or directory",
+        "grade": null, "letter": null, "notation": null, "dots_per_inch": null,
+        "stated_dots_per_inch": null, "aperture_mm": null, "reflectance": null,
+        "wavelength_nm": null, "colour_read_as": null, "symbols": []})"));
+    // A report that failed afterwards, under --min-grade, keeps its values and says why.
+    const nlohmann::json under =
+        nlohmann::json::parse(GradeReportJson(WithAddOn(), 1, "the grade is under B"));
+    EXPECT_EQ(under["exit"], 1);
+    EXPECT_EQ(under["error"], "the grade is under B");
+    EXPECT_EQ(under["letter"], "A");
+    EXPECT_EQ(under["symbols"].size(), 1u);
 }
 
 // The plot is an SVG that a renderer draws: one profile for each line, the thresholds named, the
@@ -124,9 +138,16 @@ TEST(ProfilePlot, ShowsEveryLinesProfileTheThresholdsAndTheTable) {
     const struct {
         const char* text;
         std::size_t count;
-    } labels[] = {{">GT<", 1},           {">Rmax<", 2}, // the line's label and the table's row
-                  {">Rmin<", 1},         {">Line 5<", 1},    {">Decodability V<", 1},
-                  {">712345678904<", 1}, {">quiet zone<", 2}};
+    } labels[] = {{">GT<", 1},
+                  {">Rmax<", 2}, // the line's label and the table's row
+                  {">Rmin<", 1},
+                  {">Line 5<", 1},
+                  {">Decodability V<", 1},
+                  {">712345678904<", 1},
+                  {">quiet zone<", 2},
+                  {"the element edges, where it crosses halfway between the two elements' "
+                   "reflectances, (Rs + Rb) / 2.<",
+                   1}};
     for (const auto& label : labels) {
         EXPECT_EQ(Count(svg, label.text), label.count) << label.text;
     }
@@ -150,7 +171,7 @@ TEST(ProfilePlot, AWriteThatFailsLeavesTheOldFile) {
         errno = ENOSPC;
         return -1;
     };
-    const output::OutputError error = WriteProfilePlot(WithAddOn(), file.string(), 0, full);
+    const formats::OutputError error = WriteProfilePlot(WithAddOn(), file.string(), 0, full);
     ASSERT_TRUE(error);
     EXPECT_EQ(error.message(), "Cannot write the profile plot to \"" + file.string() +
                                    "\": No space left on device");

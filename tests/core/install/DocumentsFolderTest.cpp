@@ -5,7 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace stripewell::platform {
+namespace stripewell::install {
 namespace {
 
 TEST(DocumentsFolder, AHomeAndDocumentsFolderOutsideTheRootAreNeeded) {
@@ -51,4 +51,4 @@ TEST(DocumentsFolder, AHomeAndDocumentsFolderOutsideTheRootAreNeeded) {
 }
 
 } // namespace
-} // namespace stripewell::platform
+} // namespace stripewell::install

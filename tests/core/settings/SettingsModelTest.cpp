@@ -36,10 +36,10 @@ TEST(SettingsModel, StoredTextsChooseStatesExactly) {
     EXPECT_EQ(HeightFromSetting("D"), BarHeight::D);
     EXPECT_EQ(HeightFromSetting("d"), BarHeight::E);
     EXPECT_EQ(HeightFromSetting("AB"), BarHeight::E);
-    EXPECT_EQ(ResolutionFromSetting("600"), output::ExportResolution::Dpi600);
-    EXPECT_EQ(ResolutionFromSetting("1200 dpi"), output::ExportResolution::Dpi300);
-    EXPECT_EQ(output::FormatFromStored("jpg"), output::PictureFormat::Jpeg);
-    EXPECT_EQ(output::FormatFromStored("BMP"), output::PictureFormat::Png);
+    EXPECT_EQ(ResolutionFromSetting("600"), formats::ExportResolution::Dpi600);
+    EXPECT_EQ(ResolutionFromSetting("1200 dpi"), formats::ExportResolution::Dpi300);
+    EXPECT_EQ(formats::FormatFromStored("jpg"), formats::PictureFormat::Jpeg);
+    EXPECT_EQ(formats::FormatFromStored("BMP"), formats::PictureFormat::Png);
     EXPECT_EQ(LabelSizeFromSetting(8), 8);
     EXPECT_EQ(LabelSizeFromSetting(0), 9);
     EXPECT_EQ(LabelSizeFromSetting(12), 9);
@@ -52,8 +52,8 @@ TEST(SettingsModel, MissingKeysTakeTheirDefaults) {
     EXPECT_EQ(state.supplement, SupplementKind::None);
     EXPECT_EQ(state.height, BarHeight::C);
     EXPECT_EQ(state.pointSize, "48");
-    EXPECT_EQ(state.resolution, output::ExportResolution::Dpi1200);
-    EXPECT_EQ(state.format, output::PictureFormat::Gif);
+    EXPECT_EQ(state.resolution, formats::ExportResolution::Dpi1200);
+    EXPECT_EQ(state.format, formats::PictureFormat::Gif);
     EXPECT_EQ(state.data, "71234567890");
     EXPECT_EQ(state.labelSize, 4);
     EXPECT_TRUE(state.humanReadable);
@@ -87,11 +87,12 @@ TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {
     state.simple = true;
     state.humanReadable = false;
     state.labelExplain = false;
+    state.exportFolder = "/home/user/Pictures/labels 2026";
     for (const SymbolTypeRow& type : SymbolTypeTable) {
         for (const SupplementKindRow& supplement : SupplementKindTable) {
             for (const BarHeightRow& height : BarHeightTable) {
-                for (const output::ResolutionRow& resolution : output::ResolutionTable) {
-                    for (const output::PictureFormatRow& format : output::PictureFormatTable) {
+                for (const formats::ResolutionRow& resolution : formats::ResolutionTable) {
+                    for (const formats::PictureFormatRow& format : formats::PictureFormatTable) {
                         state.type = type.type;
                         state.supplement = supplement.kind;
                         state.height = height.height;
@@ -121,9 +122,45 @@ TEST(SettingsModel, CloseWritesTheTipChoiceFirstAndEveryWindowKeyOnce) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Enabled", "Left", "Top", "Type", "HR",
                                               "Supplemental", "FontSize", "PointSize", "Resolution",
                                               "Data", "DataSupplemental", "Simple", "Format",
-                                              "LabelSize", "LabelExplain"}));
+                                              "LabelSize", "LabelExplain", "ExportFolder"}));
     EXPECT_EQ(writes.front().section, TipSection);
     EXPECT_EQ(writes.front().value, "0");
+}
+
+// The export dialog's folder is kept when the file gives it back as it was; any other is not
+// kept, so that the next start never opens a folder the user did not choose.
+TEST(SettingsModel, AnExportFolderIsKeptOnlyWhenTheFileGivesItBack) {
+    const struct {
+        std::string folder;
+        std::string kept;
+    } cases[] = {
+        {"/home/user/Pictures", "/home/user/Pictures"},
+        {"/home/user/my labels/2026", "/home/user/my labels/2026"},
+        {"/home/user/x=y;z", "/home/user/x=y;z"},
+        {"", ""},
+        {"/home/user/ends in a blank ", ""},
+        {" /starts with a blank", ""},
+        {"\"/quoted\"", ""},
+        {"'/quoted'", ""},
+        {"/a line\nbreak", ""},
+        {"/a return\rin it", ""},
+        {"/" + std::string(2046, 'x'), "/" + std::string(2046, 'x')},
+        {"/" + std::string(2047, 'x'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.substr(0, 40));
+        StoredSettings state;
+        state.exportFolder = c.folder;
+        FakeFileStore store;
+        SettingsFile file(File, store);
+        file.WriteAll(CloseWrites(state, true));
+        EXPECT_EQ(file.ReadString(SettingsSection, "ExportFolder", "<missing>"), c.kept);
+        EXPECT_EQ(LoadStoredSettings(file).exportFolder, c.kept);
+    }
+    // A file from before the key loads with none.
+    FakeFileStore store;
+    store.SetFile(File, "[Settings]\nCount=4\nLeft=10\n");
+    EXPECT_EQ(LoadStoredSettings(SettingsFile(File, store)).exportFolder, "");
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <optional>
 
-namespace stripewell::help {
+namespace stripewell::setup {
 namespace {
 
 std::string Content(const std::filesystem::path& file) {
@@ -265,4 +265,4 @@ TEST(RealFontSystem, AsksFontconfigForEveryFamily) {
 }
 
 } // namespace
-} // namespace stripewell::help
+} // namespace stripewell::setup

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
-namespace stripewell::help {
+namespace stripewell::setup {
 namespace {
 
 const std::filesystem::path DataFolder = STRIPEWELL_DATA_FOLDER;
@@ -58,28 +58,39 @@ TEST(UserSetup, AFreshFolderGetsTheTipsFileAndTheEightTemplates) {
 TEST(UserSetup, ReportsWhyTheFolderIsNotComplete) {
     const testing::TempDir home;
     const std::filesystem::path folder = home.path() / "Tallon";
+    const std::filesystem::path blocked = home.path() / "Tallon" / "stripewelltips.ini" / "x";
     testing::FakeFileStore refusing;
     refusing.RefuseWrites();
     testing::FakeFileStore accepting;
+    using F = UserSetupFailure;
 
     const struct {
         const char* name;
         std::filesystem::path folder;
         std::filesystem::path data;
         settings::FileStore& files;
+        F failure;
+        std::string cause;
         std::string error;
     } cases[] = {
         {"no documents folder",
          {},
          DataFolder,
          accepting,
+         F::NoFolder,
+         "",
          "The system reports no documents folder"},
-        {"a refused write", folder, DataFolder, refusing,
-         "Unable to write to " + (folder / "stripewelltips.ini").string()},
-        {"no installation", folder, home.path() / "none", accepting,
-         "Cannot read " + (home.path() / "none" / "stripewelltips.ini").string()},
-        {"a file where the folder goes", home.path() / "Tallon" / "stripewelltips.ini" / "x",
-         DataFolder, accepting, "Cannot make the folder "},
+        {"a refused write", folder, DataFolder, refusing, F::CannotMakeFolder,
+         "unable to write to " + (folder / "stripewelltips.ini").string() +
+             ": Read-only file system",
+         "Cannot write " + (folder / "stripewelltips.ini").string() + ": Read-only file system"},
+        {"no installation", folder, home.path() / "none", accepting, F::NotInstalled,
+         (home.path() / "none" / "stripewelltips.ini").string(),
+         "Cannot read " + (home.path() / "none" / "stripewelltips.ini").string() +
+             ": No such file or directory"},
+        {"a file where the folder goes", blocked, DataFolder, accepting, F::CannotMakeFolder,
+         "a file is in the way",
+         "Cannot make the folder " + blocked.string() + ": a file is in the way"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,10 +101,12 @@ TEST(UserSetup, ReportsWhyTheFolderIsNotComplete) {
             SetUpUserFolder(c.folder, c.data, "stripewelltips.ini", c.files);
         EXPECT_FALSE(result);
         EXPECT_TRUE(result.created.empty());
-        EXPECT_TRUE(result.error.starts_with(c.error)) << result.error;
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.cause, c.cause);
+        EXPECT_EQ(result.error, c.error);
     }
     EXPECT_TRUE(accepting.Writes().empty());
 }
 
 } // namespace
-} // namespace stripewell::help
+} // namespace stripewell::setup

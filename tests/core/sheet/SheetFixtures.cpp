@@ -1,5 +1,6 @@
 #include "tests/core/sheet/SheetFixtures.h"
 
+#include "encoding/RefusalWording.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -92,27 +93,47 @@ std::vector<Upc> UpcEAsUpcANumbers(int count, int seed) {
     return numbers;
 }
 
-ListRows::ListRows(std::vector<sheet::LabelRecord> records, std::size_t stopAfter)
+ListRows::ListRows(std::vector<LabelRecord> records, std::size_t stopAfter)
     : m_records(std::move(records))
     , m_stopAfter(stopAfter) {}
 
-sheet::RowRead ListRows::Next(sheet::LabelRecord& record) {
-    ++m_asked;
-    if (m_stopAfter != 0 && m_next == m_stopAfter) {
-        return sheet::RowRead::Stop;
-    }
-    if (m_next == m_records.size()) {
-        return sheet::RowRead::End;
-    }
-    record = m_records[m_next++];
-    return sheet::RowRead::Record;
+ListRows& ListRows::For(const sheet::SheetRequest& request) {
+    m_defaults.inputs = request.symbol;
+    m_defaults.barWidthReduction = request.barWidthReduction;
+    return *this;
 }
 
-std::vector<sheet::LabelRecord> Records(const std::vector<Upc>& numbers,
-                                        const std::vector<std::string>& texts) {
-    std::vector<sheet::LabelRecord> records;
+rows::RowRead ListRows::Next(rows::Row& row) {
+    ++m_asked;
+    if (m_stopAfter != 0 && m_next == m_stopAfter) {
+        return rows::RowRead::Stop;
+    }
+    if (m_next == m_records.size()) {
+        return rows::RowRead::End;
+    }
+    row = RowOf(m_records[m_next++], m_defaults);
+    return rows::RowRead::Row;
+}
+
+rows::Row RowOf(const LabelRecord& record, const rows::RowValues& defaults) {
+    rows::Row row;
+    row.number = record.row;
+    row.values = defaults;
+    row.values.inputs.NumberText = record.number;
+    if (!record.addOn.empty()) {
+        row.values.inputs.Supplement = rows::AddOnKind(record.addOn, defaults.inputs.Supplement);
+        row.values.inputs.SupplementText = record.addOn;
+    }
+    row.values.text = record.text;
+    row.refusal.problem = record.problem;
+    return row;
+}
+
+std::vector<LabelRecord> Records(const std::vector<Upc>& numbers,
+                                 const std::vector<std::string>& texts) {
+    std::vector<LabelRecord> records;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        sheet::LabelRecord record;
+        LabelRecord record;
         record.row = static_cast<long>(i) + 1;
         record.number = numbers[i].number;
         record.text = i < texts.size() ? texts[i] : "";
@@ -121,14 +142,14 @@ std::vector<sheet::LabelRecord> Records(const std::vector<Upc>& numbers,
     return records;
 }
 
-void RecordingReport::Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
+void RecordingReport::Printed(const rows::Row& row, sheet::LabelPlace first, int copies,
                               int pointSize) {
-    printed.push_back({record.row, first, copies, "", pointSize});
+    printed.push_back({row.number, first, copies, "", pointSize});
 }
 
-void RecordingReport::LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first,
-                                int copies, const std::string& why) {
-    blank.push_back({record.row, first, copies, why, 0});
+void RecordingReport::LeftBlank(const rows::Row& row, sheet::LabelPlace first, int copies,
+                                const rows::RowRefusal& why) {
+    blank.push_back({row.number, first, copies, why.make ? WindowText(why.make) : why.problem, 0});
 }
 
 GreyPage RenderPage(const std::filesystem::path& pdf, int page, int dotsPerInch) {
@@ -161,7 +182,7 @@ GreyPage RenderPage(const std::filesystem::path& pdf, int page, int dotsPerInch)
     return rendered;
 }
 
-PixelRect LabelPixels(const output::LabelSheetLayout& layout, int position, int dotsPerInch,
+PixelRect LabelPixels(const labels::LabelSheetLayout& layout, int position, int dotsPerInch,
                       sheet::PageOffset offset) {
     const int column = position % layout.columns;
     const int row = position / layout.columns;
@@ -176,7 +197,7 @@ PixelRect LabelPixels(const output::LabelSheetLayout& layout, int position, int 
             static_cast<int>(std::lround(top + layout.labelHeight * perTwip))};
 }
 
-output::Bitmap Crop(const GreyPage& page, const PixelRect& rect) {
+formats::Bitmap Crop(const GreyPage& page, const PixelRect& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     std::vector<std::uint8_t> pixels;
@@ -186,7 +207,7 @@ output::Bitmap Crop(const GreyPage& page, const PixelRect& rect) {
             pixels.push_back(inside ? page.at(x, y) : 255);
         }
     }
-    return output::Bitmap::FromGrey(width, height, pixels.data(), static_cast<std::size_t>(width));
+    return formats::Bitmap::FromGrey(width, height, pixels.data(), static_cast<std::size_t>(width));
 }
 
 std::string FileText(const std::filesystem::path& file) {

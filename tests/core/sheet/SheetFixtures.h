@@ -1,9 +1,9 @@
 #pragma once
 
-#include "output/Bitmap.h"
-#include "sheet/LabelRows.h"
+#include "formats/Bitmap.h"
+#include "labels/LabelStocks.h"
+#include "rows/RowReader.h"
 #include "sheet/LabelSheet.h"
-#include "sheet/LabelStocks.h"
 
 #include <filesystem>
 #include <string>
@@ -23,24 +23,42 @@ std::vector<Upc> UpcENumbers(int count, int seed = 1);
 // UPC-E symbols typed as the 11-digit UPC-A numbers they are compressed from.
 std::vector<Upc> UpcEAsUpcANumbers(int count, int seed = 1);
 
-// The list's rows, one after another; after stopAfter rows (when not 0) the list cannot be read.
-class ListRows final : public sheet::LabelRows {
+// One row of a list: its number, add-on digits and text, or why it cannot be read.
+struct LabelRecord {
+    long row = 0;
+    std::string number;
+    std::string addOn;
+    std::string text;
+    std::string problem;
+};
+
+// The list's rows, one after another, each with the request's values but its own number, add-on
+// and text, as the row reader gives them; after stopAfter rows (when not 0) the list cannot be
+// read.
+class ListRows final : public rows::Rows {
 public:
-    explicit ListRows(std::vector<sheet::LabelRecord> records, std::size_t stopAfter = 0);
-    sheet::RowRead Next(sheet::LabelRecord& record) override;
-    std::string Problem() const override { return "the list broke off"; }
+    explicit ListRows(std::vector<LabelRecord> records, std::size_t stopAfter = 0);
+    // The rows take the request's symbol and bar width reduction, as a command gives its rows.
+    ListRows& For(const sheet::SheetRequest& request);
+    rows::RowRead Next(rows::Row& row) override;
+    const std::string& Problem() const override { return m_problem; }
     std::size_t asked() const { return m_asked; }
 
 private:
-    std::vector<sheet::LabelRecord> m_records;
+    std::vector<LabelRecord> m_records;
     std::size_t m_stopAfter;
+    rows::RowValues m_defaults;
     std::size_t m_next = 0;
     std::size_t m_asked = 0;
+    std::string m_problem = "the list broke off";
 };
 
+// The row a record stands for, with the defaults' values.
+rows::Row RowOf(const LabelRecord& record, const rows::RowValues& defaults = {});
+
 // Records of the numbers, rows numbered from 1, with the texts given (by index, where there are).
-std::vector<sheet::LabelRecord> Records(const std::vector<Upc>& numbers,
-                                        const std::vector<std::string>& texts = {});
+std::vector<LabelRecord> Records(const std::vector<Upc>& numbers,
+                                 const std::vector<std::string>& texts = {});
 
 struct ReportedRow {
     long row = 0;
@@ -52,10 +70,10 @@ struct ReportedRow {
 
 class RecordingReport final : public sheet::SheetReport {
 public:
-    void Printed(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
-                 int pointSize) override;
-    void LeftBlank(const sheet::LabelRecord& record, sheet::LabelPlace first, int copies,
-                   const std::string& why) override;
+    void Printed(const rows::Row& row, sheet::LabelPlace first, int copies, int pointSize) override;
+    // A refusal of Make is kept as the window words it.
+    void LeftBlank(const rows::Row& row, sheet::LabelPlace first, int copies,
+                   const rows::RowRefusal& why) override;
     void Notice(const std::string& text) override { notices.push_back(text); }
 
     std::vector<ReportedRow> printed;
@@ -84,11 +102,11 @@ struct PixelRect {
     int right = 0;
     int bottom = 0;
 };
-PixelRect LabelPixels(const output::LabelSheetLayout& layout, int position, int dotsPerInch,
+PixelRect LabelPixels(const labels::LabelSheetLayout& layout, int position, int dotsPerInch,
                       sheet::PageOffset offset = {});
 
 // The part of the page inside the rectangle, black where it is darker than mid-grey.
-output::Bitmap Crop(const GreyPage& page, const PixelRect& rect);
+formats::Bitmap Crop(const GreyPage& page, const PixelRect& rect);
 
 // The file's bytes as text.
 std::string FileText(const std::filesystem::path& file);

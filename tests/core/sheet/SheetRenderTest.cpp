@@ -10,23 +10,23 @@
 namespace stripewell {
 namespace {
 
-using sheet::LabelRecord;
 using sheet::SheetFailure;
 using sheet::SheetRequest;
 using sheet::SheetResult;
 using testing::GreyPage;
+using testing::LabelRecord;
 using testing::PixelRect;
 
 constexpr std::uint8_t Ink = 200; // darker than this is ink, the smoothed edges included
 
-const output::LabelSheetLayout& LayoutOf(const std::string& stock) {
-    return *sheet::FindLabelStock(stock)->layout;
+const labels::LabelSheetLayout& LayoutOf(const std::string& stock) {
+    return *labels::FindLabelStock(stock)->layout;
 }
 
 // Every pixel of ink lies inside a label, at least the padding (1/16 inch, less a pixel for
 // the smoothing) from its edges.
 ::testing::AssertionResult
-InkInsideTheLabels(const GreyPage& page, const output::LabelSheetLayout& layout, int dotsPerInch) {
+InkInsideTheLabels(const GreyPage& page, const labels::LabelSheetLayout& layout, int dotsPerInch) {
     const double padding = dotsPerInch / 16.0 - 1;
     // The labels lie in a grid: a pixel is inside a label when its column and its row are.
     std::vector<bool> columnAt(static_cast<std::size_t>(page.width));
@@ -67,7 +67,7 @@ InkInsideTheLabels(const GreyPage& page, const output::LabelSheetLayout& layout,
 // the row that crosses the most bars in the upper part of the ink, clear of the human-readable
 // digits that stand in the quiet zones, from the width of the main symbol (95 or 51 modules),
 // which ends at the widest white between the bars when an add-on follows.
-::testing::AssertionResult QuietZonesInside(const output::Bitmap& label, int dotsPerInch,
+::testing::AssertionResult QuietZonesInside(const formats::Bitmap& label, int dotsPerInch,
                                             SymbolType type, bool addOn) {
     const auto edgesOf = [&](int y) {
         int edges = 0;
@@ -182,7 +182,7 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
     for (const auto& c : cases) {
         const std::string name = c.stock + "-" + std::to_string(&c - cases);
         SCOPED_TRACE(name);
-        const output::LabelSheetLayout& layout = LayoutOf(c.stock);
+        const labels::LabelSheetLayout& layout = LayoutOf(c.stock);
         const int perSheet = layout.columns * layout.rows;
         const std::vector<testing::Upc> numbers =
             c.type == SymbolType::UpcA ? testing::UpcANumbers(perSheet, perSheet)
@@ -213,7 +213,7 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
         request.textLine = c.text;
         testing::ListRows rows(records);
         testing::RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
         ASSERT_EQ(result.labels, perSheet);
         ASSERT_EQ(result.sheets, 1);
@@ -228,7 +228,7 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
         for (int position = 0; position < perSheet; ++position) {
             SCOPED_TRACE("label " + std::to_string(position + 1));
             const auto i = static_cast<std::size_t>(position);
-            const output::Bitmap label =
+            const formats::Bitmap label =
                 testing::Crop(page, testing::LabelPixels(layout, position, c.dotsPerInch));
             EXPECT_TRUE(testing::BothDecodersRead(label, kind, numbers[i].read, addOns[i]));
             EXPECT_TRUE(QuietZonesInside(label, c.dotsPerInch, c.type, !addOns[i].empty()));
@@ -240,7 +240,7 @@ TEST(LabelSheetRender, EveryLabelOfEveryStockReadsAsItsOwnNumber) {
 // sheet runs on to the next, whose labels start at its first.
 TEST(LabelSheetRender, SkippedAndBadLabelsStayBlank) {
     const testing::TempDir folder;
-    const output::LabelSheetLayout& layout = LayoutOf("5163");
+    const labels::LabelSheetLayout& layout = LayoutOf("5163");
     const std::vector<testing::Upc> numbers = testing::UpcANumbers(12, 3);
     std::vector<LabelRecord> records = testing::Records(numbers);
     // Row 3 with a wrong check digit.
@@ -253,7 +253,7 @@ TEST(LabelSheetRender, SkippedAndBadLabelsStayBlank) {
     request.symbol.Height = BarHeight::C;
     testing::ListRows rows(records);
     testing::RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
     EXPECT_EQ(result.sheets, 2);
     EXPECT_EQ(result.labels, 11);
@@ -297,7 +297,7 @@ TEST(LabelSheetRender, OutlinesLieWhereTheStockSaysMovedByTheOffset) {
     constexpr int Dpi = 150;
     const testing::TempDir folder;
     for (const sheet::PageOffset offset : {sheet::PageOffset{0, 0}, sheet::PageOffset{1.5, -2}}) {
-        for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
+        for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
             if (!row.layout) {
                 continue;
             }
@@ -313,11 +313,12 @@ TEST(LabelSheetRender, OutlinesLieWhereTheStockSaysMovedByTheOffset) {
             request.symbol.Height = BarHeight::A;
             testing::ListRows rows(testing::Records(testing::UpcANumbers(1)));
             testing::RecordingReport report;
-            ASSERT_EQ(sheet::WriteLabelSheets(request, rows, report).failure, SheetFailure::None);
+            ASSERT_EQ(sheet::WriteLabelSheets(request, rows.For(request), report).failure,
+                      SheetFailure::None);
             const GreyPage page = testing::RenderPage(request.file, 1, Dpi);
             ASSERT_EQ(page.error, "");
 
-            const output::LabelSheetLayout& layout = *row.layout;
+            const labels::LabelSheetLayout& layout = *row.layout;
             long misses = 0;
             std::string first;
             const auto expect = [&](int x, int y, bool dark, const char* what) {

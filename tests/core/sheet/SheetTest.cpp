@@ -1,31 +1,35 @@
-#include "cli/Csv.h"
 #include "encoding/PointSize.h"
-#include "sheet/LabelRows.h"
+#include "labels/LabelStocks.h"
+#include "rows/RowReader.h"
 #include "sheet/LabelSheet.h"
-#include "sheet/LabelStocks.h"
 #include "sheet/PdfFile.h"
 #include "sheet/TextFont.h"
 #include "tests/core/sheet/SheetFixtures.h"
+#include "tests/support/FailingWrite.h"
 #include "tests/support/PdfStructure.h"
 #include "tests/support/TempDir.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <ft2build.h>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 #include FT_FREETYPE_H
 
 namespace stripewell {
 namespace {
 
-using sheet::LabelRecord;
-using sheet::RowRead;
+using rows::RowRead;
 using sheet::SheetFailure;
 using sheet::SheetRequest;
 using sheet::SheetResult;
+using testing::LabelRecord;
 using testing::ListRows;
 using testing::RecordingReport;
 
@@ -42,74 +46,29 @@ SheetRequest Request(const std::filesystem::path& file, std::string stock = "516
     return request;
 }
 
-TEST(LabelStocks, FoundByNumberOrTemplateNameInAnyCase) {
-    const struct {
-        const char* name;
-        const char* number; // empty: none
-    } cases[] = {
-        {"5160", "5160"},      {"Avery 5160", "5160"},
-        {" 5164 ", "5164"},    {"kv060", "5160"},
-        {"KV060.RTF", "5160"}, {"kv161", "5161"},
-        {"kv570.rtf", "6570"}, {"5167", "5167"},
-        {"5165", ""},          {"kv", ""},
-        {"custom", ""},        {"custom.rtf", ""},
-        {"---", ""},           {"", ""},
-        {"516", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<sheet::LabelStock> stock = sheet::FindLabelStock(c.name);
-        if (*c.number == '\0') {
-            EXPECT_FALSE(stock);
-        } else {
-            ASSERT_TRUE(stock);
-            EXPECT_EQ(stock->number, c.number);
-        }
-    }
-}
-
-// Every stock of the table with a layout is listed once, with its template and its labels a
-// sheet as the layout counts them; the custom row is not.
-TEST(LabelStocks, ListingShowsEveryStockOfTheTable) {
-    const std::string list = sheet::LabelStockList();
-    std::istringstream lines(list);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line.rfind("stock", 0), 0u) << "a heading first";
-    int listed = 0;
-    for (const output::LabelTemplateRow& row : output::LabelTemplateTable) {
-        if (!row.layout) {
-            EXPECT_EQ(list.find(row.file), std::string::npos);
-            continue;
-        }
-        ASSERT_TRUE(std::getline(lines, line));
-        const std::string expected =
-            std::string(row.labelNumber) + " +" +
-            std::string(row.file.substr(0, row.file.size() - 4)) + " +" +
-            std::regex_replace(std::string(row.size), std::regex("\\."), "\\.") + " +" +
-            std::to_string(row.layout->columns * row.layout->rows) + " \\(" +
-            std::to_string(row.layout->columns) + " x " + std::to_string(row.layout->rows) + "\\)";
-        EXPECT_TRUE(std::regex_match(line, std::regex(expected))) << line << " / " << expected;
-        ++listed;
-    }
-    EXPECT_EQ(listed, 8);
-    EXPECT_FALSE(std::getline(lines, line)) << line;
-    EXPECT_EQ(sheet::LabelStockChoices(), "5167, 6570, 5160, 5161, 5162, 5197, 5163 or 5164");
-}
-
-TEST(LabelSheetRequest, OffsetIsTwoNumbersOfMillimetres) {
+// Two lengths, x then y: millimetres, or a length in the units every option reads.
+TEST(LabelSheetRequest, OffsetIsTwoLengthsInMillimetresUnlessSaid) {
     const struct {
         const char* text;
         bool valid;
         double x;
         double y;
     } cases[] = {
-        {"1.5,-0.5", true, 1.5, -0.5}, {"0,0", true, 0, 0},
-        {" 2 , +3 ", true, 2, 3},      {"-.5,.25", true, -0.5, 0.25},
-        {"1.5", false, 0, 0},          {"1,2,3", false, 0, 0},
-        {"inf,0", false, 0, 0},        {"nan,1", false, 0, 0},
-        {"1mm,2", false, 0, 0},        {",", false, 0, 0},
-        {"1e1,0", false, 0, 0},        {"1..2,0", false, 0, 0},
+        {"1.5,-0.5", true, 1.5, -0.5},
+        {"0,0", true, 0, 0},
+        {" 2 , +3 ", true, 2, 3},
+        {"-.5,.25", true, -0.5, 0.25},
+        {"1.5", false, 0, 0},
+        {"1,2,3", false, 0, 0},
+        {"inf,0", false, 0, 0},
+        {"nan,1", false, 0, 0},
+        {"1mm,2", true, 1, 2},
+        {",", false, 0, 0},
+        {"0.1 IN,-2mil", true, 2.54, -0.0508},
+        {"1px,0", false, 0, 0},
+        {"0,10%", false, 0, 0},
+        {"1e1,0", false, 0, 0},
+        {"1..2,0", false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -148,8 +107,35 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
         {with([](SheetRequest& r) {
              r.offset = {0, -25.5};
          }),
-         "cannot shift the labels by 0,-25.5 mm: at most 25.4 mm either way"},
+         "cannot shift the labels by 0,-25.5 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.offset = {4.77, 0};
+         }),
+         "cannot shift the labels by 4.77,0 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.offset = {0, 12.71};
+         }),
+         "cannot shift the labels by 0,12.71 mm: the labels of Avery 5160 stay on the page from "
+         "-4.76 to 4.76 mm across and from -12.7 to 12.7 mm down"},
+        {with([](SheetRequest& r) {
+             r.stock = "5162";
+             r.offset = {-4, -21.2};
+         }),
+         "cannot shift the labels by -4,-21.2 mm: the labels of Avery 5162 stay on the page from "
+         "-3.97 to 3.97 mm across and from -21.17 to 21.17 mm down"},
         {with([](SheetRequest& r) { r.file.clear(); }), "no file to write the label sheets to"},
+        // A PDF file holds at most 4194301 sheets of labels: two objects each, and four more.
+        {with([](SheetRequest& r) { r.copies = 1000000000; }),
+         "cannot print 1000000000 copies of a label: on Avery 5160 they take 33333334 sheets, "
+         "and one PDF file holds at most 4194301"},
+        {with([](SheetRequest& r) {
+             r.copies = 4194301 * 30;
+             r.startAt = 2;
+         }),
+         "cannot print 125829030 copies of a label: on Avery 5160 they take 4194302 sheets, and "
+         "one PDF file holds at most 4194301"},
         {with([](SheetRequest& r) {
              r.textLine = true;
              r.font = "No Such Font Family";
@@ -160,135 +146,28 @@ TEST(LabelSheetRequest, ValuesOutOfRangeAreRefusedBeforeAnything) {
         SCOPED_TRACE(c.message);
         ListRows rows(testing::Records(testing::UpcANumbers(2)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(c.request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(c.request, rows.For(c.request), report);
         EXPECT_EQ(result.failure, SheetFailure::Request);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(rows.asked(), 0u);
+    }
+    // As many copies as fill the sheets one PDF file holds are taken.
+    SheetRequest most = Request(folder.path() / "labels.pdf");
+    most.copies = 4194301 * 30;
+    EXPECT_EQ(sheet::CheckSheetRequest(most), "");
+    // Up to the page's edges, and no further, a shift is taken.
+    for (const auto& [stock, x, y] : {std::tuple{"5160", 4.7625, -12.7},
+                                      {"5160", -4.7625, 12.7},
+                                      {"5162", 3.96875, 21.16666}}) {
+        SheetRequest request = Request(folder.path() / "labels.pdf", stock);
+        request.offset = {x, y};
+        EXPECT_EQ(sheet::CheckSheetRequest(request), "") << stock << " " << x << "," << y;
     }
     // A point size that is no number is refused with the message Make gives.
     SheetRequest request = Request(folder.path() / "labels.pdf");
     request.symbol.PointSizeText = "12pt";
     EXPECT_EQ(sheet::CheckSheetRequest(request), NotAnIntegerMessage("12pt"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
-}
-
-TEST(LabelRows, PlainListHasOneNumberALine) {
-    std::istringstream in("\xEF\xBB\xBF"
-                          "71234567890\r\n"
-                          "\n"
-                          "  036000291452  \n" +
-                          std::string(sheet::NumberListRows::MaxLineBytes + 1, '7') +
-                          "\n"
-                          "\t\n"
-                          "4252614");
-    sheet::NumberListRows rows(in);
-    const struct {
-        long row;
-        const char* number;
-        bool problem;
-    } expected[] = {
-        {1, "71234567890", false},
-        {3, "036000291452", false},
-        {4, "", true},
-        {6, "4252614", false},
-    };
-    for (const auto& e : expected) {
-        LabelRecord record;
-        ASSERT_EQ(rows.Next(record), RowRead::Record);
-        EXPECT_EQ(record.row, e.row);
-        EXPECT_EQ(record.number, e.problem ? record.number : e.number);
-        EXPECT_EQ(record.problem.empty(), !e.problem) << record.problem;
-    }
-    LabelRecord record;
-    EXPECT_EQ(rows.Next(record), RowRead::End);
-}
-
-// A table's rows through a reader of records, as the command line reads a CSV file.
-sheet::TableRows TableOf(std::vector<std::vector<std::string>> records,
-                         std::string textColumn = {}) {
-    auto next = [records = std::move(records), at = std::size_t{0}](
-                    std::vector<std::string>& fields, std::string& problem) mutable {
-        using Fields = sheet::TableRows::Fields;
-        if (at == records.size()) {
-            return Fields::End;
-        }
-        fields = records[at++];
-        if (!fields.empty() && fields[0] == "<too large>") {
-            problem = "a record holds more than 512 fields";
-            return Fields::Unusable;
-        }
-        if (!fields.empty() && fields[0] == "<stop>") {
-            problem = "a quoted field opened on line 9 is never closed";
-            return Fields::Stop;
-        }
-        return Fields::Record;
-    };
-    return sheet::TableRows(next, std::move(textColumn));
-}
-
-TEST(LabelRows, TableHeaderNamesTheNumberAddOnAndTextColumns) {
-    sheet::TableRows rows = TableOf({{""},
-                                     {"sku", " Number ", "SUP", "Product Name"},
-                                     {"a1", "71234567890", " 54495", " Widget "},
-                                     {""},
-                                     {"a2", "4252614", "", "Gadget, large"},
-                                     {"<too large>"},
-                                     {"a3", "036000291452"},
-                                     {"<stop>"}},
-                                    "product name");
-    const struct {
-        long row;
-        const char* number;
-        const char* addOn;
-        const char* text;
-        const char* problem;
-    } expected[] = {
-        {1, "71234567890", "54495", "Widget", ""},
-        {2, "4252614", "", "Gadget, large", ""},
-        {3, "", "", "", "a record holds more than 512 fields"},
-        {4, "", "", "", "the row has 2 fields, the header 4"},
-    };
-    for (const auto& e : expected) {
-        LabelRecord record;
-        ASSERT_EQ(rows.Next(record), RowRead::Record);
-        EXPECT_EQ(record.row, e.row);
-        EXPECT_EQ(record.number, e.number);
-        EXPECT_EQ(record.addOn, e.addOn);
-        EXPECT_EQ(record.text, e.text);
-        EXPECT_EQ(record.problem, e.problem);
-    }
-    LabelRecord record;
-    EXPECT_EQ(rows.Next(record), RowRead::Stop);
-    EXPECT_EQ(rows.Problem(), "a quoted field opened on line 9 is never closed");
-}
-
-TEST(LabelRows, TableWithoutTheColumnsItNeedsStops) {
-    const struct {
-        std::vector<std::vector<std::string>> records;
-        std::string textColumn;
-        std::string problem;
-    } cases[] = {
-        {{}, "", "it is empty: it needs a header row"},
-        {{{""}, {" "}}, "", "it has blank lines only: it needs a header row"},
-        {{{"upc", "name"}, {"71234567890", "x"}}, "", "the header has no 'number' column"},
-        {{{"number", "name"}}, "title", "the header has no column 'title' for the text"},
-        {{{"number", "sup", "NUMBER"}}, "", "column 'NUMBER' appears twice in the header"},
-        {{{"number", "name", "Name"}}, "name", "column 'Name' appears twice in the header"},
-        {{{"<stop>"}}, "", "a quoted field opened on line 9 is never closed"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.problem);
-        sheet::TableRows rows = TableOf(c.records, c.textColumn);
-        LabelRecord record;
-        EXPECT_EQ(rows.Next(record), RowRead::Stop);
-        EXPECT_EQ(rows.Problem(), c.problem);
-        EXPECT_EQ(rows.Next(record), RowRead::Stop) << "stays stopped";
-    }
-    // The text may come from the number's own column.
-    sheet::TableRows rows = TableOf({{"number"}, {"71234567890"}}, "number");
-    LabelRecord record;
-    ASSERT_EQ(rows.Next(record), RowRead::Record);
-    EXPECT_EQ(record.text, "71234567890");
 }
 
 TEST(LabelSheetText, FontsAreFoundByTheirInstalledNamesOnly) {
@@ -320,12 +199,32 @@ TEST(LabelSheetText, FontsAreFoundByTheirInstalledNamesOnly) {
         EXPECT_TRUE(c.name.find(":bold") == std::string::npos ||
                     (font->face()->style_flags & FT_STYLE_FLAG_BOLD) != 0);
     }
-    // A file's path opens that file.
-    std::string error;
-    const auto font = sheet::TextFont::Open(
-        "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", error);
-    ASSERT_TRUE(font) << error;
-    EXPECT_EQ(font->name(), "Liberation Mono");
+    // A file's path opens that file, and so does the name of a file in the current folder; a
+    // name that is a font file's is no family's, there or not.
+    const std::string mono = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+    const testing::TempDir folder;
+    std::filesystem::copy_file(mono, folder.path() / "LocalFont.ttf");
+    std::ofstream(folder.path() / "NotAFont.otf") << "text";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const struct {
+        std::string name;
+        std::string family; // empty: refused
+        std::string error;
+    } files[] = {
+        {mono, "Liberation Mono", ""},
+        {"LocalFont.ttf", "Liberation Mono", ""},
+        {"Missing.TTF", "", "there is no font file 'Missing.TTF'"},
+        {"NotAFont.otf", "", "cannot read the font file 'NotAFont.otf'"},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::unique_ptr<sheet::TextFont> font = sheet::TextFont::Open(c.name, error);
+        EXPECT_EQ(font ? font->name() : "", c.family);
+        EXPECT_EQ(error, c.error);
+    }
+    std::filesystem::current_path(before);
 }
 
 TEST(LabelSheetPdf, TextStringsAreAsciiLiteralsOrUtf16) {
@@ -384,7 +283,7 @@ TEST(LabelSheetPdf, MetadataCountsLabelsAndSheets) {
         request.title = c.title;
         ListRows rows(testing::Records(testing::UpcANumbers(c.numbers)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
         EXPECT_EQ(result.labels, c.labels);
         EXPECT_EQ(result.sheets, c.sheets);
@@ -424,7 +323,7 @@ TEST(LabelSheetReport, RowsAreReportedWhereTheirLabelsLie) {
     records[3].problem = "the row has 2 fields, the header 3";
     ListRows rows(records);
     RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
 
     ASSERT_EQ(report.printed.size(), 2u);
@@ -485,7 +384,7 @@ TEST(LabelSheetFit, SizeTooLargeShrinksOrIsRefused) {
         request.copies = 1;
         ListRows rows(testing::Records(testing::UpcANumbers(5)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, c.failure) << result.message;
         if (c.failure != SheetFailure::None) {
             EXPECT_TRUE(result.message.starts_with(c.said)) << result.message;
@@ -516,7 +415,7 @@ TEST(LabelSheetFit, SizeTooLargeShrinksOrIsRefused) {
         larger.shrink = false;
         ListRows again(testing::Records(testing::UpcANumbers(1)));
         RecordingReport quiet;
-        const SheetResult refused = sheet::WriteLabelSheets(larger, again, quiet);
+        const SheetResult refused = sheet::WriteLabelSheets(larger, again.For(larger), quiet);
         EXPECT_EQ(refused.failure, SheetFailure::Request);
         EXPECT_NE(refused.message.find("the largest that fits is " + std::to_string(set)),
                   std::string::npos)
@@ -543,7 +442,7 @@ TEST(LabelSheetFit, NarrowBarsSuggestTheLowestHeight) {
         request.copies = 1;
         ListRows rows(testing::Records(testing::UpcANumbers(1)));
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
         if (c.ending.empty()) {
             EXPECT_TRUE(report.notices.empty());
@@ -561,11 +460,13 @@ TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
     request.textLine = true;
     request.symbol.Height = BarHeight::A;
     const std::vector<std::string> texts = {
-        "Widget", std::string(200, 'W'), "\xE4\xB8\xAD", "bad \xC3", "Caf\xC3\xA9 line\nbreak",
+        // U+0378 is no character at all, which no font has; U+4E2D is set in a font that has it.
+        "Widget",   std::string(200, 'W'),     "x\xCD\xB8",
+        "bad \xC3", "Caf\xC3\xA9 line\nbreak", "\xE4\xB8\xAD",
     };
     ListRows rows(testing::Records(testing::UpcANumbers(static_cast<int>(texts.size())), texts));
     RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
     ASSERT_EQ(report.blank.size(), 3u);
     EXPECT_EQ(report.blank[0].row, 2);
@@ -573,13 +474,14 @@ TEST(LabelSheetText, TextThatCannotBeSetLeavesItsLabelBlank) {
                                        "...' is too long for an Avery 5167 label (1.75 x 0.50 "
                                        "in): at 4 points it needs 10.49 in, the label has 1.62 in");
     EXPECT_EQ(report.blank[1].row, 3);
-    EXPECT_EQ(report.blank[1].why,
-              "the font 'Liberation Sans' has no character U+4E2D of the text '\xE4\xB8\xAD'");
+    EXPECT_EQ(report.blank[1].why, "neither the font 'Liberation Sans' nor any other installed "
+                                   "font has the character U+0378 of the text 'x\xCD\xB8'");
     EXPECT_EQ(report.blank[2].row, 4);
     EXPECT_EQ(report.blank[2].why, "the text 'bad \xC3' is not UTF-8");
-    ASSERT_EQ(report.printed.size(), 2u);
+    ASSERT_EQ(report.printed.size(), 3u);
     EXPECT_EQ(report.printed[0].row, 1);
     EXPECT_EQ(report.printed[1].row, 5);
+    EXPECT_EQ(report.printed[2].row, 6);
 }
 
 ssize_t FullDisk(int, const void*, std::size_t) {
@@ -620,7 +522,7 @@ TEST(LabelSheetFile, FailuresWriteNothing) {
         request.write = c.write;
         ListRows rows(testing::Records(testing::UpcANumbers(c.numbers)), c.stopAfter);
         RecordingReport report;
-        const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+        const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.message, c.message);
         if (c.file == missing) {
@@ -641,11 +543,164 @@ TEST(LabelSheetFile, OldFileStaysWhenTheNewOneFails) {
     request.write = FullDisk;
     ListRows rows(testing::Records(testing::UpcANumbers(40)));
     RecordingReport report;
-    EXPECT_EQ(sheet::WriteLabelSheets(request, rows, report).failure, SheetFailure::Write);
+    EXPECT_EQ(sheet::WriteLabelSheets(request, rows.For(request), report).failure,
+              SheetFailure::Write);
     EXPECT_EQ(testing::FileText(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// A stop signal ends the run before its next label, between rows or inside one, and writes
+// nothing: the old file stays, no temporary is left, and the result says where it stopped.
+TEST(LabelSheetFile, AStopEndsTheRunAndWritesNothing) {
+    // Rows that raise the signal when the row of that number is asked for.
+    class SignallingRows final : public rows::Rows {
+    public:
+        SignallingRows(std::vector<LabelRecord> records, std::size_t at, std::atomic<int>& signal)
+            : m_rows(std::move(records))
+            , m_at(at)
+            , m_signal(signal) {}
+        SignallingRows& For(const SheetRequest& request) {
+            m_rows.For(request);
+            return *this;
+        }
+        RowRead Next(rows::Row& row) override {
+            if (++m_asked == m_at) {
+                m_signal = SIGTERM;
+            }
+            return m_rows.Next(row);
+        }
+        const std::string& Problem() const override { return m_rows.Problem(); }
+
+    private:
+        ListRows m_rows;
+        std::size_t m_asked = 0;
+        std::size_t m_at;
+        std::atomic<int>& m_signal;
+    };
+    // A report that raises it when a sheet is done.
+    class SignallingReport final : public sheet::SheetReport {
+    public:
+        SignallingReport(long sheet, std::atomic<int>& signal)
+            : m_sheet(sheet)
+            , m_signal(signal) {}
+        void LeftBlank(const rows::Row&, sheet::LabelPlace, int, const rows::RowRefusal&) override {
+        }
+        void Notice(const std::string&) override {}
+        void SheetDone(long sheets, long, long) override {
+            if (sheets == m_sheet) {
+                m_signal = SIGINT;
+            }
+        }
+
+    private:
+        long m_sheet;
+        std::atomic<int>& m_signal;
+    };
+    const struct {
+        const char* what;
+        int numbers;
+        std::size_t signalAtRead; // 0: none
+        long signalAtSheet;       // 0: none
+        std::optional<int> copies;
+        int signal;
+        long row;
+        sheet::LabelPlace place;
+    } cases[] = {
+        {"before the first row", 40, 1, 0, std::nullopt, SIGTERM, 1, {1, 1}},
+        // The row after the one printed has been read already.
+        {"while the fourth row is read", 40, 4, 0, std::nullopt, SIGTERM, 3, {1, 3}},
+        // The second sheet is done as the 61st label begins the third.
+        {"after the second sheet", 100, 0, 2, std::nullopt, SIGINT, 62, {3, 2}},
+        {"inside a row of many copies", 1, 0, 2, 1000, SIGINT, 1, {3, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const std::filesystem::path file = folder.path() / "labels.pdf";
+        std::ofstream(file) << "old";
+        std::atomic<int> signal = 0;
+        SheetRequest request = Request(file);
+        request.copies = c.copies;
+        request.stopSignal = &signal;
+        SignallingRows rows(testing::Records(testing::UpcANumbers(c.numbers)), c.signalAtRead,
+                            signal);
+        SignallingReport report(c.signalAtSheet, signal);
+        files::AtomicFile companion((folder.path() / "labels.report.csv").string());
+        companion.Write("report", 6);
+        const SheetResult result =
+            sheet::WriteLabelSheets(request, rows.For(request), report, &companion);
+        EXPECT_EQ(result.failure, SheetFailure::Stopped);
+        EXPECT_EQ(result.signal, c.signal);
+        EXPECT_EQ(result.stoppedRow, c.row);
+        EXPECT_EQ(result.stoppedAt.sheet, c.place.sheet);
+        EXPECT_EQ(result.stoppedAt.label, c.place.label);
+        EXPECT_EQ(testing::FileText(file), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+// The report goes with the PDF: a report that cannot be written (a full disk) leaves the old PDF
+// as it was, and the run stops at once; one that can is written with it.
+TEST(LabelSheetFile, ThePdfAndItsReportAreWrittenBothOrNeither) {
+    const struct {
+        std::size_t reportBytes; // what the report's disk takes; 0: all
+        SheetFailure failure;
+    } cases[] = {
+        {0, SheetFailure::None},
+        {40, SheetFailure::Companion},
+        {2399, SheetFailure::Companion}, // all but the last line's line end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reportBytes);
+        const testing::TempDir folder;
+        const std::filesystem::path file = folder.path() / "labels.pdf";
+        const std::filesystem::path reportFile = folder.path() / "labels.report.csv";
+        std::ofstream(file) << "old";
+        std::ofstream(reportFile) << "old report";
+        SheetRequest request = Request(file);
+        request.copies = 1;
+        ListRows rows(testing::Records(testing::UpcANumbers(200)));
+        files::AtomicFile companion(
+            reportFile.string(),
+            c.reportBytes == 0 ? files::WriteCall{} : testing::FailingWrite(c.reportBytes, ENOSPC));
+        // The report's lines as the rows are printed.
+        class Lines final : public sheet::SheetReport {
+        public:
+            explicit Lines(files::AtomicFile& file)
+                : m_file(file) {}
+            void Printed(const rows::Row& row, sheet::LabelPlace, int, int) override {
+                const std::string line = row.values.inputs.NumberText + "\n";
+                m_file.Write(line.data(), line.size());
+            }
+            void LeftBlank(const rows::Row&, sheet::LabelPlace, int,
+                           const rows::RowRefusal&) override {}
+            void Notice(const std::string&) override {}
+
+        private:
+            files::AtomicFile& m_file;
+        } report(companion);
+        const SheetResult result =
+            sheet::WriteLabelSheets(request, rows.For(request), report, &companion);
+        EXPECT_EQ(result.failure, c.failure) << result.message;
+        if (c.failure == SheetFailure::None) {
+            EXPECT_EQ(testing::FileText(file).substr(0, 5), "%PDF-");
+            EXPECT_EQ(testing::FileText(reportFile).size(), 200u * 12);
+        } else {
+            EXPECT_EQ(result.cause, std::error_code(ENOSPC, std::generic_category()));
+            EXPECT_EQ(testing::FileText(file), "old");
+            EXPECT_EQ(testing::FileText(reportFile), "old report");
+        }
+        if (c.reportBytes == 40) {
+            EXPECT_LT(rows.asked(), 10u) << "the run goes on no longer";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
 }
 
 // Pages reach the file while the list is still being read: a long run never waits for its end
@@ -663,15 +718,20 @@ TEST(LabelSheetFile, PagesAreWrittenWhileTheListIsRead) {
         return n;
     };
     // Records the bytes written when each row is asked for.
-    class WatchedRows final : public sheet::LabelRows {
+    class WatchedRows final : public rows::Rows {
     public:
         WatchedRows(std::vector<LabelRecord> records, const std::size_t& written)
             : m_rows(std::move(records))
             , m_written(written) {}
-        RowRead Next(LabelRecord& record) override {
-            seen.push_back(m_written);
-            return m_rows.Next(record);
+        WatchedRows& For(const SheetRequest& request) {
+            m_rows.For(request);
+            return *this;
         }
+        RowRead Next(rows::Row& row) override {
+            seen.push_back(m_written);
+            return m_rows.Next(row);
+        }
+        const std::string& Problem() const override { return m_rows.Problem(); }
         std::vector<std::size_t> seen;
 
     private:
@@ -684,7 +744,7 @@ TEST(LabelSheetFile, PagesAreWrittenWhileTheListIsRead) {
     }
     WatchedRows rows(testing::Records(testing::UpcANumbers(Labels), texts), written);
     RecordingReport report;
-    const SheetResult result = sheet::WriteLabelSheets(request, rows, report);
+    const SheetResult result = sheet::WriteLabelSheets(request, rows.For(request), report);
     ASSERT_EQ(result.failure, SheetFailure::None) << result.message;
     EXPECT_EQ(result.sheets, (Labels + 29) / 30);
     const std::size_t total = std::filesystem::file_size(request.file);
@@ -692,46 +752,6 @@ TEST(LabelSheetFile, PagesAreWrittenWhileTheListIsRead) {
     // Halfway through the list, about half the file is on the disk already.
     EXPECT_GT(rows.seen[Labels / 2], total / 4);
     EXPECT_LT(rows.seen[Labels / 2], total * 3 / 4);
-}
-
-// The command line's CSV reader feeds a table of rows: a CSV file of products makes its sheet.
-TEST(LabelRows, CsvFileThroughTheCommandLinesReader) {
-    std::istringstream csv("sku,number,name\r\n"
-                           "a1,71234567890,\"Widget, blue\"\r\n"
-                           "a2,\"4252614\",Gadget\r\n"
-                           "\r\n"
-                           "a3,036000291452,\"Two\nlines\"\r\n");
-    cli::CsvReader reader(csv);
-    sheet::TableRows rows(
-        [&reader](std::vector<std::string>& fields, std::string& problem) {
-            using Fields = sheet::TableRows::Fields;
-            switch (reader.Next(fields)) {
-            case cli::CsvRead::Record:
-                return Fields::Record;
-            case cli::CsvRead::End:
-                return Fields::End;
-            case cli::CsvRead::TooLarge:
-                problem = reader.Problem();
-                return Fields::Unusable;
-            case cli::CsvRead::Unclosed:
-            case cli::CsvRead::Unreadable:
-                break;
-            }
-            problem = reader.Problem();
-            return Fields::Stop;
-        },
-        "name");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"71234567890", "Widget, blue"}, {"4252614", "Gadget"}, {"036000291452", "Two\nlines"}};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        LabelRecord record;
-        ASSERT_EQ(rows.Next(record), RowRead::Record);
-        EXPECT_EQ(record.row, static_cast<long>(i) + 1);
-        EXPECT_EQ(record.number, expected[i].first);
-        EXPECT_EQ(record.text, expected[i].second);
-    }
-    LabelRecord record;
-    EXPECT_EQ(rows.Next(record), RowRead::End);
 }
 
 } // namespace

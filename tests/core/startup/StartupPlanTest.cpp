@@ -129,32 +129,54 @@ TEST(StartupPlan, TheLaterWritesOfTheStartsDecisions) {
     EXPECT_FALSE(next.tipsEnabled);
 }
 
-TEST(UserFolder, FoundMadeOrMissing) {
+// The warning says what is wrong and that the settings will not be kept; only a folder that the
+// installation cannot fill asks for the product to be re-installed.
+TEST(UserFolder, FoundMadeOrMissingAndWhy) {
     const testing::TempDir home;
-    const std::filesystem::path dataFolder = STRIPEWELL_DATA_FOLDER;
+    const std::filesystem::path installed = STRIPEWELL_DATA_FOLDER;
+    const std::filesystem::path notInstalled = home.path() / "no installation";
     std::filesystem::create_directories(home.path() / "There" / "Tallon");
     std::ofstream(home.path() / "AFile") << "not a folder";
+    const std::string notKept = " Your settings will not be kept.";
+    auto folderOf = [&](const char* documents) {
+        return (home.path() / documents).string() + "/Tallon/";
+    };
     const struct {
         const char* what;
         std::string location;
+        std::string problem; // why there is no location
+        std::filesystem::path data;
+        bool refuseWrites;
         bool found;
         std::size_t writes; // through the store: the set-up's copies
+        std::string warning;
     } cases[] = {
-        {"there", (home.path() / "There").string(), true, 0},
-        {"made by the set-up", (home.path() / "Fresh").string(), true, 9},
-        {"no documents location", "", false, 0},
-        {"cannot be made", (home.path() / "AFile").string(), false, 0},
+        {"there", (home.path() / "There").string(), "", installed, false, true, 0, ""},
+        {"made by the set-up", (home.path() / "Fresh").string(), "", installed, false, true, 9, ""},
+        {"no home folder", "", "no home folder: HOME is not set", installed, false, false, 0,
+         "No home folder: HOME is not set." + notKept},
+        {"no documents folder, no reason given", "", "", installed, false, false, 0,
+         "No documents folder: the system reports none." + notKept},
+        {"a file in the way", (home.path() / "AFile").string(), "", installed, false, false, 0,
+         "The folder " + folderOf("AFile") + " cannot be made: a file is in the way." + notKept},
+        {"a refused write", (home.path() / "Refused").string(), "", installed, true, false, 0,
+         "The folder " + folderOf("Refused") + " cannot be made: unable to write to " +
+             folderOf("Refused") + "stripewelltips.ini: Read-only file system." + notKept},
+        {"an installation without the files", (home.path() / "Uninstalled").string(), "",
+         notInstalled, false, false, 0,
+         "The folder " + folderOf("Uninstalled") + " is missing, please re-install this product."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeFileStore store;
+        if (c.refuseWrites) {
+            store.RefuseWrites();
+        }
         const UserFolder folder =
-            FindUserFolder(c.location, dataFolder, "stripewelltips.ini", store);
+            FindUserFolder(c.location, c.problem, c.data, "stripewelltips.ini", store);
         EXPECT_EQ(folder.found, c.found);
         EXPECT_EQ(folder.path, c.location.empty() ? "" : c.location + "/Tallon/");
-        EXPECT_EQ(folder.warning, c.found ? ""
-                                          : "The folder " + folder.path +
-                                                " is missing, please re-install this product.");
+        EXPECT_EQ(folder.warning, c.warning);
         EXPECT_EQ(store.Writes().size(), c.writes);
     }
 }

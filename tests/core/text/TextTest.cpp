@@ -27,6 +27,29 @@ TEST(Text, EchoedValuesAreCutAfterFortyCharacters) {
     }
 }
 
+TEST(Text, PrintableLinesHoldNoControlCharacters) {
+    using namespace std::string_literals;
+    const std::string replaced = "\xEF\xBF\xBD";
+    const struct {
+        std::string value;
+        std::string printable;
+    } cases[] = {
+        {"plain \xC3\xA9t\xC3\xA9", "plain \xC3\xA9t\xC3\xA9"},
+        {"a\r\nb\tc", "a  b c"},
+        {"7123\0"s + "4", "7123" + replaced + "4"},
+        {"\x1B[31mred\x7F", replaced + "[31mred" + replaced},
+        {"\x01\x1F", replaced + replaced},
+        {"\xC2\x9B"
+         "2J",
+         replaced + "2J"},                // C1's CSI
+        {"\xC2\xA0\xC2", "\xC2\xA0\xC2"}, // a no-break space, and a sequence cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printable);
+        EXPECT_EQ(PrintableLine(c.value), c.printable);
+    }
+}
+
 TEST(Text, MarkupTextEscapesWhatWouldEndTheTextOrItsAttribute) {
     EXPECT_EQ(MarkupText(R"(<a href="x">Tom & "Jerry"</a>)"),
               "&lt;a href=&quot;x&quot;&gt;Tom &amp; &quot;Jerry&quot;&lt;/a&gt;");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace stripewell::help {
+namespace stripewell::tips {
 namespace {
 
 using Outcome = TipStep::Outcome;
@@ -119,4 +119,4 @@ TEST(TipSteps, TheReminderIsDueFromThirteenMonthsOn) {
 }
 
 } // namespace
-} // namespace stripewell::help
+} // namespace stripewell::tips

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 namespace {
 
 std::vector<std::string> Shown(const testing::FakeDesktop& desktop) {
@@ -74,4 +74,4 @@ TEST(ActionGuard, NothingEscapesToTheEventLoop) {
 }
 
 } // namespace
-} // namespace stripewell::app
+} // namespace stripewell::windows

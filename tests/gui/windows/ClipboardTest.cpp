@@ -1,4 +1,4 @@
-#include "output/ClipboardForms.h"
+#include "clipboard/ClipboardForms.h"
 #include "tests/gui/windows/ModalWatcher.h"
 #include "tests/gui/windows/WindowFixture.h"
 
@@ -195,8 +195,8 @@ TEST_F(Clipboard, TheThreeFormsFollowTheSampleAfterItIsRestyled) {
         EXPECT_EQ(SampleFormat().fontPointSize(), c.pointSize);
         EXPECT_EQ(SampleFamily(), QLatin1String(c.family));
 
-        const output::ClipboardForms expected =
-            output::MakeClipboardForms(data.toStdString(), c.family, c.pointSize);
+        const clipboard::ClipboardForms expected =
+            clipboard::MakeClipboardForms(data.toStdString(), c.family, c.pointSize);
         EXPECT_EQ(desktop.clipboard.size(), 3U);
         EXPECT_EQ(desktop.ClipboardData("text/plain"), data);
         EXPECT_EQ(desktop.ClipboardData("text/rtf").toStdString(), expected.rtf);

@@ -1,4 +1,3 @@
-#include "install/InstallPaths.h"
 #include "tests/gui/windows/WindowFixture.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"
@@ -21,6 +20,8 @@ class ExportDialog : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
+        desktop.pictures = home.filePath(QStringLiteral("Pictures"));
+        ASSERT_TRUE(QDir().mkpath(desktop.pictures));
         SetSettingsFile("[Settings]\nCount=5\n[TipoftheDay]\nEnabled=0\n");
         Start();
         ASSERT_TRUE(out.isValid());
@@ -91,7 +92,7 @@ TEST_F(ExportDialog, SavesInTheChosenFilterFormatAndStaysOpen) {
     ASSERT_EQ(desktop.saveRequests.size(), 1U);
     const platform::SaveFileRequest& asked = desktop.saveRequests.front();
     EXPECT_EQ(asked.title, "Save your bar code as a graphic");
-    EXPECT_EQ(asked.folder, QFile::decodeName(platform::ExecutableFolder().c_str()));
+    EXPECT_EQ(asked.folder, desktop.pictures);
     EXPECT_EQ(asked.filters, QStringList({"Windows BMP file (*.bmp)", "Windows GIF file (*.gif)",
                                           "Windows JPG file (*.jpg)", "Windows PNG file (*.png)",
                                           "SVG vector file (*.svg)", "PDF vector file (*.pdf)"}));
@@ -128,6 +129,53 @@ TEST_F(ExportDialog, SavesVectorFilesFromTheLastTwoFilters) {
     EXPECT_NE(SettingsText().find("Format=pdf"), std::string::npos) << SettingsText();
 }
 
+// Save As opens in the user's pictures folder, never in the program's own, which a user may not
+// write; then where the last picture went, also at the next start. A failed save moves nothing;
+// a folder gone since sends it back to the pictures folder.
+TEST_F(ExportDialog, SaveAsOpensInThePicturesFolderThenWhereTheLastPictureWent) {
+    const auto folders = [this] {
+        QStringList asked;
+        for (const platform::SaveFileRequest& request : desktop.saveRequests) {
+            asked.push_back(request.folder);
+        }
+        desktop.saveRequests.clear();
+        return asked;
+    };
+    const auto pressSaveAs = [](int times) {
+        return [times](QDialog& dialog) {
+            for (int i = 0; i < times; ++i) {
+                ClickIn(dialog, "MakeGraphic");
+            }
+        };
+    };
+    Make(QStringLiteral("71234567890"));
+    desktop.saveAnswers.push_back({OutFile("no such folder") + "/label.png", 4});
+    desktop.saveAnswers.push_back({OutFile("first.png"), 4});
+    desktop.saveAnswers.push_back({QString(), 4}); // cancelled
+    Export(pressSaveAs(3));
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(folders(), QStringList({desktop.pictures, desktop.pictures, out.path()}));
+    CloseWindow();
+    EXPECT_NE(
+        SettingsText().find("\nExportFolder=" + QFile::encodeName(out.path()).toStdString() + "\n"),
+        std::string::npos)
+        << SettingsText();
+
+    Start();
+    Make(QStringLiteral("71234567890"));
+    desktop.saveAnswers.push_back({QString(), 4});
+    Export(pressSaveAs(1));
+    EXPECT_EQ(folders(), QStringList{out.path()});
+    CloseWindow();
+
+    ASSERT_TRUE(QDir(out.path()).removeRecursively());
+    Start();
+    Make(QStringLiteral("71234567890"));
+    desktop.saveAnswers.push_back({QString(), 4});
+    Export(pressSaveAs(1));
+    EXPECT_EQ(folders(), QStringList{desktop.pictures});
+}
+
 TEST_F(ExportDialog, CancelledSaveWritesNothingAndFailedWriteIsReported) {
     Make(QStringLiteral("71234567890"));
     const QString missingFolder = OutFile("no such folder");
@@ -156,7 +204,7 @@ TEST_F(ExportDialog, CancelledSaveWritesNothingAndFailedWriteIsReported) {
 TEST_F(ExportDialog, ExitWritesNothing) {
     Make(QStringLiteral("71234567890"));
     const std::string before = SettingsText();
-    const app::ExportChoices choices = form->Export();
+    const windows::ExportChoices choices = form->Export();
     const DialogRun run = Export([](QDialog& dialog) { ClickIn(dialog, "BitBtn1"); });
     EXPECT_TRUE(run.shown);
     EXPECT_FALSE(run.openAfterActions);

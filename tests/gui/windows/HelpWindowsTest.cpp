@@ -9,7 +9,7 @@ namespace stripewell::testing {
 namespace {
 
 QString DataFolder() {
-    return QFile::decodeName(QByteArray::fromStdString(platform::DataFolder().string()));
+    return QFile::decodeName(QByteArray::fromStdString(install::DataFolder().string()));
 }
 
 std::string TwelveTips(std::string_view tipoftheDay) {
@@ -218,6 +218,23 @@ TEST_F(HelpWindows, StartUpShowsTheReminderOrTheTipOfTheDay) {
     }
 }
 
+// The reminder's Yes without a web browser names the page it could not open.
+TEST_F(HelpWindows, TheUpdatePageThatCannotBeOpenedIsNamed) {
+    SetSettingsFile(
+        "[Settings]\nCount=5\nInstDt=1504\n[TipoftheDay]\nEnabled=1\n[Tips]\n0=first\n");
+    desktop.today = {2016, 5, 9};
+    desktop.opens = false;
+    answerModal = [&](QWidget& reminder) { Press(reminder, "CheckUpdate"); };
+    Start();
+    EXPECT_EQ(modals, std::vector<QString>{"TForm4"});
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_EQ(desktop.warnings[0].text,
+              "Cannot open https://www.stripewell.example/updates/: no web browser could be "
+              "started to open it. Open the address in a web browser yourself.");
+    EXPECT_EQ(desktop.warnings[0].topLeft, form->pos() + QPoint(100, 100));
+}
+
 // The reminder answered from the keyboard on three starts in a row, each window closed as soon
 // as its start-up is over: Enter takes the default Yes, Alt+N is No and Alt+S is Stop Showing
 // This Message, whose press lasts until a later event.
@@ -256,6 +273,71 @@ TEST_F(HelpWindows, TheReminderAnswersItsKeysOnStartsInARow) {
     }
     EXPECT_TRUE(desktop.errors.empty());
     EXPECT_TRUE(desktop.warnings.empty());
+}
+
+// A desktop without a web browser or PDF viewer: each way into the help says in a warning which
+// file or address it could not open, over the main window, and the window goes on as before.
+TEST_F(HelpWindows, EveryHelpActionThatCannotOpenItsTargetSaysWhich) {
+    SetSettingsFile("[Settings]\nCount=5\nInstDt=2612\n[TipoftheDay]\nEnabled=0\n");
+    desktop.opens = false;
+    Start();
+    const QString data = DataFolder();
+    const auto inAbout = [&](const char* button) {
+        return [this, button] {
+            answerModal = [&, button](QWidget& about) {
+                if (std::string_view(button) == "CurVersion") {
+                    QTest::mouseClick(Child<QLabel>(about, button), Qt::LeftButton);
+                } else {
+                    Press(about, button);
+                }
+                Press(about, "BitBtn1");
+            };
+            Click("SpeedButton2");
+        };
+    };
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        QString text;
+    } cases[] = {
+        {"Help", [&] { Click("HelpButtonClick"); },
+         "Cannot open " + data +
+             "/help/index.html: no program could be started to open it. Open the file in a web "
+             "browser yourself."},
+        {"F1", [&] { QTest::keyClick(Child<QLineEdit>(*form, "BarTextInput"), Qt::Key_F1); },
+         "Cannot open " + data +
+             "/help/index.html: no program could be started to open it. Open the file in a web "
+             "browser yourself."},
+        {"the controls list", [&] { Click("SpeedButton3"); },
+         "Cannot open " + data +
+             "/tallonhlp/tallon.htm: no program could be started to open it. Open the file in a "
+             "web browser yourself."},
+        {"the web link",
+         [&] { QTest::mouseClick(Child<QLabel>(*form, "StaticText2"), Qt::LeftButton); },
+         "Cannot open https://www.stripewell.example/: no web browser could be started to open "
+         "it. Open the address in a web browser yourself."},
+        {"Manual", inAbout("BitBtn2"),
+         "Cannot open " + data +
+             "/UPCs.pdf: no program could be started to open it. Open the file in a PDF viewer "
+             "yourself."},
+        {"the version check", inAbout("CurVersion"),
+         "Cannot open https://www.stripewell.example/version?current=8.0: no web browser could "
+         "be started to open it. Open the address in a web browser yourself."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        desktop.opened.clear();
+        desktop.warnings.clear();
+        c.act();
+        ASSERT_EQ(desktop.opened.size(), 1u);
+        ASSERT_EQ(desktop.warnings.size(), 1u);
+        EXPECT_EQ(desktop.warnings[0].text, c.text);
+        EXPECT_EQ(desktop.warnings[0].topLeft, form->pos() + QPoint(100, 100));
+        EXPECT_TRUE(desktop.warnings[0].text.contains(desktop.opened[0].target));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), Child<QLineEdit>(*form, "BarTextInput"));
+    }
+    EXPECT_TRUE(desktop.errors.empty());
 }
 
 TEST_F(HelpWindows, EveryHelpActionOpensItsTargetWhateverTheCurrentDirectory) {
@@ -299,6 +381,7 @@ TEST_F(HelpWindows, EveryHelpActionOpensItsTargetWhateverTheCurrentDirectory) {
         opened.push_back(o.target);
     }
     EXPECT_EQ(opened, expected);
+    EXPECT_TRUE(desktop.warnings.empty());
     for (const QString& target : expected) {
         if (target.startsWith('/')) {
             EXPECT_TRUE(QFileInfo::exists(target)) << target.toStdString();
@@ -309,7 +392,7 @@ TEST_F(HelpWindows, EveryHelpActionOpensItsTargetWhateverTheCurrentDirectory) {
     EXPECT_EQ(version, "V8.0");
     EXPECT_EQ(notice, QString::fromUtf8("\u00a9 2026 The Stripewell developers"));
     EXPECT_EQ(form->focusWidget(), Child<QLineEdit>(*form, "BarTextInput"));
-    EXPECT_EQ(Child<QLabel>(*form, "StaticText2")->text(), help::ProductSite());
+    EXPECT_EQ(Child<QLabel>(*form, "StaticText2")->text(), windows::ProductSite());
 }
 
 TEST_F(HelpWindows, AFirstStartWithoutTheFolderSetsItUpAndLoadsNormally) {

@@ -122,6 +122,22 @@ TEST_F(LabelDialog, PrintLabelsCopiesChecksTheTemplateAndOpensIt) {
     }
 }
 
+// Without a word processor the bar code is still copied, and a warning names the template.
+TEST_F(LabelDialog, ATemplateThatCannotBeOpenedIsNamed) {
+    PutTemplate("kv161.rtf");
+    desktop.opens = false;
+    Make(QStringLiteral("71234567890"));
+    UseDialog("L4", false, "PrintLabels");
+    EXPECT_EQ(desktop.ClipboardData("text/plain"), " (BCDEF|67890U");
+    ASSERT_EQ(desktop.opened.size(), 1U);
+    ASSERT_EQ(desktop.warnings.size(), 1U);
+    EXPECT_EQ(desktop.warnings[0].text,
+              "Cannot open " + Folder() +
+                  "/kv161.rtf: no program could be started to open it. Open the file in your "
+                  "word processor yourself.");
+    EXPECT_EQ(desktop.warnings[0].topLeft, form->pos() + QPoint(100, 100));
+}
+
 TEST_F(LabelDialog, ReturnClosesWithoutCopyingAndTheChoiceIsKept) {
     PutTemplate("kv163.rtf");
     Make(QStringLiteral("71234567890"));

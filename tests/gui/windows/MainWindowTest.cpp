@@ -299,7 +299,7 @@ TEST_F(MainWindow, F1InTheNumberBoxOpensTheHelpPages) {
     ASSERT_EQ(desktop.opened.size(), 1u);
     // The installation's help, whatever the current directory.
     EXPECT_EQ(desktop.opened[0].target,
-              QFile::decodeName(QByteArray::fromStdString(platform::DataFolder().string())) +
+              QFile::decodeName(QByteArray::fromStdString(install::DataFolder().string())) +
                   "/help/index.html");
     EXPECT_TRUE(QFileInfo::exists(desktop.opened[0].target));
     EXPECT_TRUE(form->BarCodeMade());

@@ -9,7 +9,7 @@ namespace stripewell::testing {
 namespace {
 
 // The sample box's content as the box draws it, whole, on white, in black and white.
-output::Bitmap RenderSample(const QTextEdit* box) {
+formats::Bitmap RenderSample(const QTextEdit* box) {
     const std::unique_ptr<QTextDocument> document(box->document()->clone());
     document->setTextWidth(-1);
     document->setDocumentMargin(40); // a quiet zone around the symbol
@@ -20,8 +20,8 @@ output::Bitmap RenderSample(const QTextEdit* box) {
         QPainter painter(&image);
         document->drawContents(&painter);
     }
-    return output::Bitmap::FromGrey(image.width(), image.height(), image.constBits(),
-                                    static_cast<std::size_t>(image.bytesPerLine()));
+    return formats::Bitmap::FromGrey(image.width(), image.height(), image.constBits(),
+                                     static_cast<std::size_t>(image.bytesPerLine()));
 }
 
 class SampleBox : public WindowFixture {

@@ -25,7 +25,7 @@ TEST_F(Startup, FirstStartWritesTheFirstStartValuesAndKeepsTheInitialStates) {
                   "Resolution=600\nFormat=bmp\nData=71234567890\nDataSupplemental=\n"
                   "Simple=0\nLabelSize=4\nLabelExplain=1\nInstDt=2612\n");
     EXPECT_TRUE(Child<QRadioButton>(*form, "SizeD")->isChecked());
-    EXPECT_EQ(form->Export().resolution, output::ExportResolution::Dpi1200);
+    EXPECT_EQ(form->Export().resolution, formats::ExportResolution::Dpi1200);
     EXPECT_EQ(form->Export().filterIndex, 1);
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "");
     EXPECT_TRUE(form->ClipWarningShown());
@@ -71,10 +71,10 @@ TEST_F(Startup, OnlyAFirstStartMakesTheFontsKnown) {
 TEST_F(Startup, LoadsEachSettingByItsRule) {
     const struct {
         const char* file;
-        std::function<void(app::MainWindow&, settings::SettingsFile&)> check;
+        std::function<void(windows::MainWindow&, settings::SettingsFile&)> check;
     } cases[] = {
         {"[Settings]\nData=123\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "11"); // a missing count reads as 10
              EXPECT_FALSE(f.ClipWarningShown());
              EXPECT_EQ(f.MonthStampNow(), 2612);
@@ -83,7 +83,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeC")->isChecked()); // the default height letter
          }},
         {"[Settings]\nCount=0\nInstDt=1001\n[TipoftheDay]\nEnabled=0\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "1");
              EXPECT_EQ(ReadSetting(s, "InstDt"), "2612");
              EXPECT_EQ(f.MonthStampNow(), 0);
@@ -91,24 +91,24 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.ClipWarningShown());
          }},
         {"[Settings]\nCount=1\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "2");
              EXPECT_FALSE(f.ClipWarningShown());
          }},
         {"[Settings]\nCount=2\nInstDt=0x5DC\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "3");
              EXPECT_TRUE(f.ClipWarningShown());
              EXPECT_EQ(f.MonthStampInstalled(), 1500);
          }},
         {"[settings]\ncount=2147483647\n",
-         [](app::MainWindow&, settings::SettingsFile& s) {
+         [](windows::MainWindow&, settings::SettingsFile& s) {
              EXPECT_EQ(ReadSetting(s, "Count"), "2147483647");
          }},
         {"[Settings]\nType=e\nSupplemental=none\nFormat=BMP\nResolution=1200 "
          "dpi\nLabelSize=0\nHR=yes\n"
          "FontSize=b\nPointSize=4x\nDataSupplemental=5-4\nLabelExplain=0\n",
-         [](app::MainWindow& f, settings::SettingsFile&) {
+         [](windows::MainWindow& f, settings::SettingsFile&) {
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCEButton")->isChecked());
              EXPECT_EQ(Child<QLabel>(f, "StaticText3")->text(),
                        "Enter the 7 or 11 digit UPC code here:");
@@ -118,7 +118,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(Child<QLineEdit>(f, "BarSupInput")->isVisible());
              EXPECT_EQ(Child<QLineEdit>(f, "BarSupInput")->text(), "5-4");
              EXPECT_EQ(f.Export().filterIndex, 4);
-             EXPECT_EQ(f.Export().resolution, output::ExportResolution::Dpi300);
+             EXPECT_EQ(f.Export().resolution, formats::ExportResolution::Dpi300);
              EXPECT_EQ(f.Labels().labelSize, 9);
              EXPECT_FALSE(f.Labels().explainPaste);
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeE")->isChecked());
@@ -127,14 +127,14 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
         {"[Settings]\nType=A\nSupplemental=2 "
          "digit\nHR=0\nFontSize=A\nResolution=900\nFormat=jpg\nLabelSize=12\n"
          "Left=-5000\nTop=40\nHintsOff=1\n",
-         [](app::MainWindow& f, settings::SettingsFile&) {
+         [](windows::MainWindow& f, settings::SettingsFile&) {
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCAButton")->isChecked());
              EXPECT_EQ(Child<QLabel>(f, "StaticText3")->text(),
                        "Enter your 11 or 12 digit UPC code:");
              EXPECT_TRUE(Child<QRadioButton>(f, "Sup2DigButton")->isChecked());
              EXPECT_FALSE(Child<QCheckBox>(f, "HumanReadable")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "SizeA")->isChecked());
-             EXPECT_EQ(f.Export().resolution, output::ExportResolution::Dpi900);
+             EXPECT_EQ(f.Export().resolution, formats::ExportResolution::Dpi900);
              EXPECT_EQ(f.Export().filterIndex, 3);
              EXPECT_EQ(f.Labels().labelSize, 9);
              // A place off every screen moves the window whole onto the nearest one; the
@@ -145,7 +145,7 @@ TEST_F(Startup, LoadsEachSettingByItsRule) {
              EXPECT_TRUE(f.HintsOff());
          }},
         {"[Settings]\nSimple=2\nType=E\nSupplemental=5 digit\n[TipoftheDay]\nEnabled=1\n",
-         [](app::MainWindow& f, settings::SettingsFile& s) {
+         [](windows::MainWindow& f, settings::SettingsFile& s) {
              EXPECT_TRUE(Child<QCheckBox>(f, "Simple")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "UPCAButton")->isChecked());
              EXPECT_TRUE(Child<QRadioButton>(f, "NoSupButton")->isChecked());
@@ -175,8 +175,11 @@ TEST_F(Startup, AFolderThatCannotBeSetUpWarnsAndNothingIsWritten) {
     Start();
     EXPECT_FALSE(form->DocumentsFolderFound());
     ASSERT_EQ(desktop.warnings.size(), 1u);
-    EXPECT_EQ(desktop.warnings[0].text, "The folder " + desktop.documents +
-                                            "/Tallon/ is missing, please re-install this product.");
+    const QString folder = desktop.documents + "/Tallon/";
+    EXPECT_EQ(desktop.warnings[0].text, "The folder " + folder +
+                                            " cannot be made: unable to write to " + folder +
+                                            "stripewelltips.ini: Read-only file system. Your "
+                                            "settings will not be kept.");
     EXPECT_EQ(desktop.warnings[0].topLeft, form->pos() + QPoint(100, 100));
     EXPECT_TRUE(Child<QRadioButton>(*form, "UPCAButton")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(*form, "NoSupButton")->isChecked());
@@ -195,9 +198,12 @@ TEST_F(Startup, AFolderThatCannotBeSetUpWarnsAndNothingIsWritten) {
 
 TEST_F(Startup, NoDocumentsLocationCountsAsAMissingFolder) {
     desktop.documents.clear();
+    desktop.documentsProblem = QStringLiteral("no documents folder: the system reports none");
     Start();
     EXPECT_FALSE(form->DocumentsFolderFound());
     ASSERT_EQ(desktop.warnings.size(), 1u);
+    EXPECT_EQ(desktop.warnings[0].text,
+              "No documents folder: the system reports none. Your settings will not be kept.");
     CloseWindow();
     EXPECT_TRUE(files.Writes().empty());
 }
@@ -219,28 +225,51 @@ private:
     QByteArray m_old;
 };
 
-// The real desktop without HOME: the toolkit's documents folder would be /Documents; the window
-// starts as without a documents folder and writes nothing anywhere.
-TEST_F(Startup, NoHomeFolderCountsAsAMissingFolder) {
+// The real desktop without a home folder, or with one whose documents folder cannot hold ours:
+// the warning says what is wrong and that the settings will not be kept, and the window starts
+// as without a documents folder, writing nothing anywhere. Without HOME the toolkit's documents
+// folder would be /Documents.
+TEST_F(Startup, NoHomeFolderOrOneThatCannotHoldOursIsSaidSo) {
     const std::filesystem::path atRoot = "/Documents";
     const bool rootHadDocuments = std::filesystem::exists(atRoot);
-    QString warning;
-    answerModal = [&](QWidget& modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
-            warning = box->text();
-        }
+    const QString missing = home.filePath(QStringLiteral("gone"));
+    const QString blocked = home.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QFile documentsFile(blocked + QStringLiteral("/Documents"));
+    ASSERT_TRUE(documentsFile.open(QIODevice::WriteOnly)); // a file where the folder goes
+    documentsFile.close();
+    const struct {
+        QByteArray home; // null: not set
+        QString warning;
+    } cases[] = {
+        {QByteArray(), "No home folder: HOME is not set. Your settings will not be kept."},
+        {QFile::encodeName(missing), "No home folder: HOME ('" + missing +
+                                         "') is not a folder. Your settings will not be kept."},
+        {QFile::encodeName(blocked), "The folder " + blocked +
+                                         "/Documents/Tallon/ cannot be made: a file is in the "
+                                         "way. Your settings will not be kept."},
     };
-    {
-        const ScopedVariable noHome("HOME", QByteArray());
-        const ScopedVariable config("XDG_CONFIG_HOME",
-                                    QFile::encodeName(home.filePath(QStringLiteral("config"))));
-        platform::QtDesktop real;
-        Start(real);
-        EXPECT_FALSE(form->DocumentsFolderFound());
-        CloseWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning.toStdString());
+        QString warning;
+        answerModal = [&](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                warning = box->text();
+            }
+        };
+        {
+            const ScopedVariable homeVariable("HOME", c.home);
+            const ScopedVariable config("XDG_CONFIG_HOME",
+                                        QFile::encodeName(home.filePath(QStringLiteral("config"))));
+            platform::QtDesktop real;
+            Start(real);
+            EXPECT_FALSE(form->DocumentsFolderFound());
+            CloseWindow();
+        }
+        EXPECT_EQ(warning, c.warning);
+        EXPECT_TRUE(files.Writes().empty());
     }
-    EXPECT_EQ(warning, QStringLiteral("The folder  is missing, please re-install this product."));
-    EXPECT_TRUE(files.Writes().empty());
+    EXPECT_FALSE(QFileInfo::exists(missing));
     if (rootHadDocuments) {
         GTEST_LOG_(INFO) << atRoot << " was there before the test: not checked";
     } else {
@@ -321,7 +350,7 @@ TEST_F(Startup, CloseSavesTheWindowStateAndTheNextStartRestoresIt) {
     EXPECT_EQ(Child<QComboBox>(*form, "PointSize")->currentText(), "5x");
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextInput")->text(), "4252614");
     EXPECT_EQ(Child<QLineEdit>(*form, "BarSupInput")->text(), "05");
-    EXPECT_EQ(form->Export().resolution, output::ExportResolution::Dpi900);
+    EXPECT_EQ(form->Export().resolution, formats::ExportResolution::Dpi900);
     EXPECT_EQ(form->Export().filterIndex, 2);
     EXPECT_EQ(form->Labels().labelSize, 7);
     EXPECT_EQ(form->pos(), QPoint(120, 80));

@@ -100,9 +100,9 @@ protected:
 
     // Builds and shows the window and waits for its start-up sequence; over the fake desktop
     // unless the test gives another.
-    app::MainWindow& Start() { return Start(desktop); }
-    app::MainWindow& Start(platform::Desktop& on) {
-        form = std::make_unique<app::MainWindow>(on, files);
+    windows::MainWindow& Start() { return Start(desktop); }
+    windows::MainWindow& Start(platform::Desktop& on) {
+        form = std::make_unique<windows::MainWindow>(on, files);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(WaitFor([this] { return form->StartupDone(); }));
@@ -159,7 +159,7 @@ protected:
     bool m_answering = false;
     FakeDesktop desktop;
     FakeFileStore files;
-    std::unique_ptr<app::MainWindow> form;
+    std::unique_ptr<windows::MainWindow> form;
 };
 
 } // namespace stripewell::testing

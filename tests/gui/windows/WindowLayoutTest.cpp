@@ -1,6 +1,6 @@
-#include "desktop/Application.h"
 #include "tests/gui/windows/WindowFixture.h"
 #include "windows/ControlTable.h"
+#include "windows/WindowStyle.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -237,7 +237,7 @@ protected:
     static void SetUpTestSuite() {
         WindowFixture::SetUpTestSuite();
         s_toolkitStyle = QApplication::style()->name();
-        QApplication::setStyle(app::NewWindowStyle());
+        QApplication::setStyle(windows::NewWindowStyle());
     }
     static void TearDownTestSuite() { QApplication::setStyle(s_toolkitStyle); }
 
@@ -246,9 +246,9 @@ protected:
 
 // The check itself, on a window made to break each rule once beside controls that keep them.
 TEST_F(WindowLayout, TheCheckFindsEachKindOfFault) {
-    using K = app::ControlKind;
+    using K = windows::ControlKind;
     // clang-format off
-    const app::ControlSpec table[] = {
+    const windows::ControlSpec table[] = {
         {K::WhiteArea, "Ground", "", {0, 0, 300, 60}},
         {K::Label, "OnTheGround", "", {10, 10, 120, 16}, "Laid over a white area"},
         {K::Button, "Narrow", "", {10, 30, 40, 25}, "A caption too long"},
@@ -261,9 +261,9 @@ TEST_F(WindowLayout, TheCheckFindsEachKindOfFault) {
     };
     // clang-format on
     QWidget window;
-    window.setFont(app::WindowFont(11));
+    window.setFont(windows::WindowFont(11));
     window.setFixedSize(300, 160);
-    app::BuildControls(window, table);
+    windows::BuildControls(window, table);
     window.show();
     const std::vector<std::string> faults = LayoutFaults(window);
     const std::string expectedStarts[] = {
@@ -284,6 +284,12 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeAndApart) {
         "[Settings]\nCount=5\nInstDt=2612\n[TipoftheDay]\nEnabled=0\nPosition=11\nMaximum=11\n"
         "[Tips]\n0=a tip\n1=b\n2=c\n3=d\n4=e\n5=f\n6=g\n7=h\n8=i\n9=j\n10=k\n11=l\n");
     Start();
+    // A scale asked for in the environment is the one the windows are drawn at, so that the run
+    // at twice the density cannot pass at the plain one.
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    ASSERT_EQ(form->devicePixelRatioF(), scale);
     const ModalWatcher shownHere([](QWidget&) {}); // the windows stay open while they are looked at
     const struct {
         const char* window;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace stripewell::app {
+namespace stripewell::windows {
 namespace {
 
 TEST(WindowPlace, KeepsAVisiblePlaceAndBringsALostWindowWholeOntoTheNearestScreen) {
@@ -32,4 +32,4 @@ TEST(WindowPlace, KeepsAVisiblePlaceAndBringsALostWindowWholeOntoTheNearestScree
 }
 
 } // namespace
-} // namespace stripewell::app
+} // namespace stripewell::windows

@@ -1,7 +1,6 @@
-#include "cli/Batch.h"
-
-#include "cli/Csv.h"
+#include "cli/BatchCommand.h"
 #include "cli/Verify.h"
+#include "rows/Csv.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/programs/cli/LinkShapes.h"
 #include "tests/support/Decoders.h"
@@ -17,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace stripewell {
@@ -45,15 +46,15 @@ struct BatchRun {
     std::string err;
 };
 
-cli::BatchOptions RowOptions(const fs::path& folder) {
-    cli::BatchOptions options;
-    options.csv = "-";
+batch::BatchRequest RowOptions(const fs::path& folder) {
+    batch::BatchRequest options;
+    options.input = "-";
     options.outDir = (folder / "out").string();
     options.report = (folder / "out" / "report.csv").string();
     return options;
 }
 
-BatchRun RunRows(const std::string& csv, const cli::BatchOptions& options) {
+BatchRun RunRows(const std::string& csv, const batch::BatchRequest& options) {
     std::istringstream in(csv);
     std::ostringstream out;
     std::ostringstream err;
@@ -62,7 +63,7 @@ BatchRun RunRows(const std::string& csv, const cli::BatchOptions& options) {
 }
 
 BatchRun RunRows(const std::string& csv, const fs::path& folder, bool verify = false) {
-    cli::BatchOptions options = RowOptions(folder);
+    batch::BatchRequest options = RowOptions(folder);
     options.verify = verify;
     options.readBack = cli::VerifyWritten;
     return RunRows(csv, options);
@@ -157,7 +158,7 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
               "its check digit)\n"
               "7,,,,invalid type 'Q' (expected A or E)\n"
               "8,,,,\"invalid sup_kind '7' (expected none, 2 or 5)\"\n"
-              "9,,,,invalid point_size '4x' (expected a whole number of points)\n"
+              "9,,,,\"invalid point_size '4x' (expected a whole number of points, at least 1)\"\n"
               "10,,,,\"invalid resolution '72' (expected 300, 600, 900 or 1200)\"\n"
               "11,,,,\"the row has 2 fields, the header 10\"\n");
 
@@ -202,7 +203,7 @@ TEST(Batch, ManyRowsAreReportedInTheirOrder) {
             line += ",,,the check digit 5 is wrong: 71234567890 needs 4 (or give the number "
                     "without its check digit)";
         } else if (blocked) {
-            line += "\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot write the picture to \"\"" +
+            line += "\" (BCDEF|67890U\",UPCA d Ferrule,,\"cannot write the picture to \"\"" +
                     (folder.path() / "out" / "blocked.png").string() + "\"\": Is a directory\"";
         } else {
             const int taken = row - row / 3 - (row > 31 ? 1 : 0);
@@ -238,7 +239,7 @@ TEST(Batch, NamesStayInTheFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cli::SafeFileName(c.name, 7), c.safe);
+        EXPECT_EQ(batch::SafeFileName(c.name, 7), c.safe);
     }
 }
 
@@ -352,11 +353,19 @@ TEST(Batch, CommandLine) {
     EXPECT_EQ(equals.out, other + "/r.csv\n");
     EXPECT_TRUE(fs::exists(other + "/712345678904.png"));
 
-    const auto usage = testing::RunProcess(STRIPEWELL_CLI, {"batch", "--csv", "x.csv"});
-    EXPECT_EQ(usage.exitCode, 64);
-    EXPECT_EQ(usage.err,
-              "stripewell-cli: missing --out-dir DIR\nTry 'stripewell-cli batch --help' for more "
-              "information.\n");
+    const std::pair<std::vector<std::string>, std::string> usages[] = {
+        {{"batch", "--csv", "x.csv"}, "missing --out-dir DIR"},
+        // A list has no fields to separate.
+        {{"batch", "--numbers", "x.txt", "--delimiter", ";", "--out-dir", out},
+         "--delimiter separates the fields of a --csv file; a --numbers list has one number a "
+         "line, each with an optional + and add-on"},
+    };
+    for (const auto& [args, message] : usages) {
+        const auto usage = testing::RunProcess(STRIPEWELL_CLI, args);
+        EXPECT_EQ(usage.exitCode, 64);
+        EXPECT_EQ(usage.err, "stripewell-cli: " + message +
+                                 "\nTry 'stripewell-cli batch --help' for more information.\n");
+    }
     const auto missing = testing::RunProcess(
         STRIPEWELL_CLI,
         {"batch", "--csv", (folder.path() / "none.csv").string(), "--out-dir", out});
@@ -464,7 +473,7 @@ TEST(Batch, ReadOnlyFoldersAreRefusedBeforeAnyRow) {
 // The report's name is taken before any row's, so a row named like it never replaces it.
 TEST(Batch, ARowNeverTakesTheReportsName) {
     const testing::TempDir folder;
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.report = (folder.path() / "out" / "label.png").string();
     const BatchRun run = RunRows("number,name\n71234567890,label\n", options);
     EXPECT_EQ(run.code, 0) << run.err;
@@ -629,9 +638,9 @@ TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
                   "6,,,,\"invalid sup_kind '" +
                   shown +
                   "' (expected none, 2 or 5)\"\n"
-                  "7,,,,invalid point_size '" +
+                  "7,,,,\"invalid point_size '" +
                   shown +
-                  "' (expected a whole number of points)\n"
+                  "' (expected a whole number of points, at least 1)\"\n"
                   "8,\" (BCDEF|67890U\",UPCA d Ferrule,,the name '" +
                   std::string(40, 'n') +
                   "...' is longer than the 255 bytes a file name may have\n"
@@ -670,10 +679,10 @@ using Records = std::vector<std::vector<std::string>>;
 
 Records ReportRecords(const fs::path& report) {
     std::ifstream in(report, std::ios::binary);
-    cli::CsvReader reader(in);
+    rows::CsvReader reader(in);
     Records records;
     std::vector<std::string> fields;
-    while (reader.Next(fields) == cli::CsvRead::Record) {
+    while (reader.Next(fields) == rows::CsvRead::Record) {
         records.push_back(fields);
     }
     return records;
@@ -692,7 +701,7 @@ long StoppedAt(const fs::path& report, const std::string& cause, const fs::path&
     const long stoppedAt = static_cast<long>(records.size()) - 1;
     const std::string marker = "stopped at row " + std::to_string(stoppedAt) + ": " + cause;
     EXPECT_EQ(records.back(), (Records::value_type{"incomplete", "", "", "", marker}));
-    const std::string quoted = cli::CsvField(marker);
+    const std::string quoted = rows::CsvField(marker);
     EXPECT_EQ(Lines(ReadFile(report)).back(),
               "incomplete,,,," + (quoted.starts_with('"') ? quoted : '"' + quoted + '"'));
     for (std::size_t i = 1; i + 1 < records.size(); ++i) {
@@ -770,7 +779,138 @@ TEST(Batch, ASignalStopsTheRunAndLeavesTheReport) {
     }
 }
 
-// The same stop in this process, asked for before the first row and after a few pictures.
+// The writing end of a named pipe, held open while the test runs: what it writes is taken by the
+// reader at the other end before Write returns, but for what the pipe itself holds.
+class PipeWriter {
+public:
+    explicit PipeWriter(fs::path pipe)
+        : m_pipe(std::move(pipe)) {}
+    ~PipeWriter() {
+        if (m_descriptor >= 0) {
+            close(m_descriptor);
+        }
+    }
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+    // Whether a reader has opened the pipe, which this then opens too, without waiting.
+    bool Opened() {
+        if (m_descriptor < 0) {
+            m_descriptor = open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (m_descriptor >= 0) {
+                fcntl(m_descriptor, F_SETFL, 0);
+            }
+        }
+        return m_descriptor >= 0;
+    }
+    bool Write(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = write(m_descriptor, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) {
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    fs::path m_pipe;
+    int m_descriptor = -1;
+};
+
+// A record that never ends (a line of /dev/zero, a pipe whose writer sends no line end and then
+// nothing) does not hold a run asked to stop: the signal comes once the program has taken a
+// megabyte of the record, while the pipe stays open with nothing more to read, and the run
+// stops at once: no temporary left, the report of the rows before it, or, in the header, no run.
+TEST(Batch, ASignalStopsARecordThatNeverEnds) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args; // "PIPE" for the named pipe
+        int signal;
+        int code;
+        bool report;
+    } cases[] = {
+        {"a list", {"batch", "--numbers", "PIPE", "--out-dir", "out"}, SIGINT, 130, true},
+        {"a list on standard input",
+         {"-c", "exec \"$0\" batch --numbers - --out-dir out < PIPE"},
+         SIGTERM,
+         143,
+         true},
+        {"a CSV header", {"batch", "--csv", "PIPE", "--out-dir", "out"}, SIGTERM, 143, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir folder;
+        const fs::path pipe = folder.path() / "endless";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const fs::path out = folder.path() / "out";
+        std::vector<std::string> args = c.args;
+        for (std::string& arg : args) {
+            for (auto at = arg.find("PIPE"); at != std::string::npos; at = arg.find("PIPE")) {
+                arg.replace(at, 4, pipe.string());
+            }
+            if (arg == "out") {
+                arg = out.string();
+            } else if (arg.ends_with("--out-dir out < " + pipe.string())) {
+                arg.replace(arg.find("out <"), 3, out.string());
+            }
+        }
+        const bool shell = args.front() == "-c";
+        if (shell) {
+            args.insert(args.begin() + 2, STRIPEWELL_CLI);
+        }
+        PipeWriter writer(pipe);
+        bool written = false;
+        const auto run =
+            testing::RunProcessAndSignal(shell ? "/bin/sh" : STRIPEWELL_CLI, args, c.signal, [&] {
+                written = writer.Opened() && writer.Write(std::string(1 << 20, '7'));
+                return written;
+            });
+        EXPECT_TRUE(written);
+        EXPECT_EQ(run.exitCode, c.code) << run.err;
+        const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+        if (!c.report) {
+            EXPECT_EQ(run.err, "stripewell-cli: interrupted by " + name + "\n");
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        EXPECT_EQ(StoppedAt(out / "report.csv", "interrupted by " + name, out), 1);
+        EXPECT_EQ(run.err, "stripewell-cli: interrupted by " + name +
+                               "\nstripewell-cli: stopped at row 1; the report \"" +
+                               (out / "report.csv").string() + "\" lists the rows before it\n");
+        EXPECT_EQ(FilesUnder(out), std::set<std::string>{"report.csv"});
+    }
+}
+
+// Text that raises a signal's flag once it has been read up to a place, as a handler would once
+// the program got that far.
+class SignalAt : public std::streambuf {
+public:
+    SignalAt(std::string text, std::size_t at, std::atomic<int>& flag, int signal)
+        : m_text(std::move(text))
+        , m_flag(flag)
+        , m_signal(signal) {
+        setg(m_text.data(), m_text.data(), m_text.data() + std::min(at, m_text.size()));
+    }
+
+private:
+    int_type underflow() override {
+        if (egptr() == m_text.data() + m_text.size()) {
+            return traits_type::eof();
+        }
+        m_flag = m_signal;
+        setg(m_text.data(), egptr(), m_text.data() + m_text.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+    std::string m_text;
+    std::atomic<int>& m_flag;
+    int m_signal;
+};
+
+// The same stop in this process, asked for as the first row is read and after a few pictures.
 TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
     const struct {
         int writesBeforeTheSignal;
@@ -779,9 +919,9 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.writesBeforeTheSignal);
         const testing::TempDir folder;
-        std::atomic<int> signal = c.writesBeforeTheSignal == 0 ? SIGTERM : 0;
+        std::atomic<int> signal = 0;
         auto writes = std::make_shared<std::atomic<int>>(0);
-        cli::BatchOptions options = RowOptions(folder.path());
+        batch::BatchRequest options = RowOptions(folder.path());
         options.stopSignal = &signal;
         options.pictureWrite = [&signal, writes, c](int descriptor, const void* data,
                                                     std::size_t size) {
@@ -790,22 +930,28 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
             }
             return ::write(descriptor, data, size);
         };
-        const BatchRun run = RunRows(ManyRows(200), options);
+        const std::string csv = ManyRows(200);
+        SignalAt rows(csv, c.writesBeforeTheSignal == 0 ? csv.find('\n') + 1 : csv.size(), signal,
+                      SIGTERM);
+        std::istream in(&rows);
+        std::ostringstream out;
+        std::ostringstream err;
+        const BatchRun run = {cli::RunBatch(options, in, out, err), out.str(), err.str()};
         EXPECT_EQ(run.code, c.code);
-        const fs::path out = folder.path() / "out";
-        const long stoppedAt = StoppedAt(out / "report.csv", "interrupted by SIGTERM", out);
+        const fs::path outDir = folder.path() / "out";
+        const long stoppedAt = StoppedAt(outDir / "report.csv", "interrupted by SIGTERM", outDir);
         if (c.writesBeforeTheSignal == 0) {
             EXPECT_EQ(stoppedAt, 1);
-            EXPECT_EQ(FilesUnder(out), std::set<std::string>{"report.csv"});
+            EXPECT_EQ(FilesUnder(outDir), std::set<std::string>{"report.csv"});
         } else {
             EXPECT_GE(stoppedAt, 2);
             EXPECT_LT(stoppedAt, 100);
         }
         EXPECT_TRUE(run.err.ends_with(
             "stripewell-cli: stopped at row " + std::to_string(stoppedAt) + "; the report \"" +
-            (out / "report.csv").string() + "\" lists the rows before it\n"))
+            (outDir / "report.csv").string() + "\" lists the rows before it\n"))
             << run.err;
-        EXPECT_EQ(HiddenFiles(out), std::set<std::string>{});
+        EXPECT_EQ(HiddenFiles(outDir), std::set<std::string>{});
     }
 }
 
@@ -814,7 +960,7 @@ TEST(Batch, AStopAskedForEndsTheRunAfterThePicturesBeingMade) {
 TEST(Batch, ASignalWhileTheHeaderIsAwaitedIsNoEmptyCsv) {
     const testing::TempDir folder;
     std::atomic<int> signal = SIGINT;
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.stopSignal = &signal;
     const BatchRun run = RunRows("", options);
     EXPECT_EQ(run.code, 130);
@@ -832,7 +978,7 @@ TEST(Batch, AFullDiskStopsTheRun) {
     if (!small) {
         GTEST_SKIP() << "cannot mount a tmpfs here";
     }
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.report = (folder.path() / "report.csv").string();
     const BatchRun run = RunRows(ManyRows(100), options);
     EXPECT_EQ(run.code, 1);
@@ -842,7 +988,7 @@ TEST(Batch, AFullDiskStopsTheRun) {
     for (std::size_t i = 1; i < records.size() && cause.empty(); ++i) {
         cause = records[i].size() == 5 && records[i][0] != "incomplete" ? records[i][4] : "";
     }
-    EXPECT_TRUE(cause.starts_with("Cannot write the picture to \"" + out.string() + "/row "))
+    EXPECT_TRUE(cause.starts_with("cannot write the picture to \"" + out.string() + "/row "))
         << cause;
     const long stoppedAt = StoppedAt(options.report, cause, out);
     EXPECT_LT(stoppedAt, 100);
@@ -881,7 +1027,7 @@ TEST(Batch, AFailedWriteStopsTheRunOnlyWhenNoRowCouldBeWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const testing::TempDir folder;
-        cli::BatchOptions options = RowOptions(folder.path());
+        batch::BatchRequest options = RowOptions(folder.path());
         options.pictureWrite = FailingFrom(5, c.error);
         const BatchRun run = RunRows(ManyRows(60), options);
         EXPECT_EQ(run.code, 1);
@@ -893,7 +1039,7 @@ TEST(Batch, AFailedWriteStopsTheRunOnlyWhenNoRowCouldBeWritten) {
         for (std::size_t i = 1; i < records.size() && cause.empty(); ++i) {
             cause = records[i].size() == 5 && records[i][0] != "incomplete" ? records[i][4] : "";
         }
-        const std::string written = "Cannot write the picture to \"" + out.string() + "/row ";
+        const std::string written = "cannot write the picture to \"" + out.string() + "/row ";
         EXPECT_TRUE(cause.starts_with(written)) << cause;
         EXPECT_TRUE(cause.ends_with(std::string(".png\": ") + std::strerror(c.error))) << cause;
         if (c.stops) {
@@ -913,7 +1059,7 @@ TEST(Batch, AFailedWriteStopsTheRunOnlyWhenNoRowCouldBeWritten) {
 // A report that cannot be written stops the run at once: nothing else it makes can be told.
 TEST(Batch, AReportThatCannotBeWrittenStopsTheRun) {
     const testing::TempDir folder;
-    cli::BatchOptions options = RowOptions(folder.path());
+    batch::BatchRequest options = RowOptions(folder.path());
     options.reportWrite = FailingFrom(4, ENOSPC); // the header, rows 1 and 2, then not row 3
     // Rows are read ahead of the report by at most four for each worker; however fast the
     // workers are, none beyond those is made.
@@ -1026,45 +1172,131 @@ TEST(BatchSpreadsheet, TheNamedSeparatorIsTheOneRead) {
     }
 }
 
-// A spreadsheet that read the numbers as numbers dropped their leading zeros: the row's error
-// says so, and what the number would have been.
-TEST(BatchSpreadsheet, AShortNumberHintsAtLostLeadingZeros) {
+// Old spreadsheets end their lines with a CR alone: each is a row, as with LF or CRLF, and the
+// header's columns are the ones named.
+TEST(BatchSpreadsheet, LinesEndedByACrAloneAreRows) {
     const testing::TempDir folder;
-    const BatchRun run = RunRows("type,number\n"
-                                 "A,1234567890\n"
-                                 "A,4567\n"
-                                 "E,425261\n"
-                                 "E,1234567890\n"
-                                 "A,712345678904567\n"
-                                 "E,12345678\n",
-                                 folder.path());
-    EXPECT_EQ(run.code, 1);
-    const std::string hint =
-        "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
-        "write the number as ";
+    const BatchRun run =
+        RunRows("number;name\r71234567890;first\r036000291452;\"two\rlines\"\r\r", folder.path());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
               "row,data,family,file,error\n"
-              "1,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 10 digits were "
-              "given" +
-                  hint +
-                  "01234567890\"\n"
-                  "2,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 4 digits "
-                  "were given" +
-                  hint +
-                  "00000004567\"\n"
-                  "3,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
-                  "number to compress, and 6 digits were given" +
-                  hint +
-                  "0425261\"\n"
-                  "4,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
-                  "number to compress, and 10 digits were given" +
-                  hint +
-                  "01234567890\"\n"
-                  "5,,,,\"a UPC-A number has 11 digits, 12 with its check digit, and 15 digits "
-                  "were given\"\n"
-                  "6,,,,\"UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
-                  "number to compress, and 8 digits were given" +
-                  hint + "00012345678\"\n");
+              "1,\" (BCDEF|67890U\",UPCA d Ferrule,first.png,\n"
+              "2,\" !DGAAA|29145S\",UPCA d Ferrule,two_lines.png,\n");
+}
+
+// A list of numbers is one number a line, with no quoting: a stray quote stays on its line
+// instead of swallowing the list, as the label sheets read a list too.
+TEST(Batch, AListOfNumbersHasNoQuoting) {
+    const testing::TempDir folder;
+    batch::BatchRequest options = RowOptions(folder.path());
+    options.form = rows::RowForm::Numbers;
+    const BatchRun run = RunRows("\"71234567890\n036000291452+\"05\n04210000526\"\n", options);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
+              "row,data,family,file,error\n"
+              "1,\" (BCDEF|67890U\",UPCA d Ferrule,712345678904.png,\n"
+              "2,\" !DGAAA|29145S /a.v\",UPCA d Ferrule,036000291452.png,\n"
+              "3,\" !ECBAA|00526U\",UPCA d Ferrule,042100005264.png,\n");
+}
+
+// A cell fails its row with the words the option's usage error has; the documented defaults,
+// written out, are taken.
+TEST(BatchSpreadsheet, ABadPointSizeOrReductionCellFailsItsRow) {
+    const testing::TempDir folder;
+    const BatchRun run = RunRows("number,point_size,bar_width_reduction\n"
+                                 "71234567890,0,\n"
+                                 "71234567890,-2,\n"
+                                 "71234567890,1,0\n"
+                                 "71234567890,48,-0.03mm\n"
+                                 "71234567890,,0.03mm\n",
+                                 folder.path());
+    EXPECT_EQ(run.code, 1);
+    const Records report = ReportRecords(folder.path() / "out" / "report.csv");
+    ASSERT_EQ(report.size(), 6u);
+    const std::string reduction =
+        "(expected 0, or an amount with a unit, mm, mil, in, px or % of a "
+        "bar module, such as 0.03mm or 2px)";
+    const char* errors[] = {
+        "invalid point_size '0' (expected a whole number of points, at least 1)",
+        "invalid point_size '-2' (expected a whole number of points, at least 1)",
+        "",
+        "",
+        "",
+    };
+    for (std::size_t row = 1; row < report.size(); ++row) {
+        SCOPED_TRACE(row);
+        const std::string expected =
+            row == 4 ? "invalid bar_width_reduction '-0.03mm' " + reduction : errors[row - 1];
+        EXPECT_EQ(report[row][4], expected);
+        EXPECT_EQ(report[row][3].empty(), !expected.empty());
+    }
+}
+
+// A spreadsheet that read the numbers as numbers dropped their leading zeros: a number a few
+// digits short says so, and what the number would have been; 7 digits given as UPC-A are UPC-E's
+// short form, which zeros put in front would make a different product. A --numbers list gets the
+// same hints without the spreadsheet.
+TEST(BatchSpreadsheet, AShortNumberHintsAtLostLeadingZerosOrAtUpcE) {
+    const std::string upcA = "a UPC-A number has 11 digits, 12 with its check digit, and ";
+    const std::string upcE = "UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a "
+                             "UPC-A number to compress, and ";
+    const std::string spreadsheet =
+        "; a spreadsheet may have dropped leading zeros: give the column the text format, or "
+        "write the number as ";
+    const std::string list = "; if it lost leading zeros, write the number as ";
+    const std::string shortForm = "; 7 digits look like the short form of a UPC-E number";
+    const struct {
+        const char* type;
+        const char* number;
+        std::string csvError;
+        std::string listError; // as a line of a --numbers list, which makes UPC-A
+    } cases[] = {
+        {"A", "1234567890", upcA + "10 digits were given" + spreadsheet + "01234567890",
+         upcA + "10 digits were given" + list + "01234567890"},
+        {"A", "12345678", upcA + "8 digits were given" + spreadsheet + "00012345678",
+         upcA + "8 digits were given" + list + "00012345678"},
+        {"A", "4252614",
+         upcA + "7 digits were given" + shortForm + ": give the row the type E in a type column",
+         upcA + "7 digits were given" + shortForm +
+             ", which a --numbers list cannot print: give it in a --csv file with a type column "
+             "of E"},
+        {"A", "425261", upcA + "6 digits were given", upcA + "6 digits were given"},
+        {"A", "4567", upcA + "4 digits were given", upcA + "4 digits were given"},
+        {"A", "712345678904567", upcA + "15 digits were given", upcA + "15 digits were given"},
+        {"E", "425261", upcE + "6 digits were given" + spreadsheet + "0425261", ""},
+        {"E", "1234567890", upcE + "10 digits were given" + spreadsheet + "01234567890", ""},
+        {"E", "12345678", upcE + "8 digits were given" + spreadsheet + "00012345678", ""},
+        {"E", "4567", upcE + "4 digits were given", ""},
+    };
+    std::string csv = "type,number\n";
+    std::string numbers;
+    for (const auto& c : cases) {
+        csv += std::string(c.type) + "," + c.number + "\n";
+        if (!c.listError.empty()) {
+            numbers += std::string(c.number) + "\n";
+        }
+    }
+    const testing::TempDir folder;
+    EXPECT_EQ(RunRows(csv, folder.path()).code, 1);
+    const Records fromCsv = ReportRecords(folder.path() / "out" / "report.csv");
+    batch::BatchRequest options = RowOptions(folder.path());
+    options.form = rows::RowForm::Numbers;
+    options.report = (folder.path() / "list.csv").string();
+    EXPECT_EQ(RunRows(numbers, options).code, 1);
+    const Records fromList = ReportRecords(folder.path() / "list.csv");
+    ASSERT_EQ(fromCsv.size(), std::size(cases) + 1);
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(std::string(c.type) + " " + c.number);
+        EXPECT_EQ(fromCsv[i + 1][4], c.csvError);
+        if (!c.listError.empty()) {
+            ASSERT_LT(++listed, fromList.size());
+            EXPECT_EQ(fromList[listed][4], c.listError);
+        }
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -47,19 +49,30 @@ TEST(CliBinary, ExitCodesAndStreams) {
          "",
          "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 10 digits "
          "were given"},
+        {{"encode", "4252614"},
+         1,
+         "",
+         "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 7 digits "
+         "were given; 7 digits look like the short form of a UPC-E number: give --type E\n"},
+        {{"export", "-o", "never", "4252614"},
+         1,
+         "",
+         "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 7 digits "
+         "were given; 7 digits look like the short form of a UPC-E number: give --type E\n"},
         {{"encode", "--point-size", "12.5", "71234567890"},
          64,
          "",
          "stripewell-cli: invalid value '12.5' for --point-size (expected a whole number of "
-         "points, such as 48)\nTry 'stripewell-cli encode --help'"},
+         "points, at least 1, such as 48)\nTry 'stripewell-cli encode --help'"},
         {{"export", "--point-size=x", "-o", "label", "71234567890"},
          64,
          "",
          "stripewell-cli: invalid value 'x' for --point-size "},
-        {{"sample-page", "--point-size", "", "-o", "s.pdf", "71234567890"},
+        {{"sample-page", "--point-size", "20", "-o", "s.pdf", "71234567890"},
          64,
          "",
-         "stripewell-cli: invalid value '' for --point-size "},
+         "stripewell-cli: unknown option '--point-size'\nTry 'stripewell-cli sample-page "
+         "--help'"},
         {{"encode", "--wat", "71234567890"}, 64, "", "stripewell-cli: unknown option '--wat'\n"},
     };
     for (const auto& c : cases) {
@@ -69,6 +82,74 @@ TEST(CliBinary, ExitCodesAndStreams) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
     }
+}
+
+// A point size under 1 or a negative bar width reduction is a usage error for every command
+// that takes it, refused before anything is made; 1 point and the documented default reduction
+// 0 are taken.
+TEST(CliBinary, APointSizeUnder1OrANegativeReductionIsAUsageError) {
+    const testing::TempDir folder;
+    const std::string dir = folder.path().string();
+    const std::string pointSize =
+        "(expected a whole number of points, at least 1, such as 48)\nTry 'stripewell-cli ";
+    const std::string reduction =
+        "(expected 0, or an amount with a unit, mm, mil, in, px or % of a "
+        "bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli ";
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string err; // the start of standard error
+    } cases[] = {
+        {{"encode", "--point-size", "0", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '0' for --point-size " + pointSize + "encode"},
+        {{"encode", "--point-size", "-1", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '-1' for --point-size " + pointSize + "encode"},
+        {{"export", "--point-size", "0", "-o", dir + "/a", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '0' for --point-size " + pointSize + "export"},
+        // The sample page prints its own sizes and takes none.
+        {{"sample-page", "--point-size", "-3", "-o", dir + "/a.pdf", "71234567890"},
+         64,
+         "stripewell-cli: unknown option '--point-size'\nTry 'stripewell-cli sample-page --help'"},
+        {{"sheet", "--stock", "5160", "--point-size", "0", "-o", dir + "/a.pdf", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '0' for --point-size " + pointSize + "sheet"},
+        {{"encode", "--point-size", "1", "71234567890"}, 0, ""},
+        {{"export", "--bar-width-reduction", "-0.03mm", "-o", dir + "/a", "71234567890"},
+         64,
+         "stripewell-cli: invalid value '-0.03mm' for --bar-width-reduction " + reduction +
+             "export"},
+        {{"batch", "--bar-width-reduction", "-1px", "--csv", dir + "/none.csv", "--out-dir",
+          dir + "/out"},
+         64,
+         "stripewell-cli: invalid value '-1px' for --bar-width-reduction " + reduction + "batch"},
+        {{"sheet", "--stock", "5160", "--bar-width-reduction", "-0.03mm", "-o", dir + "/a.pdf",
+          "71234567890"},
+         64,
+         "stripewell-cli: invalid value '-0.03mm' for --bar-width-reduction " + reduction +
+             "sheet"},
+        {{"export", "--bar-width-reduction", "0", "-o", dir + "/b", "71234567890"}, 0, ""},
+        {{"sheet", "--stock", "5160", "--point-size", "32", "--bar-width-reduction", "0", "-o",
+          dir + "/b.pdf", "71234567890"},
+         0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args, {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(run.exitCode, c.code);
+        const std::string err = WithoutMagnificationWarnings(run.err);
+        EXPECT_TRUE(err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(c.err.empty(), err.empty()) << run.err;
+    }
+    // Only the runs that were to succeed wrote anything.
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        written.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(written, (std::set<std::string>{"b.png", "b.pdf", "b.report.csv"}));
 }
 
 // stripewell-cli alone, without its helper programs: encode still works, and the commands that
@@ -88,6 +169,7 @@ TEST(CliBinary, AMissingHelperProgramIsNamed) {
         {{"export", "--verify", "-o", "x", "71234567890"}, "stripewell-cli-scan"},
         {{"batch", "--csv", "x.csv", "--out-dir", "x", "--verify"}, "stripewell-cli-scan"},
         {{"sample-page", "-o", "x", "71234567890"}, "stripewell-cli-desktop"},
+        {{"sheet", "--stock", "5160", "-o", "x.pdf", "71234567890"}, "stripewell-cli-sheet"},
     };
     for (const auto& [args, program] : cases) {
         const std::string command = args.front();
@@ -154,7 +236,7 @@ TEST(CliBinary, ExportsAPictureOrExplainsWhyNot) {
     const auto failed = RunProcess(STRIPEWELL_CLI, {"export", "-o", unwritable, "71234567890"});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "stripewell-cli: Cannot write the picture to \"" + unwritable +
+    EXPECT_EQ(failed.err, "stripewell-cli: cannot write the picture to \"" + unwritable +
                               "\": No such file or directory\n");
 }
 
@@ -170,8 +252,8 @@ TEST(CliBinary, WritesThroughALinkAndNeverIntoAPipe) {
         std::string start;
         const char* refusal;
     } cases[] = {
-        {"export", "label.png", "\x89PNG", "stripewell-cli: Cannot write the picture to"},
-        {"sample-page", "sample.pdf", "%PDF-", "stripewell-cli: Cannot write the sample page to"},
+        {"export", "label.png", "\x89PNG", "stripewell-cli: cannot write the picture to"},
+        {"sample-page", "sample.pdf", "%PDF-", "stripewell-cli: cannot write the sample page to"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -362,6 +444,50 @@ TEST(CliBinary, SetupUserMakesTheFolderOnceAndNeverReplacesAFile) {
 
     const auto extra = RunProcess(STRIPEWELL_CLI, {"setup-user", "now"}, env);
     EXPECT_EQ(extra.exitCode, 64);
+}
+
+// A set-up that cannot be completed says why: a file where the folder goes, a file that cannot be
+// written where it goes.
+TEST(CliBinary, SetupUserSaysWhyTheFolderIsNotComplete) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> prepare; // given the folder to be made
+        std::function<std::string(const fs::path&)> message;
+    } cases[] = {
+        {"a file where the folder goes",
+         [](const fs::path& folder) {
+             fs::create_directories(folder.parent_path());
+             std::ofstream(folder) << "x";
+         },
+         [](const fs::path& folder) {
+             return "cannot make the folder " + folder.string() + "/: a file is in the way";
+         }},
+        {"a link into a folder that is not there",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             fs::create_symlink(folder / "gone" / "tips.ini", folder / "stripewelltips.ini");
+         },
+         [](const fs::path& folder) {
+             return "cannot write " + (folder / "stripewelltips.ini").string() +
+                    ": No such file or directory";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir home;
+        const fs::path folder = home.path() / "Documents" / "Tallon";
+        c.prepare(folder);
+        std::ofstream(home.path() / "fonts.conf")
+            << "<fontconfig><dir prefix=\"xdg\">fonts</dir></fontconfig>\n";
+        const auto run = RunProcess(
+            STRIPEWELL_CLI, {"setup-user"},
+            {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
+             "XDG_DATA_HOME=" + (home.path() / "data").string(),
+             "FONTCONFIG_FILE=" + (home.path() / "fonts.conf").string(), "QT_QPA_PLATFORM="});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "stripewell-cli: " + c.message(folder) + "\n");
+    }
 }
 
 // Without a usable home or documents folder there is nothing to set up: before, the toolkit's

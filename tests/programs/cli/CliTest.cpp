@@ -2,8 +2,8 @@
 
 #include "cli/PictureCommands.h"
 #include "cli/Verify.h"
+#include "clipboard/ClipboardForms.h"
 #include "encoding/MakeBarCode.h"
-#include "output/ClipboardForms.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/TempDir.h"
 
@@ -107,13 +107,13 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
          "stripewell-cli: no number to bar code"},
         {{"encode", "--json", "--point-size", "12.5", "71234567890"},
          64,
-         R"json({"error":"invalid value '12.5' for --point-size (expected a whole number of points, such as 48)","exit":64})json",
+         R"json({"error":"invalid value '12.5' for --point-size (expected a whole number of points, at least 1, such as 48)","exit":64})json",
          "stripewell-cli: invalid value '12.5' for --point-size"},
         {{"encode", "--point-size", "\xff\x01", "--json", "71234567890"},
          64,
          "{\"error\":\"invalid value '\xef\xbf\xbd\\u0001' for --point-size (expected a whole "
          "number of "
-         "points, such as 48)\",\"exit\":64}",
+         "points, at least 1, such as 48)\",\"exit\":64}",
          "stripewell-cli: invalid value"},
         {{"encode", "--json", "--module", "0.1mm", "71234567890"},
          64,
@@ -125,7 +125,7 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
          "stripewell-cli: give --point-size or --magnification, not both\n"},
         {{"verify", "--json"},
          64,
-         R"json({"error":"missing FILE","exit":64})json",
+         R"json({"file":null,"exit":64,"error":"missing FILE","symbols":[]})json",
          "stripewell-cli: missing FILE"},
         {{"encode", "--", "--json"}, 1, "", "stripewell-cli: no number to bar code"},
     };
@@ -152,15 +152,16 @@ TEST(Cli, RtfAndHtmlAreTheClipboardsFormsOfTheSameBarCode) {
     } cases[] = {
         {{"--sup5", "54495", "--height", "A", "--no-hr", "--point-size", "44"},
          {"71234567890", SymbolType::UpcA, SupplementKind::FiveDigit, "54495", BarHeight::A, false,
-          "44"}},
+          "44", std::nullopt}},
         {{"--type", "E", "--sup2", "05", "--height", "E", "--point-size", "60"},
-         {"4252614", SymbolType::UpcE, SupplementKind::TwoDigit, "05", BarHeight::E, true, "60"}},
+         {"4252614", SymbolType::UpcE, SupplementKind::TwoDigit, "05", BarHeight::E, true, "60",
+          std::nullopt}},
     };
     for (const auto& c : cases) {
         const MakeResult made = MakeBarCode(c.inputs);
         ASSERT_TRUE(made.Made);
-        const output::ClipboardForms forms =
-            output::MakeClipboardForms(made.Data, made.FontFamily, made.PointSizeValue);
+        const clipboard::ClipboardForms forms =
+            clipboard::MakeClipboardForms(made.Data, made.FontFamily, made.PointSizeValue);
         for (const auto& [flag, expected] :
              {std::pair{"--rtf", forms.rtf}, {"--html", forms.html}}) {
             SCOPED_TRACE(std::string(flag) + " " + c.inputs.NumberText);
@@ -230,27 +231,28 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
          "without its check digit)\n",
          nullptr},
         {{"export", "--point-size", "0", "-o", dir + "/bad", "71234567890"},
-         1,
+         64,
          "",
-         "stripewell-cli: Cannot draw the bar code at point size 0: the size must be at least 1\n",
+         "stripewell-cli: invalid value '0' for --point-size (expected a whole number of points, "
+         "at least 1, such as 48)\nTry 'stripewell-cli export --help' for more information.\n",
          nullptr},
         {{"export", "--point-size", "4000", "-o", dir + "/bad", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot draw the bar code at point size 4000: at 1200 dpi the size must "
+         "stripewell-cli: cannot draw the bar code at point size 4000: at 1200 dpi the size must "
          "be "
          "from 1 to 203\n",
          nullptr},
         {{"export", "-o", dir + "/missing/label", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot write the picture to \"" + dir +
+         "stripewell-cli: cannot write the picture to \"" + dir +
              "/missing/label.png\": No such file or directory\n",
          nullptr},
         {{"export", "--format", "bmp", "-o", dir + "/taken", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot write the picture to \"" + dir + "/taken.bmp\": Is a directory\n",
+         "stripewell-cli: cannot write the picture to \"" + dir + "/taken.bmp\": Is a directory\n",
          nullptr},
     };
     for (const auto& c : cases) {
@@ -271,6 +273,72 @@ TEST(Cli, ExportWritesThePictureUnderTheForcedNameOrSaysWhyNot) {
 }
 
 // A usage error names what is wrong and points to the help of the command it was given to.
+// After "stripewell-cli: " a message starts lower-case, as the command line's own do, whichever
+// layer worded it (the core words its messages for the window's boxes); a count of one digit is
+// singular.
+TEST(Cli, MessagesStartLowerCaseAndCountDigitsRight) {
+    const testing::TempDir folder;
+    const std::string dir = folder.path().string();
+    const struct {
+        std::vector<std::string> args;
+        std::string err;      // the first line
+        std::string out = {}; // the start of standard output
+    } cases[] = {
+        {{"encode", "1"},
+         "stripewell-cli: a UPC-A number has 11 digits, 12 with its check digit, and 1 digit was "
+         "given"},
+        {{"encode", "--type", "E", "1"},
+         "stripewell-cli: UPC-E takes 7 digits (its short form) or the 11 or 12 digits of a UPC-A "
+         "number to compress, and 1 digit was given"},
+        {{"encode", "--sup5", "1", "71234567890"},
+         "stripewell-cli: the supplemental code must be 5 digits long, and 1 digit was given"},
+        {{"encode", "--sup2", "1", "71234567890"},
+         "stripewell-cli: the supplemental code must be 2 digits long, and 1 digit was given"},
+        {{"encode", "--sup2", "123", "71234567890"},
+         "stripewell-cli: the supplemental code must be 2 digits long, and 3 digits were given"},
+        {{"export", "-o", dir + "/missing/label", "71234567890"},
+         "stripewell-cli: cannot write the picture to \"" + dir +
+             "/missing/label.png\": No such file or directory"},
+        {{"export", "--bar-width-reduction", "60%", "-o", dir + "/narrow", "71234567890"},
+         "stripewell-cli: cannot narrow the bars by 60 %"},
+        {{"export", "--bar-width-reduction", "0.03mm", "-o", dir + "/narrow", "71234567890"},
+         "stripewell-cli: the bars are narrowed by 1 pixel"},
+        {{"verify", dir + "/none.png"},
+         "stripewell-cli: cannot read the picture \"" + dir + "/none.png\""},
+        {{"verify", "--json", dir + "/none.png"},
+         "stripewell-cli: cannot read the picture",
+         "{\"file\":\"" + dir + "/none.png\",\"exit\":1,\"error\":\"cannot read the picture"},
+        {{"grade", dir + "/none.png"},
+         "stripewell-cli: cannot read the picture \"" + dir + "/none.png\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const CliRun run = Cli(c.args);
+        const std::string err = WithoutMagnificationWarnings(run.err);
+        EXPECT_EQ(err.substr(0, err.find('\n')).substr(0, c.err.size()), c.err);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+    }
+}
+
+TEST(Cli, SaidLowersOnlyAFirstWordThatIsNoName) {
+    const struct {
+        const char* message;
+        const char* said;
+    } cases[] = {
+        {"Cannot write the picture", "cannot write the picture"},
+        {"A gif picture cannot hold it", "a gif picture cannot hold it"},
+        {"UPC-E takes 7 digits", "UPC-E takes 7 digits"},
+        {"ZXing-cpp reads nothing", "ZXing-cpp reads nothing"},
+        {"X", "x"},
+        {"already lower", "already lower"},
+        {"", ""},
+        {"Two\nlines", "two lines"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Said(c.message), c.said) << c.message;
+    }
+}
+
 TEST(Cli, UsageErrorsPointToTheCommandsHelp) {
     const struct {
         std::vector<std::string> args;

@@ -1,4 +1,4 @@
-#include "sheet/LabelStocks.h"
+#include "labels/LabelStocks.h"
 #include "tests/core/sheet/SheetFixtures.h"
 #include "tests/programs/cli/LinkShapes.h"
 #include "tests/support/Decoders.h"
@@ -8,12 +8,15 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // grade, sheet and --bar-width-reduction through the real binary.
@@ -64,7 +67,7 @@ std::string Lines(const std::string& text, std::size_t from, std::size_t count) 
 }
 
 // The width of the first dark run along the middle row.
-int FirstBarWidth(const output::Bitmap& picture) {
+int FirstBarWidth(const formats::Bitmap& picture) {
     const int y = picture.height / 2;
     int x = 0;
     while (x < picture.width && !picture.isBlack(x, y)) {
@@ -89,7 +92,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"grade", "label.png"}, 0, "Grade of \"label.png\": 4.0/06/670 (A)\n", ""},
         {{"grade", "--json", "--lines=3", "label.png"}, 0, "{", ""},
         {{"grade", "--min-grade", "4", "--aperture", "0.25", "label.png"}, 0, "Grade of", ""},
-        {{"grade", "white.png"}, 1, "", "stripewell-cli: No UPC-A or UPC-E symbol was found"},
+        {{"grade", "white.png"}, 1, "", "stripewell-cli: no UPC-A or UPC-E symbol was found"},
         {{"grade", "missing.png"}, 1, "", "stripewell-cli: "},
         {{"grade"}, 64, "", "stripewell-cli: missing FILE\nTry 'stripewell-cli grade --help'"},
         {{"grade", "--lines", "0", "label.png"},
@@ -144,10 +147,11 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '1' for --offset"},
-        {{"sheet", "--stock", "5160", "--offset", "30,0", "-o", "x.pdf", "71234567890"},
+        {{"sheet", "--stock", "5160", "--offset", "25.4,25.4", "-o", "x.pdf", "71234567890"},
          64,
          "",
-         "stripewell-cli: cannot shift the labels by 30,0 mm: at most 25.4 mm either way\n"},
+         "stripewell-cli: cannot shift the labels by 25.4,25.4 mm: the labels of Avery 5160 stay "
+         "on the page from -4.76 to 4.76 mm across and from -12.7 to 12.7 mm down\n"},
         {{"sheet", "--stock", "5160", "--text", "name", "-o", "x.pdf", "71234567890"},
          64,
          "",
@@ -161,7 +165,33 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
          64,
          "",
          "stripewell-cli: invalid value '4x' for --point-size (expected a whole number of points, "
-         "such as 48)\n"},
+         "at least 1, such as 48)\n"},
+        {{"sheet", "--stock", "5160", "--point-size", "20", "--module", "0.33mm", "-o", "x.pdf",
+          "71234567890"},
+         64,
+         "",
+         "stripewell-cli: give --point-size or --module, not both\n"},
+        {{"sheet", "--stock", "5160", "--magnification", "100%", "--point-size=20", "-o", "x.pdf",
+          "71234567890"},
+         64,
+         "",
+         "stripewell-cli: give --point-size or --magnification, not both\n"},
+        {{"sheet", "--stock", "5160", "--module", "0.1mm", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: invalid value '0.1mm' for --module (expected a width from 0.264mm to "
+         "0.66mm"},
+        {{"sheet", "--stock", "5160", "--point-size", "1", "-o", "x.pdf", "71234567890"},
+         0,
+         "x.pdf\n",
+         "stripewell-cli: warning: at point size 1 the picture has a 0.01 mm module "
+         "(magnification 3%); under 80% scanners may not read it: --magnification 100% gives "
+         "point size 37\n"},
+        {{"sheet", "--stock", "5160", "--copies", "1000000000", "-o", "x.pdf", "71234567890"},
+         64,
+         "",
+         "stripewell-cli: cannot print 1000000000 copies of a label: on Avery 5160 they take "
+         "33333334 sheets, and one PDF file holds at most 4194301\n"},
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",
@@ -177,18 +207,19 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"export", "--bar-width-reduction", "50%", "-o", "x", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot narrow the bars by 50 %: that is 10.00 pixels at 1200 dpi, and a "
+         "stripewell-cli: cannot narrow the bars by 50 %: that is 10.00 pixels at 1200 dpi, and a "
          "bar module is 20.00 pixels wide; the reduction must be under half a module\n"},
         {{"export", "--bar-width-reduction", "2", "-o", "x", "71234567890"},
          64,
          "",
-         "stripewell-cli: invalid value '2' for --bar-width-reduction (expected a number and a "
-         "unit, mm, mil, px or % of a bar module, such as 0.03mm or 2px)\nTry 'stripewell-cli "
+         "stripewell-cli: invalid value '2' for --bar-width-reduction (expected 0, or an amount "
+         "with a unit, mm, mil, in, px or % of a bar module, such as 0.03mm or 2px)\nTry "
+         "'stripewell-cli "
          "export --help'"},
         {{"export", "--bar-width-reduction", "0.05mm", "-o", "x", "71234567890"},
          0,
          "x.png\n",
-         "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole "
+         "stripewell-cli: the bars are narrowed by 2 pixels (0.042 mm at 1200 dpi), the whole "
          "number nearest to 0.05 mm (2.36 pixels)\n"},
         {{"export", "--bar-width-reduction", "0.05mm", "--format", "svg", "-o", "x", "71234567890"},
          0,
@@ -203,7 +234,7 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
           "x.pdf", "71234567890"},
          1,
          "",
-         "stripewell-cli: Cannot narrow the bars by 50 %"},
+         "stripewell-cli: cannot narrow the bars by 50 %"},
         {{"batch", "--bar-width-reduction", "wide", "--csv", "labels.csv", "--out-dir", "out"},
          64,
          "",
@@ -236,6 +267,162 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
             EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
         }
     }
+}
+
+// The file's bytes with count bytes from at replaced by value, least significant first (a BMP's
+// order) or most (a PNG's).
+void Patch(const fs::path& file, std::size_t at, std::uint64_t value, int count, bool little) {
+    std::string bytes = testing::FileText(file);
+    ASSERT_LE(at + static_cast<std::size_t>(count), bytes.size());
+    for (int i = 0; i < count; ++i) {
+        const int shift = 8 * (little ? i : count - 1 - i);
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xff);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+// A header may state any resolution: our export's BMP with 1 and 2^31 - 1 pixels a metre, and its
+// PNG with 2^32 - 1, are graded as pictures that state none, and the report says why.
+TEST(CliGradeSheet, GradeDoesNotUseAResolutionNoPrinterOrScannerGives) {
+    const testing::TempDir folder;
+    const fs::path bmp = Exported(folder.path(), "label", {"--format", "bmp"});
+    const fs::path png = Exported(folder.path(), "label", {});
+    ASSERT_FALSE(bmp.empty());
+    ASSERT_FALSE(png.empty());
+    const std::string pngBytes = testing::FileText(png);
+    const std::size_t phys = pngBytes.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    const struct {
+        const fs::path& picture;
+        std::uint64_t perMetre;
+        const char* stated;
+    } cases[] = {
+        {bmp, 1, "0.0254"},
+        {bmp, 2147483647, "54546085"},
+        {png, 4294967295, "109092169"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perMetre);
+        const fs::path file = folder.path() / ("stated" + c.picture.extension().string());
+        fs::copy_file(c.picture, file, fs::copy_options::overwrite_existing);
+        if (c.picture == bmp) {
+            Patch(file, 38, c.perMetre, 4, true); // biXPelsPerMeter and biYPelsPerMeter
+            Patch(file, 42, c.perMetre, 4, true);
+        } else {
+            Patch(file, phys + 4, c.perMetre, 4, false);
+            Patch(file, phys + 8, c.perMetre, 4, false);
+            const std::string chunk = testing::FileText(file).substr(phys, 13);
+            Patch(file, phys + 13, Crc32(chunk), 4, false);
+        }
+        const auto run = RunProcess(STRIPEWELL_CLI, {"grade", file.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.out, 0, 2),
+                  "Grade of \"" + file.string() + "\": 4.0/0.5X/670 (A)\n" +
+                      "Aperture half a module: the picture states " + c.stated +
+                      " dpi, which no printer or scanner gives (a picture to grade states 20 to "
+                      "20000 dpi), so its resolution is not used.\n")
+            << run.err;
+    }
+}
+
+// The keys of a JSON object, in order.
+std::vector<std::string> Keys(const nlohmann::ordered_json& json) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// With --json every run prints one JSON object with the fields of a report, failed or not: its
+// exit status, and its error as standard error says it, null on success; a failure has no
+// grade and no symbols.
+TEST(CliGradeSheet, GradeJsonSaysEveryFailureWithTheFieldsOfAReport) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    ASSERT_FALSE(label.empty());
+    Repaint(label, folder.path() / "white.png", 255, 255);
+    Repaint(label, folder.path() / "grey.png", 102, 255);
+    const auto success = RunProcess(STRIPEWELL_CLI, {"grade", "--json", label});
+    ASSERT_EQ(success.exitCode, 0) << success.err;
+    const auto report = nlohmann::ordered_json::parse(success.out);
+    EXPECT_EQ(report["exit"], 0);
+    EXPECT_TRUE(report["error"].is_null());
+    EXPECT_EQ(report["letter"], "A");
+    const std::vector<std::string> keys = Keys(report);
+    const std::string folderName = folder.path().string();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        bool graded; // a report of the picture, failed afterwards
+    } cases[] = {
+        {{"grade", "--json", folderName + "/missing.png"}, 1, false},
+        {{"grade", "--json", folderName + "/white.png"}, 1, false},
+        {{"grade", "--json", "--lines", "0", label}, 64, false},
+        {{"grade", "--lines=0", "--json", label}, 64, false},
+        {{"grade", "--json", "--lines"}, 64, false},
+        {{"grade", "--json", "--shade", label}, 64, false},
+        {{"grade", "--json"}, 64, false},
+        {{"grade", "--json", "--min-grade", "A", folderName + "/grey.png"}, 1, true},
+        {{"grade", "--json", "--plot", folderName + "/no/such/folder/plot.svg", label}, 1, true},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args);
+        EXPECT_EQ(run.exitCode, c.code);
+        ASSERT_TRUE(run.out.ends_with("}\n")) << run.out;
+        const auto json = nlohmann::ordered_json::parse(run.out);
+        EXPECT_EQ(Keys(json), keys);
+        EXPECT_EQ(json["exit"], c.code);
+        ASSERT_TRUE(json["error"].is_string());
+        EXPECT_TRUE(
+            run.err.starts_with("stripewell-cli: " + json["error"].get<std::string>() + "\n"))
+            << run.err;
+        EXPECT_EQ(json["letter"].is_string(), c.graded);
+        EXPECT_EQ(json["symbols"].size(), c.graded ? 1u : 0u);
+    }
+}
+
+// A colour picture is read in the red of 670 nm: our export with its bars red, RGB 200, 30, 30,
+// fails Rmin, where their luminance would give a B; the report says what was read.
+TEST(CliGradeSheet, GradeReadsAColourPicturesRed) {
+    const testing::TempDir folder;
+    const std::string label = Exported(folder.path(), "label", {});
+    QImage picture = QImage(QString::fromStdString(label)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                picture.setPixel(x, y, qRgb(200, 30, 30));
+            }
+        }
+    }
+    const fs::path red = folder.path() / "red.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(red.string()), "PNG"));
+    const auto run = RunProcess(STRIPEWELL_CLI, {"grade", red.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.starts_with("Grade of \"" + red.string() + "\": 0.0/06/670 (F)\n"))
+        << run.out;
+    EXPECT_NE(run.out.find("670 nm is stated: the picture's colours are read as their red, as "
+                           "red light shows them.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("     1  A       100.0  78.4 F   21.6 D"), std::string::npos) << run.out;
 }
 
 // Our own export grades A; the same picture painted in greys, its bars at 40 % reflectance,
@@ -451,19 +638,19 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
         << run.err;
     EXPECT_EQ(testing::FileText(report), "row,number,sheet,label,copies,point_size,error\n"
                                          "1,71234567890,1,1,1,32,\n"
-                                         "2,12345,1,2,1,,\"Error, UPC-A must be 11 or 12 digits "
-                                         "long\"\n"
+                                         "2,12345,1,2,1,,\"a UPC-A number has 11 digits, 12 "
+                                         "with its check digit, and 5 digits were given\"\n"
                                          "3,036000291452,1,3,1,32,\n");
 
     constexpr int Dpi = 600;
     const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
     ASSERT_EQ(page.error, "");
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5160")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5160")->layout;
     EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 0, Dpi)),
                                           "UPC-A", "712345678904", "54495"));
     EXPECT_TRUE(testing::BothDecodersRead(testing::Crop(page, testing::LabelPixels(layout, 2, Dpi)),
                                           "UPC-A", "036000291452", ""));
-    const output::Bitmap blank = testing::Crop(page, testing::LabelPixels(layout, 1, Dpi));
+    const formats::Bitmap blank = testing::Crop(page, testing::LabelPixels(layout, 1, Dpi));
     long ink = 0;
     for (int y = 0; y < blank.height; ++y) {
         for (int x = 0; x < blank.width; ++x) {
@@ -471,6 +658,111 @@ TEST(CliGradeSheet, SheetFromACsvFileLeavesABadRowBlank) {
         }
     }
     EXPECT_EQ(ink, 0);
+}
+
+// A point size under 1 is a usage error that says the least there is, and writes nothing; the
+// sample page, which sets its own sizes, takes none.
+TEST(CliGradeSheet, APointSizeUnderOneIsAUsageError) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sheet", "--stock", "5160", "--point-size", "0"},
+          {"sheet", "--stock", "5160", "--point-size=-3"},
+          {"sample-page", "--point-size", "0"}}) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const testing::TempDir folder;
+        std::vector<std::string> command = args;
+        command.insert(command.end(), {"-o", (folder.path() / "x.pdf").string(), "71234567890"});
+        const auto run = RunProcess(STRIPEWELL_CLI, command);
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("stripewell-cli: ")) << run.err;
+        EXPECT_NE(run.err.find(args[0] == "sheet" ? "at least 1" : "unknown option '--point-size'"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(fs::is_empty(folder.path()));
+    }
+}
+
+// --module and --magnification choose the point size as export chooses it, and say so in the
+// same words; the bar code on the label has that module as the page renders it.
+TEST(CliGradeSheet, SheetSizesItsBarCodesAsExportDoes) {
+    constexpr int Dpi = 600;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5164")->layout;
+    const struct {
+        std::vector<std::string> size;
+        int pointSize;
+        double millimetres;
+    } cases[] = {
+        {{"--module", "0.264mm"}, 30, 0.264},
+        {{"--module=0.5mm"}, 57, 0.5},
+        {{"--magnification", "150%"}, 56, 0.495},
+        {{"--module", "0.66mm", "--height", "A"}, 150, 0.66},
+        {{"--point-size", "44"}, 44, 0.39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size[0]);
+        const testing::TempDir folder;
+        std::vector<std::string> exportArgs = {"export", "-o", (folder.path() / "x").string()};
+        exportArgs.insert(exportArgs.end(), c.size.begin(), c.size.end());
+        exportArgs.push_back("71234567890");
+        const auto exported = RunProcess(STRIPEWELL_CLI, exportArgs);
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+
+        const fs::path pdf = folder.path() / "sized.pdf";
+        std::vector<std::string> args = {"sheet", "--stock", "5164", "-o", pdf.string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        args.push_back("71234567890");
+        const auto run = RunProcess(STRIPEWELL_CLI, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, exported.err);
+        EXPECT_EQ(Lines(testing::FileText(folder.path() / "sized.report.csv"), 1, 1),
+                  "1,71234567890,1,1,6," + std::to_string(c.pointSize) + ",\n");
+
+        const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
+        ASSERT_EQ(page.error, "");
+        const formats::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
+        // The first bar is the guard's, one module wide.
+        EXPECT_NEAR(FirstBarWidth(label) * 25.4 / Dpi, c.millimetres, 0.045);
+    }
+}
+
+// Control characters read from the CSV file reach neither the report nor standard error: a
+// NUL or an escape sequence shows as U+FFFD.
+TEST(CliGradeSheet, TheReportHoldsNoControlCharacters) {
+    using namespace std::string_literals;
+    const testing::TempDir folder;
+    const fs::path csv = folder.path() / "labels.csv";
+    std::ofstream(csv, std::ios::binary) << "number,name\n"
+                                            "71234567890\0,plain\n"s
+                                            "\x1B[2J123,\x1B]0;title\x07\n"
+                                            "03600029145,\0\n"s
+                                            "71234567890,\x1B[2J" +
+                                                std::string(100, 'W') + "\n";
+    const fs::path pdf = folder.path() / "labels.pdf";
+    const auto run = RunProcess(STRIPEWELL_CLI, {"sheet", "--stock", "5163", "--csv", csv, "--text",
+                                                 "name", "-o", pdf.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string replaced = "\xEF\xBF\xBD";
+    const std::string report = testing::FileText(folder.path() / "labels.report.csv");
+    EXPECT_EQ(Lines(report, 0, 4),
+              "row,number,sheet,label,copies,point_size,error\n"
+              "1,71234567890" +
+                  replaced +
+                  ",1,1,1,48,\n"
+                  "2," +
+                  replaced +
+                  "[2J123,1,2,1,,\"a UPC-A number has 11 digits, 12 with its check digit, and 4 "
+                  "digits were given\"\n" +
+                  "3,03600029145,1,3,1,48,\n");
+    EXPECT_TRUE(
+        Lines(report, 4, 1).starts_with("4,71234567890,1,4,1,,\"the text '" + replaced + "[2JWWW"))
+        << report;
+    for (const char c : report) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << report;
+    }
+    for (const char c : run.err) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << run.err;
+    }
 }
 
 // 2px narrows each bar by two pixels; the batch's option does the same for every row, and a
@@ -496,7 +788,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
                                 {"batch", "--bar-width-reduction", "2px", "--csv",
                                  (folder.path() / "rows.csv").string(), "--out-dir", out.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "stripewell-cli: The bars are narrowed by 2 pixels (0.042 mm at 1200 "
+    EXPECT_EQ(run.err, "stripewell-cli: the bars are narrowed by 2 pixels (0.042 mm at 1200 "
                        "dpi), the whole number nearest to 0.05 mm (2.36 pixels)\n"
                        "stripewell-cli: 2 of 7 rows failed; see the report\n");
     for (const auto& [name, width] : {std::pair{"all.png", plain - 2},
@@ -508,11 +800,11 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
     }
     const std::string report = testing::FileText(out / "report.csv");
     EXPECT_EQ(Lines(report, 6, 2),
-              "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"Cannot narrow the bars by 50 %: that is "
+              "6,\" (BCDEF|67890U\",UPCA d Ferrule,,\"cannot narrow the bars by 50 %: that is "
               "10.00 pixels at 1200 dpi, and a bar module is 20.00 pixels wide; the reduction "
               "must be under half a module\"\n"
-              "7,,,,\"invalid bar_width_reduction '4' (expected a number and a unit, mm, mil, px "
-              "or % of a bar module, such as 0.03mm or 2px)\"\n")
+              "7,,,,\"invalid bar_width_reduction '4' (expected 0, or an amount with a unit, mm, "
+              "mil, in, px or % of a bar module, such as 0.03mm or 2px)\"\n")
         << report;
     EXPECT_FALSE(fs::exists(out / "half.png"));
 }
@@ -521,7 +813,7 @@ TEST(CliGradeSheet, BarWidthReductionNarrowsTheBars) {
 TEST(CliGradeSheet, SheetNarrowsTheBars) {
     constexpr int Dpi = 600;
     const testing::TempDir folder;
-    const output::LabelSheetLayout& layout = *sheet::FindLabelStock("5161")->layout;
+    const labels::LabelSheetLayout& layout = *labels::FindLabelStock("5161")->layout;
     std::vector<int> widths;
     for (const char* reduction : {"0mm", "0.1mm"}) {
         SCOPED_TRACE(reduction);
@@ -532,7 +824,7 @@ TEST(CliGradeSheet, SheetNarrowsTheBars) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const testing::GreyPage page = testing::RenderPage(pdf, 1, Dpi);
         ASSERT_EQ(page.error, "");
-        const output::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
+        const formats::Bitmap label = testing::Crop(page, testing::LabelPixels(layout, 0, Dpi));
         EXPECT_TRUE(testing::BothDecodersRead(label, "UPC-A", "712345678904", ""));
         widths.push_back(FirstBarWidth(label));
     }

@@ -21,7 +21,7 @@ TEST(Options, DefaultsMatchTheWindowAtFirstStart) {
     EXPECT_EQ(o.inputs.Supplement, SupplementKind::None);
     EXPECT_EQ(o.inputs.Height, BarHeight::D);
     EXPECT_TRUE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "48");
+    EXPECT_EQ(PointSizeOf(o.inputs), 48);
     EXPECT_EQ(o.output, EncodeOutput::Data);
 }
 
@@ -34,7 +34,7 @@ TEST(Options, EveryOptionInBothForms) {
     EXPECT_EQ(o.inputs.SupplementText, "5-4495");
     EXPECT_EQ(o.inputs.Height, BarHeight::B);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "+40");
+    EXPECT_EQ(o.inputs.PointSize, 40) << "read as a number once";
     EXPECT_EQ(o.output, EncodeOutput::Json);
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 
@@ -73,8 +73,8 @@ TEST(Options, UsageErrors) {
 TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
     const auto defaults = std::get<ExportOptions>(
         ParseExportArgs(std::vector<std::string>{"-o", "label", "71234567890"}));
-    EXPECT_EQ(defaults.resolution, output::ExportResolution::Dpi1200);
-    EXPECT_EQ(defaults.format, output::PictureFormat::Png);
+    EXPECT_EQ(defaults.resolution, formats::ExportResolution::Dpi1200);
+    EXPECT_EQ(defaults.format, formats::PictureFormat::Png);
     EXPECT_EQ(defaults.file, "label");
     EXPECT_EQ(defaults.inputs.Height, BarHeight::D);
     EXPECT_TRUE(defaults.inputs.HumanReadable);
@@ -87,26 +87,26 @@ TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
     EXPECT_EQ(o.inputs.SupplementText, "05");
     EXPECT_EQ(o.inputs.Height, BarHeight::A);
     EXPECT_FALSE(o.inputs.HumanReadable);
-    EXPECT_EQ(o.inputs.PointSizeText, "36");
-    EXPECT_EQ(o.resolution, output::ExportResolution::Dpi600);
-    EXPECT_EQ(o.format, output::PictureFormat::Gif);
+    EXPECT_EQ(o.inputs.PointSize, 36);
+    EXPECT_EQ(o.resolution, formats::ExportResolution::Dpi600);
+    EXPECT_EQ(o.format, formats::PictureFormat::Gif);
     EXPECT_EQ(o.file, "-dash.png");
     EXPECT_EQ(o.inputs.NumberText, "-4252614");
 
-    const std::pair<const char*, output::ExportResolution> resolutions[] = {
-        {"300", output::ExportResolution::Dpi300},
-        {"900", output::ExportResolution::Dpi900},
-        {"1200", output::ExportResolution::Dpi1200},
+    const std::pair<const char*, formats::ExportResolution> resolutions[] = {
+        {"300", formats::ExportResolution::Dpi300},
+        {"900", formats::ExportResolution::Dpi900},
+        {"1200", formats::ExportResolution::Dpi1200},
     };
     for (const auto& [text, resolution] : resolutions) {
         const auto parsed = std::get<ExportOptions>(
             ParseExportArgs(std::vector<std::string>{"--resolution", text, "-o", "x", "1"}));
         EXPECT_EQ(parsed.resolution, resolution) << text;
     }
-    const std::pair<const char*, output::PictureFormat> formats[] = {
-        {"bmp", output::PictureFormat::Bmp},   {"jpg", output::PictureFormat::Jpeg},
-        {"jpeg", output::PictureFormat::Jpeg}, {"PNG", output::PictureFormat::Png},
-        {"svg", output::PictureFormat::Svg},   {"Pdf", output::PictureFormat::Pdf},
+    const std::pair<const char*, formats::PictureFormat> formats[] = {
+        {"bmp", formats::PictureFormat::Bmp},   {"jpg", formats::PictureFormat::Jpeg},
+        {"jpeg", formats::PictureFormat::Jpeg}, {"PNG", formats::PictureFormat::Png},
+        {"svg", formats::PictureFormat::Svg},   {"Pdf", formats::PictureFormat::Pdf},
     };
     for (const auto& [text, format] : formats) {
         const auto parsed = std::get<ExportOptions>(
@@ -166,7 +166,15 @@ TEST(Options, SamplePageTakesTheEncodeOptionsAndAFile) {
         {{"--resolution", "300", "-o", "x", "1"}, "unknown option '--resolution'"},
         {{"--format", "png", "-o", "x", "1"}, "unknown option '--format'"},
         {{"--json", "-o", "x", "1"}, "unknown option '--json'"},
+        // The page sets the bar code at its own five sizes.
+        {{"--point-size", "57", "-o", "x", "1"}, "unknown option '--point-size'"},
+        {{"--module=0.5mm", "-o", "x", "1"}, "unknown option '--module=0.5mm'"},
+        {{"--magnification", "150%", "-o", "x", "1"}, "unknown option '--magnification'"},
     };
+    const std::string help = CommandHelpText(Command::SamplePage);
+    for (const char* option : {"--point-size", "--module", "--magnification"}) {
+        EXPECT_EQ(help.find(option), std::string::npos) << option;
+    }
     for (const auto& [args, message] : cases) {
         const auto parsed = ParseSamplePageArgs(args);
         const auto* usage = std::get_if<UsageError>(&parsed);
@@ -300,13 +308,17 @@ TEST(Options, TheHelpsDefaultsAreTheParsersDefaults) {
     const auto exported =
         std::get<ExportOptions>(ParseExportArgs(std::vector<std::string>{"-o", "x", "1"}));
     EXPECT_EQ(defaultOf(Command::Export, "--resolution"),
-              output::Resolution(exported.resolution).stored);
+              formats::Resolution(exported.resolution).stored);
     EXPECT_EQ(defaultOf(Command::Export, "--format"),
-              output::FormatRow(exported.format).commandWord);
-    for (const Command command : {Command::Encode, Command::Export, Command::SamplePage}) {
+              formats::FormatRow(exported.format).commandWord);
+    for (const Command command :
+         {Command::Encode, Command::Export, Command::SamplePage, Command::Sheet}) {
         EXPECT_EQ(defaultOf(command, "--type"), Name(exported.inputs.Symbol));
         EXPECT_TRUE(defaultOf(command, "--height").starts_with(Name(exported.inputs.Height)));
-        EXPECT_EQ(defaultOf(command, "--point-size"), exported.inputs.PointSizeText);
+        if (command != Command::SamplePage) {
+            EXPECT_EQ(defaultOf(command, "--point-size"),
+                      std::to_string(*PointSizeOf(exported.inputs)));
+        }
     }
     const auto batch = std::get<BatchArguments>(
         ParseBatchArgs(std::vector<std::string>{"--csv", "x", "--out-dir", "DIR"}));

@@ -1,7 +1,7 @@
 #include "encoding/MakeBarCode.h"
-#include "output/SamplePage.h"
 #include "platform/BarCodeFonts.h"
 #include "platform/PrinterCanvas.h"
+#include "samplepage/SamplePage.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Process.h"
 #include "tests/support/QuietZones.h"
@@ -22,11 +22,11 @@ namespace {
 using testing::RunProcess;
 
 // A horizontal band of the rendered page, as luminance turned black and white.
-output::Bitmap Band(const QImage& page, int top, int height) {
+formats::Bitmap Band(const QImage& page, int top, int height) {
     const QImage band =
         page.copy(0, top, page.width(), height).convertToFormat(QImage::Format_Grayscale8);
-    return output::Bitmap::FromGrey(band.width(), band.height(), band.constBits(),
-                                    static_cast<std::size_t>(band.bytesPerLine()));
+    return formats::Bitmap::FromGrey(band.width(), band.height(), band.constBits(),
+                                     static_cast<std::size_t>(band.bytesPerLine()));
 }
 
 // Pixel lines [top, bottom) of one row's ink.
@@ -95,9 +95,9 @@ std::vector<InkRun> InkRuns(const QImage& page, int from) {
                                                   SymbolType symbol, bool addOn) {
     const std::vector<InkRun> runs = InkRuns(page, 0);
     for (std::size_t row = 0; row < runs.size(); ++row) {
-        const output::Bitmap band = Band(page, runs[row].top, runs[row].bottom - runs[row].top);
+        const formats::Bitmap band = Band(page, runs[row].top, runs[row].bottom - runs[row].top);
         // The bars are upright: the row through them is found right of the caption.
-        const output::Bitmap bars =
+        const formats::Bitmap bars =
             Band(page.copy(barCodeLeft, 0, page.width() - barCodeLeft, page.height()),
                  runs[row].top, runs[row].bottom - runs[row].top);
         const ::testing::AssertionResult kept = testing::KeepsQuietZones(
@@ -112,7 +112,7 @@ std::vector<InkRun> InkRuns(const QImage& page, int from) {
 // A pixel line below the block that describes the bar code and above the first sample row:
 // halfway between the lines 22 and 23.
 int BelowTheDescription(int dotsPerInch) {
-    return 45 * output::SampleUnits(dotsPerInch, dotsPerInch).line / 2;
+    return 45 * samplepage::SampleUnits(dotsPerInch, dotsPerInch).line / 2;
 }
 
 // The page as the command line writes it goes to a PDF at 600 dots per inch; rendered at 300,
@@ -126,7 +126,7 @@ TEST(SamplePagePdf, EverySampleRowScans) {
     } cases[] = {
         {{"--sup5", "54495", "71234567890"}, "UPC-A", "712345678904", "54495"},
         {{"--type", "E", "--sup2", "05", "--height", "B", "4252614"}, "UPC-E", "04252614", "05"},
-        {{"--no-hr", "--point-size", "52", "03600029145"}, "UPC-A", "036000291452", ""},
+        {{"--no-hr", "03600029145"}, "UPC-A", "036000291452", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digits);
@@ -154,7 +154,7 @@ TEST(SamplePagePdf, EverySampleRowScans) {
 
 // The page painted on the printer canvas at the printer's own resolution, through a PDF file
 // rendered back at that resolution: the part of the page from the pixel line `from` down.
-QImage PrintedPage(const output::SamplePageInputs& inputs, int dotsPerInch, int from,
+QImage PrintedPage(const samplepage::SamplePageInputs& inputs, int dotsPerInch, int from,
                    const std::filesystem::path& folder) {
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
@@ -164,7 +164,7 @@ QImage PrintedPage(const output::SamplePageInputs& inputs, int dotsPerInch, int 
         pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                        QMarginsF(0, 0, 0, 0)));
         platform::PrinterCanvas canvas(std::move(pdf));
-        EXPECT_TRUE(output::PrintSamplePage(inputs, canvas));
+        EXPECT_TRUE(samplepage::PrintSamplePage(inputs, canvas));
     }
     const std::filesystem::path pdf = folder / "page.pdf";
     QFile file(QString::fromStdString(pdf.string()));
@@ -217,7 +217,7 @@ TEST(SamplePagePdf, RowsStayApartAndScanAtEveryHeight) {
                 ASSERT_TRUE(made.Made) << made.ErrorMessage;
                 SCOPED_TRACE(::testing::Message()
                              << made.FontFamily << " at " << dotsPerInch << " dots per inch");
-                output::SamplePageInputs inputs;
+                samplepage::SamplePageInputs inputs;
                 inputs.numberText = made.CleanedNumber;
                 inputs.supplementText = symbol.supplementText;
                 inputs.type = symbol.type;
@@ -247,7 +247,7 @@ TEST(SamplePagePdf, RefusedNumberOrUnwritableFileWritesNothing) {
     const auto unwritable =
         RunProcess(STRIPEWELL_CLI, {"sample-page", "-o", missing, "71234567890"});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_TRUE(unwritable.err.starts_with("stripewell-cli: Cannot write the sample page to \"" +
+    EXPECT_TRUE(unwritable.err.starts_with("stripewell-cli: cannot write the sample page to \"" +
                                            missing + "\": "))
         << unwritable.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);

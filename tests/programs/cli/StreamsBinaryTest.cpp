@@ -8,7 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace stripewell {
 namespace {
@@ -41,6 +46,18 @@ TEST(CliStreams, StandardInputAndOutputStandInForFiles) {
         {"printf '7 12345-67890\\r\\n' | \"$0\" encode --json -", 0, "{\"made\":true", ""},
         {"\"$0\" encode - < /dev/null", 1, "",
          "stripewell-cli: no number on standard input: give it a line"},
+        // Why standard input gives no number, and a line no number could fill read no further.
+        {"\"$0\" encode - < .", 1, "",
+         "stripewell-cli: standard input is a folder, not a line with a number: give it a line"},
+        {"\"$0\" encode --json - < .", 1, "{\"error\":\"standard input is a folder",
+         "stripewell-cli: standard input is a folder"},
+        {"\"$0\" encode - <&-", 1, "",
+         "stripewell-cli: standard input cannot be read (Bad file descriptor): give it a line"},
+        {"\"$0\" export -o x - < /dev/zero", 1, "",
+         "stripewell-cli: the line on standard input is longer than 1024 bytes, more than any "
+         "number could be\n"},
+        {"head -c 1025 /dev/zero | tr '\\0' 7 | \"$0\" encode -", 1, "",
+         "stripewell-cli: the line on standard input is longer than 1024 bytes"},
         {"\"$0\" export -o - 71234567890", 0, "\x89PNG\r\n", ""},
         {"echo 71234567890 | \"$0\" export --format gif -o - -", 0, "GIF8", ""},
         {"\"$0\" export --format=svg -o - 71234567890", 0, "<?xml", ""},
@@ -78,6 +95,97 @@ TEST(CliStreams, StandardInputAndOutputStandInForFiles) {
     EXPECT_EQ(ReadBytes(folder.path() / "piped.png"), ReadBytes(folder.path() / "written.png"));
     EXPECT_TRUE(testing::BothDecodersRead(testing::ReadPictureFile(folder.path() / "piped.png"),
                                           "UPC-E", "04252614", "05"));
+}
+
+// An -o that names a device, a named pipe or a socket is refused as it is, before export adds its
+// extension: never a new file beside it (as root, inside /dev). The names of standard output are
+// -o - to export; to the commands that write only files, they and the other streams are no file.
+TEST(CliStreams, AnOutputThatIsNoFileIsRefusedOrIsStandardOutput) {
+    const testing::TempDir folder;
+    ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0644), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    (folder.path() / "sock").string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(listening);
+    const std::string sheet = "\"$0\" sheet --stock 5160 ";
+    const std::string device = "\": Is a device, not a regular file\n";
+    const std::string pipe = "\": Is a named pipe, not a regular file\n";
+    const std::string notAFile = ", not a file: name a file";
+    const struct {
+        std::string command;
+        int code;
+        std::string out; // the start of standard output
+        std::string err;
+    } cases[] = {
+        {"\"$0\" export -o /dev/null 71234567890", 1, "",
+         "stripewell-cli: cannot write the picture to \"/dev/null" + device},
+        {"\"$0\" export --format gif -o /dev/zero 71234567890", 1, "",
+         "stripewell-cli: cannot write the picture to \"/dev/zero" + device},
+        {"\"$0\" sample-page -o /dev/null 71234567890", 1, "",
+         "stripewell-cli: cannot write the sample page to \"/dev/null" + device},
+        {sheet + "-o /dev/null 71234567890", 1, "",
+         "stripewell-cli: cannot write the label sheets to \"/dev/null" + device},
+        {"\"$0\" export -o fifo 71234567890", 1, "",
+         "stripewell-cli: cannot write the picture to \"fifo" + pipe},
+        {"\"$0\" sample-page -o fifo 71234567890", 1, "",
+         "stripewell-cli: cannot write the sample page to \"fifo" + pipe},
+        {sheet + "-o fifo 71234567890", 1, "",
+         "stripewell-cli: cannot write the label sheets to \"fifo" + pipe},
+        {"\"$0\" export --format svg -o sock 71234567890", 1, "",
+         "stripewell-cli: cannot write the picture to \"sock\": Is a socket, not a regular file\n"},
+        {"\"$0\" export -o /dev/stdout 71234567890 > out.png && head -c 4 out.png", 0, "\x89PNG",
+         ""},
+        {"\"$0\" export --format svg -o /dev/fd/1 71234567890 | head -c 5", 0, "<?xml", ""},
+        {"\"$0\" export --format pdf -o /proc/self/fd/1 71234567890 | head -c 5", 0, "%PDF-", ""},
+        {"\"$0\" export -o /dev/stderr 71234567890", 64, "",
+         "stripewell-cli: -o '/dev/stderr' names standard error" + notAFile +
+             ", or - for standard output\nTry 'stripewell-cli export --help'"},
+        {"\"$0\" sample-page -o /dev/stdout 71234567890", 64, "",
+         "stripewell-cli: -o '/dev/stdout' names standard output" + notAFile + "\nTry"},
+        {sheet + "-o /proc/self/fd/1 71234567890", 64, "",
+         "stripewell-cli: -o '/proc/self/fd/1' names standard output" + notAFile + "\nTry"},
+    };
+    const auto devFiles = [] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator("/dev")) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    };
+    const std::set<std::string> devBefore = devFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto run = Shell(c.command, folder.path());
+        EXPECT_EQ(run.exitCode, c.code);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out.substr(0, 80);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(c.err.empty(), run.err.empty()) << run.err;
+    }
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        written.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(written, (std::set<std::string>{"fifo", "sock", "out.png"}));
+    EXPECT_TRUE(fs::is_fifo(folder.path() / "fifo"));
+    // A file a run made in /dev beside a name it was given, or its hidden temporary, is a
+    // failure, and is not left there.
+    const auto given = [](const std::string& name) {
+        for (const char* stem : {"null", "zero", "stdout", "stderr", "fd"}) {
+            if (name.starts_with(stem) || name.starts_with("." + std::string(stem))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::string& name : devFiles()) {
+        if (!devBefore.contains(name) && given(name)) {
+            ADD_FAILURE() << "made /dev/" << name;
+            std::error_code ignored;
+            fs::remove(fs::path("/dev") / name, ignored);
+        }
+    }
 }
 
 // batch --numbers reads one number a line, with an optional + and add-on, as zint's batch
@@ -228,8 +336,9 @@ TEST(CliStreams, VerifyJsonSaysItsFailures) {
               "\"not a picture.png\"",
               folder.path());
     EXPECT_EQ(blank.exitCode, 1);
-    EXPECT_TRUE(blank.out.starts_with("{\"error\":")) << blank.out;
-    EXPECT_TRUE(blank.out.ends_with(",\"exit\":1}\n")) << blank.out;
+    EXPECT_TRUE(blank.out.starts_with("{\"file\":\"not a picture.png\",\"exit\":1,\"error\":"))
+        << blank.out;
+    EXPECT_TRUE(blank.out.ends_with(",\"symbols\":[]}\n")) << blank.out;
     EXPECT_TRUE(blank.err.starts_with("stripewell-cli: ")) << blank.err;
 }
 

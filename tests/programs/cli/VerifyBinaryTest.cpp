@@ -1,6 +1,6 @@
 #include "cli/Verify.h"
-#include "output/DrawGraphic.h"
-#include "output/PictureWriters.h"
+#include "drawing/DrawGraphic.h"
+#include "formats/PictureWriters.h"
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Process.h"
@@ -11,8 +11,11 @@
 #include <QTransform>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -27,7 +30,7 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
                               int modulePixels) {
     const ZXing::BitMatrix bits =
         ZXing::MultiFormatWriter(ZXing::BarcodeFormat::UPCA).setMargin(10).encode(digits, 0, 0);
-    output::Bitmap picture = output::Bitmap::White(bits.width() * modulePixels, 80);
+    formats::Bitmap picture = formats::Bitmap::White(bits.width() * modulePixels, 80);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (bits.get(x / modulePixels, 0)) {
@@ -36,7 +39,7 @@ std::string OtherToolsPicture(const std::filesystem::path& folder, const std::st
         }
     }
     const std::string file = (folder / ("other" + std::to_string(modulePixels) + ".png")).string();
-    EXPECT_FALSE(output::WritePicture(picture, output::PictureFormat::Png, 300, file));
+    EXPECT_FALSE(formats::WritePicture(picture, formats::PictureFormat::Png, 300, file));
     return file;
 }
 
@@ -48,8 +51,8 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
                   .exitCode,
               0);
     const std::string blank = (folder.path() / "blank.png").string();
-    const output::Bitmap white = output::Bitmap::White(200, 100);
-    ASSERT_FALSE(output::WritePicture(white, output::PictureFormat::Png, 300, blank));
+    const formats::Bitmap white = formats::Bitmap::White(200, 100);
+    ASSERT_FALSE(formats::WritePicture(white, formats::PictureFormat::Png, 300, blank));
     const std::string notAPicture = (folder.path() / "notes.png").string();
     ASSERT_EQ(RunProcess("/bin/sh", {"-c", "echo hello > \"$0\"", notAPicture}).exitCode, 0);
     const std::string other3 = OtherToolsPicture(folder.path(), "03600029145", 3);
@@ -65,7 +68,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         {{"verify", "--json", ours},
          0,
          R"({"file":")" + ours +
-             R"(","symbols":[{"format":"UPC-A","digits":"712345678904","add_on":"54495","module_pixels":5.0}]})"
+             R"(","exit":0,"error":null,"symbols":[{"format":"UPC-A","digits":"712345678904","add_on":"54495","module_pixels":5.0}]})"
              "\n",
          ""},
         {{"verify", other3}, 0, "UPC-A 036000291452\n", ""},
@@ -76,7 +79,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
              ": a bar module is 1.0 pixels wide; under 2 pixels it prints unreliably\n"
              "stripewell-cli: warning: " +
              other1 +
-             ": The decoders disagree: ZXing-cpp reads UPC-A 036000291452, zbar reads nothing\n"},
+             ": the decoders disagree: ZXing-cpp reads UPC-A 036000291452, zbar reads nothing\n"},
         {{"verify", blank},
          1,
          "",
@@ -85,7 +88,7 @@ TEST(CliVerify, PrintsWhatAScannerReads) {
         {{"verify", notAPicture},
          1,
          "",
-         "stripewell-cli: Cannot read the picture \"" + notAPicture +
+         "stripewell-cli: cannot read the picture \"" + notAPicture +
              "\": it is no PNG, BMP, GIF or JPEG picture\n"},
         {{"verify"},
          64,
@@ -123,9 +126,113 @@ TEST(CliVerify, ReadsOurExportTurnedAnyWay) {
         EXPECT_EQ(
             run.out,
             R"({"file":")" + file +
-                R"(","symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0,"module_mm":0.423,"magnification":128}]})"
+                R"(","exit":0,"error":null,"symbols":[{"format":"UPC-E","digits":"04252614","add_on":"05","module_pixels":5.0,"module_mm":0.423,"magnification":128}]})"
                 "\n");
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// Two symbols of the same digits, side by side or one above the other, as a sheet of labels
+// shows them: both are read, where ZXing-cpp 1.4 aborted when it compared the second with the
+// first; zbar gives the same digits once, and that is no disagreement. Two different symbols
+// are read as well.
+TEST(CliVerify, ReadsEverySymbolOfAPictureTheSameOrNot) {
+    const testing::TempDir folder;
+    const formats::Bitmap a =
+        drawing::DrawGraphic(
+            testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "71234567890",
+                                                  SupplementKind::FiveDigit, "54495"),
+                                  formats::ExportResolution::Dpi300))
+            .picture;
+    const formats::Bitmap b =
+        drawing::DrawGraphic(testing::ExportInputs(testing::Inputs(SymbolType::UpcA, "03600029145"),
+                                                   formats::ExportResolution::Dpi300))
+            .picture;
+    const std::string same = "UPC-A 712345678904 54495\n";
+    const struct {
+        const char* name;
+        formats::Bitmap picture;
+        std::string out;
+    } cases[] = {
+        {"beside", testing::Beside(a, a), same + same},
+        {"above", testing::Above(a, a), same + same},
+        {"different", testing::Beside(a, b), "UPC-A 036000291452\n" + same},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (folder.path() / (std::string(c.name) + ".png")).string();
+        ASSERT_FALSE(formats::WritePicture(c.picture, formats::PictureFormat::Png, 300, file));
+        const auto run = RunProcess(STRIPEWELL_CLI, {"verify", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> lines = testing::Lines(run.out);
+        std::sort(lines.begin(), lines.end());
+        std::string sorted;
+        for (const std::string& line : lines) {
+            sorted += line + "\n";
+        }
+        EXPECT_EQ(sorted, c.out);
+        EXPECT_EQ(WithoutMagnificationWarnings(run.err), "");
+    }
+}
+
+// The fuzz target's seeds, among them pictures on which ZXing-cpp 1.4 asserted: verify and grade
+// end each with a report or a message of ours, never an abort.
+TEST(CliVerify, NoPictureAbortsVerifyOrGrade) {
+    std::size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GRADE_FUZZ_SEEDS)) {
+        ++seeds;
+        for (const char* command : {"verify", "grade"}) {
+            SCOPED_TRACE(std::string(command) + " " + entry.path().filename().string());
+            const auto run = RunProcess(STRIPEWELL_CLI, {command, entry.path().string()});
+            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << run.err;
+            for (const std::string& line : testing::Lines(run.err)) {
+                EXPECT_TRUE(line.starts_with("stripewell-cli: ")) << line;
+            }
+        }
+    }
+    EXPECT_GE(seeds, 3u);
+}
+
+// With --json every run prints one JSON object with the fields of a success: its exit status, its
+// error as standard error says it (null on success) and the symbols read.
+TEST(CliVerify, JsonSaysEveryFailureWithTheFieldsOfASuccess) {
+    const testing::TempDir folder;
+    const std::string ours = (folder.path() / "ours.png").string();
+    ASSERT_EQ(RunProcess(STRIPEWELL_CLI, {"export", "-o", ours, "71234567890"}).exitCode, 0);
+    const std::string blank = (folder.path() / "blank.png").string();
+    ASSERT_FALSE(formats::WritePicture(formats::Bitmap::White(200, 100),
+                                       formats::PictureFormat::Png, 300, blank));
+    const std::vector<std::string> keys = {"file", "exit", "error", "symbols"};
+    const struct {
+        std::vector<std::string> args;
+        int code;
+    } cases[] = {
+        {{"verify", "--json", ours}, 0},
+        {{"verify", "--json", blank}, 1},
+        {{"verify", "--json", (folder.path() / "missing.png").string()}, 1},
+        {{"verify", "--json", "--shade", ours}, 64},
+        {{"verify", "--json"}, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto run = RunProcess(STRIPEWELL_CLI, c.args);
+        EXPECT_EQ(run.exitCode, c.code);
+        const auto json = nlohmann::ordered_json::parse(run.out);
+        std::vector<std::string> seen;
+        for (const auto& [key, value] : json.items()) {
+            seen.push_back(key);
+        }
+        EXPECT_EQ(seen, keys);
+        EXPECT_EQ(json["exit"], c.code);
+        EXPECT_EQ(json["symbols"].size(), c.code == 0 ? 1u : 0u);
+        if (c.code == 0) {
+            EXPECT_TRUE(json["error"].is_null());
+            continue;
+        }
+        ASSERT_TRUE(json["error"].is_string());
+        EXPECT_TRUE(
+            run.err.starts_with("stripewell-cli: " + json["error"].get<std::string>() + "\n"))
+            << run.err;
     }
 }
 
@@ -156,7 +263,7 @@ TEST(CliVerify, SaysWhyAFileCannotBeRead) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
-                  "stripewell-cli: Cannot read the picture \"" + c.file + "\": " + c.reason + "\n");
+                  "stripewell-cli: cannot read the picture \"" + c.file + "\": " + c.reason + "\n");
     }
 }
 
@@ -181,7 +288,7 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
     EXPECT_EQ(WithoutMagnificationWarnings(tiny.err),
               "stripewell-cli: warning: " + file +
                   ": a bar module is 0.4 pixels wide; under 2 pixels it prints "
-                  "unreliably\nstripewell-cli: Neither decoder reads the picture: ZXing-cpp "
+                  "unreliably\nstripewell-cli: neither decoder reads the picture: ZXing-cpp "
                   "and zbar find no bar code\n");
 }
 
@@ -190,16 +297,16 @@ TEST(CliVerify, ExportVerifiesWhatItWrote) {
 // alone reads the picture right, the two disagree, and the picture fails.
 TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
     const MakeInputs asked = testing::Inputs(SymbolType::UpcA, "71234567890");
-    const output::DrawnGraphic ours =
-        output::DrawGraphic(testing::ExportInputs(asked, output::ExportResolution::Dpi1200));
-    output::GraphicInputs slivers = testing::ExportInputs(
-        testing::Inputs(SymbolType::UpcA, "03600029145"), output::ExportResolution::Dpi1200);
-    slivers.barWidthReduction = {40, output::ReductionUnit::PercentOfModule};
-    const output::DrawnGraphic other = output::DrawGraphic(slivers);
+    const drawing::DrawnGraphic ours =
+        drawing::DrawGraphic(testing::ExportInputs(asked, formats::ExportResolution::Dpi1200));
+    drawing::GraphicInputs slivers = testing::ExportInputs(
+        testing::Inputs(SymbolType::UpcA, "03600029145"), formats::ExportResolution::Dpi1200);
+    slivers.barWidthReduction = {40, units::Unit::Percent};
+    const drawing::DrawnGraphic other = drawing::DrawGraphic(slivers);
     ASSERT_FALSE(ours.error);
     ASSERT_FALSE(other.error);
-    output::Bitmap both = output::Bitmap::White(std::max(ours.picture.width, other.picture.width),
-                                                ours.picture.height + other.picture.height);
+    formats::Bitmap both = formats::Bitmap::White(std::max(ours.picture.width, other.picture.width),
+                                                  ours.picture.height + other.picture.height);
     for (const auto& [picture, top] :
          {std::pair{&ours.picture, 0}, std::pair{&other.picture, ours.picture.height}}) {
         for (int y = 0; y < picture->height; ++y) {
@@ -212,13 +319,11 @@ TEST(CliVerify, AReadBackNeedsBothDecodersToReadTheNumberAsked) {
     }
     const testing::TempDir folder;
     const std::string file = (folder.path() / "two.png").string();
-    ASSERT_FALSE(output::WritePicture(both, output::PictureFormat::Png, 1200, file));
+    ASSERT_FALSE(formats::WritePicture(both, formats::PictureFormat::Png, 1200, file));
 
-    std::ostringstream warnings;
-    EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked), warnings),
+    EXPECT_EQ(cli::VerifyWritten(file, asked, MakeBarCode(asked)),
               "The decoders disagree: ZXing-cpp reads UPC-A 712345678904, zbar reads UPC-A "
               "036000291452 and UPC-A 712345678904");
-    EXPECT_EQ(warnings.str(), "");
 }
 
 } // namespace

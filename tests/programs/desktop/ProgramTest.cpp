@@ -1,3 +1,4 @@
+#include "config/BuildConfig.h"
 #include "settings/DiskFileStore.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsModel.h"
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace stripewell::testing {
@@ -69,6 +71,76 @@ TEST(Program, FirstStartWithoutTheFolderSetsItUp) {
         30000));
     EXPECT_TRUE(settings.SectionExists("Tips"));
     EXPECT_TRUE(std::filesystem::exists(folder / "kv164.rtf"));
+}
+
+// The real program with each kind of argument, each in a fresh home: its own options are
+// answered without a window, the toolkit's are the toolkit's, and anything else is refused
+// before the window opens or the first start makes a folder.
+TEST(Program, ArgumentsAreAnsweredRefusedOrLeftToTheToolkit) {
+    const std::string usage = "Usage: stripewell [--help | --version]\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* platform; // QT_QPA_PLATFORM
+        bool opens;           // the window opens (and is closed with SIGTERM)
+        int exitCode;         // when it does not
+        std::string out;      // a prefix of standard output
+        std::string err;
+    } cases[] = {
+        {{}, "offscreen", true, 0, "", ""},
+        {{"--help"}, "", false, 0, usage, ""},
+        {{"-h"}, "", false, 0, usage, ""},
+        {{"--version"}, "", false, 0, "stripewell " STRIPEWELL_VERSION "\n", ""},
+        {{"--bogus", "--version"}, "", false, 0, "stripewell " STRIPEWELL_VERSION "\n", ""},
+        {{"--bogus"},
+         "offscreen",
+         false,
+         64,
+         "",
+         "stripewell: unknown argument '--bogus'\n" + usage},
+        {{"file.txt"},
+         "offscreen",
+         false,
+         64,
+         "",
+         "stripewell: unknown argument 'file.txt'\n" + usage},
+        {{"-"}, "offscreen", false, 64, "", "stripewell: unknown argument '-'\n" + usage},
+        {{"-style", "Fusion", "extra", "file.txt"},
+         "offscreen",
+         false,
+         64,
+         "",
+         "stripewell: unknown argument 'extra'\n" + usage},
+        // The command line's platform wins over the environment's, which has none by that name.
+        {{"-platform", "offscreen"}, "no-such-platform", true, 0, "", ""},
+        {{"-style", "Fusion", "-reverse"}, "offscreen", true, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const std::string& arg : c.args) {
+            name += arg + " ";
+        }
+        SCOPED_TRACE(name);
+        QTemporaryDir home;
+        QTemporaryDir runtime; // the toolkit's private folder, so that it has nothing to say
+        const std::string homePath = home.path().toStdString();
+        const std::filesystem::path folder = homePath + "/Documents/Tallon";
+        settings::DiskFileStore disk;
+        settings::SettingsFile settings(folder / "stripewelltips.ini", disk);
+        const auto opened = [&] { return settings.ReadString("Settings", "Count", "") == "1"; };
+        const ProcessResult run =
+            RunProcessAndSignal(STRIPEWELL_GUI, c.args, SIGTERM, opened,
+                                {"HOME=" + homePath, "XDG_CONFIG_HOME=" + homePath + "/.config",
+                                 "XDG_RUNTIME_DIR=" + runtime.path().toStdString(),
+                                 std::string("QT_QPA_PLATFORM=") + c.platform});
+        if (c.opens) {
+            EXPECT_TRUE(opened()) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(folder));
+    }
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // decoders must read what the encoder was given, and the white GS1 asks for must be on the
 // picture, in the glyphs themselves.
 
+#include "drawing/DrawGraphic.h"
 #include "encoding/FontFamily.h"
 #include "encoding/StandardNumbers.h"
-#include "output/DrawGraphic.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/PictureFile.h"
@@ -18,7 +18,7 @@
 namespace stripewell {
 namespace {
 
-using output::ExportResolution;
+using formats::ExportResolution;
 
 constexpr BarHeight Heights[] = {BarHeight::A, BarHeight::B, BarHeight::C, BarHeight::D,
                                  BarHeight::E};
@@ -41,8 +41,8 @@ std::pair<std::string, std::string> Reading(const EanCode& code) {
     return {"EAN-13", code.digits};
 }
 
-output::GraphicInputs Graphic(const EanCode& code, BarHeight height, ExportResolution resolution) {
-    output::GraphicInputs inputs;
+drawing::GraphicInputs Graphic(const EanCode& code, BarHeight height, ExportResolution resolution) {
+    drawing::GraphicInputs inputs;
     inputs.data = code.data;
     inputs.fontFamily = std::string(SelectEanFontFamily(code.symbol, height));
     inputs.height = height;
@@ -51,9 +51,9 @@ output::GraphicInputs Graphic(const EanCode& code, BarHeight height, ExportResol
 }
 
 // The columns of the text cell alone: what the glyphs draw, without the picture's margins.
-output::Bitmap TextCell(const output::DrawnGraphic& drawn) {
-    const output::GraphicLayout& layout = drawn.layout;
-    output::Bitmap cell = output::Bitmap::White(layout.textWidth, drawn.picture.height);
+formats::Bitmap TextCell(const drawing::DrawnGraphic& drawn) {
+    const drawing::GraphicLayout& layout = drawn.layout;
+    formats::Bitmap cell = formats::Bitmap::White(layout.textWidth, drawn.picture.height);
     for (int y = 0; y < cell.height; ++y) {
         for (int x = 0; x < cell.width; ++x) {
             const int from = layout.cellX + x;
@@ -114,10 +114,10 @@ TEST(EanPictures, RandomNumbersScanAsMadeAndKeepGs1sQuietZonesAtEveryHeight) {
     for (const Case& c : Cases()) {
         ASSERT_TRUE(c.made);
         const EanCode& code = c.made.code;
-        const output::GraphicInputs graphic = Graphic(code, c.height, c.resolution);
+        const drawing::GraphicInputs graphic = Graphic(code, c.height, c.resolution);
         SCOPED_TRACE(graphic.fontFamily + " \"" + code.data + "\" at " +
                      testing::ResolutionName(c.resolution));
-        const output::DrawnGraphic drawn = output::DrawGraphic(graphic);
+        const drawing::DrawnGraphic drawn = drawing::DrawGraphic(graphic);
         ASSERT_FALSE(drawn.error) << drawn.error.message();
 
         const auto [kind, digits] = Reading(code);
@@ -129,7 +129,7 @@ TEST(EanPictures, RandomNumbersScanAsMadeAndKeepGs1sQuietZonesAtEveryHeight) {
             drawn.picture, testing::RowThroughTheBars(drawn.picture), needs, addOn));
         // The glyphs alone, a pixel given for the rounding of their edges to the grid: the
         // add-on's white after it is the picture's, as on a UPC.
-        const output::Bitmap cell = TextCell(drawn);
+        const formats::Bitmap cell = TextCell(drawn);
         testing::QuietZoneNeeds inGlyphs = needs;
         inGlyphs.afterAddOn = 0;
         EXPECT_TRUE(
@@ -168,10 +168,10 @@ TEST(EanPictures, ZintsSymbolsOfTheSameNumbersReadAsOurs) {
         const testing::ProcessResult made =
             testing::RunProcess(ZINT, {"-b", "13", "-d", number.zintData, "-o", file.string()});
         ASSERT_EQ(made.exitCode, 0) << made.err;
-        const output::Bitmap theirs = testing::ReadPictureFile(file);
+        const formats::Bitmap theirs = testing::ReadPictureFile(file);
         ASSERT_GT(theirs.width, 0);
-        const output::DrawnGraphic ours =
-            output::DrawGraphic(Graphic(number.made.code, BarHeight::D, ExportResolution::Dpi300));
+        const drawing::DrawnGraphic ours =
+            drawing::DrawGraphic(Graphic(number.made.code, BarHeight::D, ExportResolution::Dpi300));
         ASSERT_FALSE(ours.error) << ours.error.message();
 
         const auto [kind, digits] = Reading(number.made.code);

@@ -1,10 +1,10 @@
 // The desktop program loads our fonts as this test does, and draws and measures text through the
 // toolkit; the picture export measures with FreeType. Both must see the same families and sizes.
 
+#include "drawing/DrawGraphic.h"
 #include "encoding/Ean.h"
 #include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"
-#include "output/DrawGraphic.h"
 #include "tests/support/Drawing.h"
 
 #include <QFont>
@@ -63,45 +63,45 @@ TEST_F(QtFonts, EachFileAddsItsFamily) {
 TEST_F(QtFonts, ThePictureMeasuresTheTextAsTheToolkitDoes) {
     const struct {
         MakeInputs inputs;
-        output::ExportResolution resolution;
+        formats::ExportResolution resolution;
     } cases[] = {
         {testing::Inputs(SymbolType::UpcA, "71234567890", SupplementKind::FiveDigit, "54495"),
-         output::ExportResolution::Dpi1200},
+         formats::ExportResolution::Dpi1200},
         {testing::Inputs(SymbolType::UpcA, "03600029145", SupplementKind::TwoDigit, "12",
                          BarHeight::C, false),
-         output::ExportResolution::Dpi600},
+         formats::ExportResolution::Dpi600},
         {testing::Inputs(SymbolType::UpcE, "4252614", SupplementKind::None, "", BarHeight::A),
-         output::ExportResolution::Dpi300},
+         formats::ExportResolution::Dpi300},
         {testing::Inputs(SymbolType::UpcE, "01234500007", SupplementKind::FiveDigit, "12345",
                          BarHeight::E),
-         output::ExportResolution::Dpi900},
+         formats::ExportResolution::Dpi900},
     };
-    std::vector<output::GraphicInputs> graphics;
+    std::vector<drawing::GraphicInputs> graphics;
     for (const auto& c : cases) {
         graphics.push_back(testing::ExportInputs(c.inputs, c.resolution));
     }
     const struct {
         EanResult made;
         BarHeight height;
-        output::ExportResolution resolution;
+        formats::ExportResolution resolution;
     } eans[] = {
-        {EncodeEan13("400638133393"), BarHeight::D, output::ExportResolution::Dpi600},
+        {EncodeEan13("400638133393"), BarHeight::D, formats::ExportResolution::Dpi600},
         {EncodeEan13("978316148410", {SupplementKind::FiveDigit, "54495"}), BarHeight::A,
-         output::ExportResolution::Dpi1200},
-        {EncodeEan8("9638507"), BarHeight::E, output::ExportResolution::Dpi300},
+         formats::ExportResolution::Dpi1200},
+        {EncodeEan8("9638507"), BarHeight::E, formats::ExportResolution::Dpi300},
     };
     for (const auto& ean : eans) {
-        output::GraphicInputs inputs;
+        drawing::GraphicInputs inputs;
         inputs.data = ean.made.code.data;
         inputs.fontFamily = std::string(SelectEanFontFamily(ean.made.code.symbol, ean.height));
         inputs.height = ean.height;
         inputs.resolution = ean.resolution;
         graphics.push_back(inputs);
     }
-    for (const output::GraphicInputs& inputs : graphics) {
+    for (const drawing::GraphicInputs& inputs : graphics) {
         const std::string_view family = inputs.fontFamily;
         SCOPED_TRACE(std::string(family) + " " + inputs.data);
-        const output::DrawnGraphic drawn = output::DrawGraphic(inputs);
+        const drawing::DrawnGraphic drawn = drawing::DrawGraphic(inputs);
         ASSERT_FALSE(drawn.error) << drawn.error.message();
 
         QFont font(QString::fromUtf8(family.data(), qsizetype(family.size())));

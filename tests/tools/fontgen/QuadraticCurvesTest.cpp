@@ -3,7 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 namespace {
 
 Point Cubic(Point p0, Point p1, Point p2, Point p3, double t) {
@@ -70,4 +70,4 @@ TEST(QuadraticCurves, FollowTheCubicWithinTheTolerance) {
 }
 
 } // namespace
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

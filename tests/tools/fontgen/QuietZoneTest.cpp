@@ -13,7 +13,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-namespace stripewell::fonts {
+namespace stripewell::fontgen {
 namespace {
 
 // A bar of a data string as the font lays it out, in font units from the pen's start.
@@ -27,7 +27,7 @@ class FontFace {
 public:
     explicit FontFace(std::string_view family) {
         if (FT_Init_FreeType(&m_library) == 0) {
-            FT_New_Face(m_library, FontFilePath(family).c_str(), 0, &m_face);
+            FT_New_Face(m_library, fonts::FontFilePath(family).c_str(), 0, &m_face);
         }
     }
     ~FontFace() {
@@ -429,4 +429,4 @@ TEST(BarHeights, EanBarsStandAsTallAsGs1AsksAtTheStandardHeight) {
 }
 
 } // namespace
-} // namespace stripewell::fonts
+} // namespace stripewell::fontgen

@@ -1,4 +1,4 @@
-#include "output/LabelStock.h"
+#include "labels/LabelStock.h"
 #include "tests/support/LibreOffice.h"
 #include "tests/support/TempDir.h"
 
@@ -113,8 +113,8 @@ std::string FileText(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const output::LabelTemplateRow* RowForStock(std::string_view number) {
-    for (const auto& row : output::LabelTemplateTable) {
+const labels::LabelTemplateRow* RowForStock(std::string_view number) {
+    for (const auto& row : labels::LabelTemplateTable) {
         if (row.labelNumber == number) {
             return &row;
         }
@@ -125,7 +125,7 @@ const output::LabelTemplateRow* RowForStock(std::string_view number) {
 TEST(LabelTemplates, CellsLieExactlyOverTheLabelsOfTheStock) {
     for (const PublishedStock& stock : Published) {
         SCOPED_TRACE(stock.number);
-        const output::LabelTemplateRow* row = RowForStock(stock.number);
+        const labels::LabelTemplateRow* row = RowForStock(stock.number);
         ASSERT_NE(row, nullptr);
         const ReadTemplate read = Read(FileText(TemplateFolder / row->file));
         EXPECT_TRUE(read.problems.empty()) << read.problems.front();
@@ -172,14 +172,14 @@ TEST(LabelTemplates, CellsLieExactlyOverTheLabelsOfTheStock) {
 
 TEST(LabelTemplates, DialogTextsAgreeWithTheStockLayouts) {
     std::set<std::string> files;
-    for (const auto& row : output::LabelTemplateTable) {
+    for (const auto& row : labels::LabelTemplateTable) {
         SCOPED_TRACE(std::string(row.radio));
         if (!row.layout) {
             EXPECT_EQ(row.file, "custom.rtf");
             continue;
         }
         files.emplace(row.file);
-        const output::LabelSheetLayout& layout = *row.layout;
+        const labels::LabelSheetLayout& layout = *row.layout;
         EXPECT_EQ(std::to_string(layout.columns * layout.rows), row.perSheet);
         double width = 0;
         double height = 0;
@@ -204,7 +204,7 @@ TEST(LabelTemplates, LibreOfficePrintsEachOnOneLetterPage) {
     const testing::TempDir folder;
     std::vector<std::filesystem::path> templates;
     std::vector<std::filesystem::path> pdfs;
-    for (const auto& row : output::LabelTemplateTable) {
+    for (const auto& row : labels::LabelTemplateTable) {
         if (row.layout) {
             templates.push_back(TemplateFolder / row.file);
             pdfs.push_back(folder.path() /

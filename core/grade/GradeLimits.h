@@ -1,0 +1,11 @@
+#pragma once
+
+namespace stripewell::grade {
+
+// The resolutions a picture to grade may state, from a pixel of about 1.3 mm to one of about a
+// micrometre; no printer or scanner gives any other, and a header that states one is wrong. It
+// is not used: the picture is graded as if it stated none.
+inline constexpr double LeastDotsPerInch = 20;
+inline constexpr double MostDotsPerInch = 20000;
+
+} // namespace stripewell::grade

@@ -3,6 +3,9 @@
 namespace stripewell {
 
 std::string_view SelectFontFamily(SymbolType symbol, BarHeight height, bool humanReadable) {
+    if (const std::optional<EanSymbol> ean = EanSymbolOf(symbol)) {
+        return SelectEanFontFamily(*ean, height);
+    }
     const FontFamilyRow& row = FontFamilyTable[static_cast<std::size_t>(height)];
     if (symbol == SymbolType::UpcE) {
         return row.upcE;
@@ -11,6 +14,9 @@ std::string_view SelectFontFamily(SymbolType symbol, BarHeight height, bool huma
 }
 
 SymbolType SymbolOfFamily(std::string_view family) {
+    if (const std::optional<EanSymbol> ean = EanSymbolOfFamily(family)) {
+        return *ean == EanSymbol::Ean13 ? SymbolType::Ean13 : SymbolType::Ean8;
+    }
     for (const FontFamilyRow& row : FontFamilyTable) {
         if (family == row.upcE) {
             return SymbolType::UpcE;

@@ -70,10 +70,12 @@ constexpr std::array<std::string_view, FontFamilyCount> AllFontFamilies() {
     return names;
 }
 
-// The human-readable flag is not consulted for UPC-E: every UPC-E family prints its digits.
+// The human-readable flag is not consulted for UPC-E and EAN: every such family prints its digits.
+// An ISBN or ISSN is set in the EAN-13 families.
 std::string_view SelectFontFamily(SymbolType symbol, BarHeight height, bool humanReadable);
 
-// The symbol a family of the table draws; UPC-A for a name the table does not hold.
+// The symbol a family of the tables draws (EAN-13 for an ISBN's or ISSN's); UPC-A for a name the
+// tables do not hold.
 SymbolType SymbolOfFamily(std::string_view family);
 
 std::string_view SelectEanFontFamily(EanSymbol symbol, BarHeight height);

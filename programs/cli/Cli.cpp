@@ -55,12 +55,12 @@ int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
             json["cleaned_supplement"] = *result.CleanedSupplement;
         }
         if (result.Made) {
-            const std::string number = result.UpcANumber;
+            const std::string number = result.Digits;
             const double module =
                 sizes::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
             json["point_size"] = result.PointSizeValue;
             json["number"] = number;
-            json["check_digit"] = number.substr(11);
+            json["check_digit"] = number.substr(number.size() - 1);
             json["module_mm"] = std::round(module * 1000) / 1000;
             json["magnification"] = std::lround(sizes::Magnification(module) * 100);
         }

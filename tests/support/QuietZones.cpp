@@ -39,8 +39,10 @@ int RowThroughTheBars(const formats::Bitmap& picture) {
 ::testing::AssertionResult KeepsQuietZones(const formats::Bitmap& picture, int row,
                                            SymbolType symbol, bool addOn, double slack,
                                            int barsFrom) {
-    const QuietZoneNeeds needs =
-        symbol == SymbolType::UpcA ? QuietZoneNeeds{95, 9, 9} : QuietZoneNeeds{51, 9, 7};
+    const QuietZoneNeeds needs = symbol == SymbolType::UpcA   ? QuietZoneNeeds{95, 9, 9}
+                                 : symbol == SymbolType::UpcE ? QuietZoneNeeds{51, 9, 7}
+                                 : symbol == SymbolType::Ean8 ? QuietZoneNeeds{67, 7, 7}
+                                                              : QuietZoneNeeds{95, 11, 7};
     return KeepsQuietZones(picture, row, needs, addOn, slack, barsFrom);
 }
 

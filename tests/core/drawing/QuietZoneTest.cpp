@@ -12,7 +12,8 @@
 
 // The white before a bar code's first bar and after its last, measured on the pictures we draw,
 // whichever form the number was typed in: GS1 asks for 9 modules before a UPC-A or UPC-E, 9
-// after a UPC-A and 7 after a UPC-E, a gap of 7 to 12 before an add-on and 5 after it.
+// after a UPC-A and 7 after a UPC-E, 11 before an EAN-13 and 7 after it, 7 on each side of an
+// EAN-8, a gap of 7 to 12 before an add-on and 5 after it.
 namespace stripewell {
 namespace {
 
@@ -114,12 +115,17 @@ TEST(PictureQuietZones, PicturesOfEverySizeKeepThem) {
         const char* number;
         bool humanReadable;
     } symbols[] = {
-        {SymbolType::UpcA, "71234567890", true}, {SymbolType::UpcA, "03600029145", false},
-        {SymbolType::UpcE, "4252614", true},     {SymbolType::UpcE, "04210000526", true},
-        {SymbolType::UpcE, "01234500007", true}, {SymbolType::UpcE, "042100005264", true},
+        {SymbolType::UpcA, "71234567890", true},   {SymbolType::UpcA, "03600029145", false},
+        {SymbolType::UpcE, "4252614", true},       {SymbolType::UpcE, "04210000526", true},
+        {SymbolType::UpcE, "01234500007", true},   {SymbolType::UpcE, "042100005264", true},
+        {SymbolType::Ean13, "400638133393", true}, {SymbolType::Isbn, "3-16-148410-X", true},
+        {SymbolType::Issn, "0317-8471", true},     {SymbolType::Ean8, "9638507", true},
     };
     for (const auto& symbol : symbols) {
         for (const AddOn& addOn : {AddOns[0], AddOns[2]}) {
+            if (symbol.symbol == SymbolType::Ean8 && addOn.kind != SupplementKind::None) {
+                continue; // an EAN-8 takes no add-on
+            }
             for (const BarHeight height : {BarHeight::A, BarHeight::D}) {
                 MakeInputs made = testing::Inputs(symbol.symbol, symbol.number, addOn.kind,
                                                   addOn.digits, height, symbol.humanReadable);

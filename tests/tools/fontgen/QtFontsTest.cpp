@@ -26,13 +26,7 @@ protected:
         static char name[] = "fonts_qt_tests";
         static char* argv[] = {name, nullptr};
         s_application = std::make_unique<QGuiApplication>(argc, argv);
-        std::vector<std::filesystem::path> files = fonts::FontFiles();
-        for (const EanFontFamilyRow& row : EanFontFamilyTable) {
-            for (const std::string_view family : {row.ean13, row.ean8}) {
-                files.push_back(fonts::FontFilePath(family));
-            }
-        }
-        for (const std::filesystem::path& file : files) {
+        for (const std::filesystem::path& file : fonts::FontFiles()) {
             s_ids.push_back(
                 QFontDatabase::addApplicationFont(QString::fromStdString(file.string())));
         }

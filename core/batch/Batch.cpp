@@ -551,9 +551,7 @@ BatchResult RunBatch(const BatchRequest& request, BatchEvents& events) {
     const bool opened =
         standardInput ? fstat(STDIN_FILENO, &input) == 0 : stat(request.input.c_str(), &input) == 0;
     if (opened && S_ISDIR(input.st_mode)) {
-        return Refused(events,
-                       (standardInput ? std::string("standard input") : Quoted(request.input)) +
-                           " is a folder, not a CSV file");
+        return Refused(events, rows::UnreadableInput(request.form, request.input, EISDIR));
     }
     struct stat existing {};
     if (opened && standardInput && stat(request.report.c_str(), &existing) == 0 &&
@@ -572,10 +570,7 @@ BatchResult RunBatch(const BatchRequest& request, BatchEvents& events) {
         if (const int signal = Signalled(request)) {
             return Interrupted(events, signal);
         }
-        return Refused(events,
-                       "cannot read the " +
-                           std::string(request.form == rows::RowForm::Numbers ? "numbers" : "CSV") +
-                           " file " + Quoted(request.input) + ": " + refused.message());
+        return Refused(events, rows::UnreadableInput(request.form, request.input, refused.value()));
     }
     std::istream stream(&file);
     return RunBatch(request, stream, events);

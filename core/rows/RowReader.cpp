@@ -6,6 +6,8 @@
 #include "text/SingleLine.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 namespace stripewell::rows {
@@ -44,6 +46,15 @@ std::string InputName(RowForm form, std::string_view input) {
     const std::string what = form == RowForm::Numbers ? "numbers" : "CSV";
     return input == "-" ? "the " + what + " on standard input"
                         : "the " + what + " file \"" + SingleLine(input) + "\"";
+}
+
+std::string UnreadableInput(RowForm form, std::string_view input, int error) {
+    const std::string what = form == RowForm::Numbers ? "numbers file" : "CSV file";
+    if (error == EISDIR) {
+        return (input == "-" ? std::string("standard input") : "\"" + SingleLine(input) + "\"") +
+               " is a folder, not a " + what;
+    }
+    return "cannot read the " + what + " \"" + SingleLine(input) + "\": " + std::strerror(error);
 }
 
 std::string IgnoredColumnsWarning(const RowReader& reader, RowForm form, std::string_view input,

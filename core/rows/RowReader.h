@@ -123,6 +123,11 @@ private:
 // input" for "-".
 std::string InputName(RowForm form, std::string_view input);
 
+// Why the rows' input cannot be read, error being the errno of opening it: "\"rows\" is a folder,
+// not a CSV file" (EISDIR; "standard input is a folder, ..." for "-"), or "cannot read the CSV
+// file \"x.csv\": No such file or directory".
+std::string UnreadableInput(RowForm form, std::string_view input, int error);
+
 // The warning for a header's columns that the command does not use; empty when there are none.
 std::string IgnoredColumnsWarning(const RowReader& reader, RowForm form, std::string_view input,
                                   std::string_view command);

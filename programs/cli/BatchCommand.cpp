@@ -74,9 +74,10 @@ int Reported(const batch::BatchResult& result, BatchOutput& output, std::ostream
     return ExitOf(result);
 }
 
-// batch, its arguments read.
-int Batch(const BatchArguments& arguments, exports::ReadBack readBack, std::istream& in,
-          std::ostream& out, std::ostream& err) {
+} // namespace
+
+int RunBatch(const BatchArguments& arguments, std::istream& in, std::ostream& out,
+             std::ostream& err, exports::ReadBack readBack) {
     batch::BatchRequest request;
     request.form = arguments.numbers ? rows::RowForm::Numbers : rows::RowForm::Csv;
     request.input = arguments.csv;
@@ -85,14 +86,8 @@ int Batch(const BatchArguments& arguments, exports::ReadBack readBack, std::istr
     request.verify = arguments.verify;
     request.separator = arguments.separator;
     request.readBack = readBack;
-    if (!arguments.barWidthReduction.empty()) {
-        const auto reduction = sizes::ParseBarWidthReduction(arguments.barWidthReduction);
-        if (!reduction) {
-            return UsageFailure(InvalidValue("--bar-width-reduction", arguments.barWidthReduction,
-                                             sizes::BarWidthReductionForm),
-                                err, "batch");
-        }
-        request.defaults.barWidthReduction = *reduction;
+    if (arguments.barWidthReduction) {
+        request.defaults.barWidthReduction = *arguments.barWidthReduction;
     }
     const StopSignalHandlers handlers;
     request.stopSignal = &StopSignal;
@@ -103,8 +98,6 @@ int Batch(const BatchArguments& arguments, exports::ReadBack readBack, std::istr
     }
     return Reported(batch::RunBatch(request, output), output, out);
 }
-
-} // namespace
 
 int RunBatch(const batch::BatchRequest& request, std::istream& in, std::ostream& out,
              std::ostream& err, bool quiet, bool progress) {
@@ -117,7 +110,7 @@ int RunBatch(std::span<const std::string> args, std::istream& in, std::ostream& 
     return RunCommand<BatchArguments>(
         Command::Batch, ParseBatchArgs(args),
         [&in, readBack](const BatchArguments& arguments, std::ostream& o, std::ostream& e) {
-            return Batch(arguments, readBack, in, o, e);
+            return RunBatch(arguments, in, o, e, readBack);
         },
         out, err);
 }

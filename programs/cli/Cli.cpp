@@ -6,6 +6,8 @@
 #include "clipboard/ClipboardForms.h"
 #include "config/BuildConfig.h"
 #include "grade/GradeReport.h"
+#include "rows/FirstLine.h"
+#include "rows/RowReader.h"
 #include "sizes/ModuleWidth.h"
 #include "sizes/SizeChoice.h"
 #include "text/SingleLine.h"
@@ -21,61 +23,6 @@
 #include <unistd.h>
 
 namespace stripewell::cli {
-
-namespace {
-
-int Encode(EncodeOptions options, std::ostream& out, std::ostream& err) {
-    if (const std::string unread = ReadNumberWhenAsked(options.inputs, STDIN_FILENO);
-        !unread.empty()) {
-        if (options.output == EncodeOutput::Json) {
-            SayJsonFailure(out, unread, InputError);
-        }
-        err << "stripewell-cli: " << unread << '\n';
-        return InputError;
-    }
-    const MakeResult result = MakeBarCode(options.inputs);
-    const int code = result.Made ? Success : MakeFailureCode(result);
-    SaySize(options.size, options.inputs, result, options.quiet, err);
-    if (result.Made && options.output == EncodeOutput::Rtf) {
-        out << clipboard::ClipboardRtf(result.Data, result.FontFamily, result.PointSizeValue);
-    } else if (result.Made && options.output == EncodeOutput::Html) {
-        out << clipboard::ClipboardHtml(result.Data, result.FontFamily, result.PointSizeValue);
-    } else if (options.output == EncodeOutput::Json) {
-        nlohmann::ordered_json json;
-        json["made"] = result.Made;
-        if (result.Made) {
-            json["data"] = result.Data;
-            json["font_family"] = result.FontFamily;
-        } else {
-            json["error"] = RefusalWords(result.Refused);
-            json["exit"] = code;
-        }
-        json["cleaned_number"] = result.CleanedNumber;
-        if (result.CleanedSupplement) {
-            json["cleaned_supplement"] = *result.CleanedSupplement;
-        }
-        if (result.Made) {
-            const std::string number = result.Digits;
-            const double module =
-                sizes::ModuleMillimetres(result.PointSizeValue, options.inputs.Height);
-            json["point_size"] = result.PointSizeValue;
-            json["number"] = number;
-            json["check_digit"] = number.substr(number.size() - 1);
-            json["module_mm"] = std::round(module * 1000) / 1000;
-            json["magnification"] = std::lround(sizes::Magnification(module) * 100);
-        }
-        // Typed text may be any bytes; never let a bad UTF-8 sequence stop the output.
-        out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    }
-    if (result.Made && options.output == EncodeOutput::Data) {
-        out << result.Data << '\n';
-    } else if (!result.Made) {
-        err << "stripewell-cli: " << RefusalWords(result.Refused) << '\n';
-    }
-    return code;
-}
-
-} // namespace
 
 void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& made, bool quiet,
              std::ostream& err) {
@@ -101,13 +48,6 @@ std::string Said(std::string_view message) {
     return said;
 }
 
-void SayJsonFailure(std::ostream& out, std::string_view message, int exit) {
-    nlohmann::ordered_json json;
-    json["error"] = Said(message);
-    json["exit"] = exit;
-    out << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
 bool AsksForJson(Command command, std::span<const std::string> args) {
     const std::vector<OptionHelp> options = DescribeCommand(command).options;
     const bool hasJson = std::ranges::any_of(options, [](const OptionHelp& option) {
@@ -129,7 +69,7 @@ void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& 
         out << VerifyReportJson({}, {}, 0, Usage, message) << '\n';
         return;
     default:
-        SayJsonFailure(out, message, Usage);
+        out << EncodeJson(nullptr, DefaultBarHeight, Usage, message) << '\n';
     }
 }
 
@@ -139,42 +79,26 @@ std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor) {
     }
     constexpr std::string_view Example = "give it a line, as in 'echo 71234567890 | "
                                          "stripewell-cli encode -'";
-    // Read a piece at a time up to the first line end, and never more than the longest line.
-    std::string line;
-    bool ended = false;
-    while (!ended && line.size() <= MaxNumberLineBytes) {
-        char piece[256];
-        const ssize_t got = read(descriptor, piece, sizeof piece);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int why = errno;
-            return "standard input " +
-                   (why == EISDIR ? std::string("is a folder, not a line with a number")
-                                  : "cannot be read (" + std::string(std::strerror(why)) + ")") +
-                   ": " + std::string(Example);
-        }
-        if (got == 0) {
-            break;
-        }
-        const std::string_view read(piece, static_cast<std::size_t>(got));
-        const auto end = read.find('\n');
-        line += read.substr(0, end);
-        ended = end != std::string_view::npos;
-    }
-    if (line.size() > MaxNumberLineBytes) {
+    const rows::FirstLine read = rows::ReadFirstLine(descriptor, MaxNumberLineBytes);
+    switch (read.outcome) {
+    case rows::FirstLine::Outcome::Read:
+        break;
+    case rows::FirstLine::Outcome::None:
+        return "no number on standard input: " + std::string(Example);
+    case rows::FirstLine::Outcome::TooLong:
         return "the line on standard input is longer than " + std::to_string(MaxNumberLineBytes) +
                " bytes, more than any number could be";
+    case rows::FirstLine::Outcome::Unreadable:
+        return "standard input " +
+               (read.error == EISDIR
+                    ? std::string("is a folder, not a line with a number")
+                    : "cannot be read (" + std::string(std::strerror(read.error)) + ")") +
+               ": " + std::string(Example);
     }
-    if (line.empty() && !ended) {
-        return "no number on standard input: " + std::string(Example);
+    if (read.line.find('+') != std::string::npos && !inputs.SupplementText.empty()) {
+        return "give the add-on after the number's + or with --sup2 or --sup5, not both";
     }
-    if (line.ends_with('\r')) {
-        line.pop_back();
-    }
-    inputs.NumberText = std::move(line);
-    return {};
+    return rows::TakeNumber(read.line, inputs);
 }
 
 int MakeFailureCode(const MakeResult& result) {
@@ -191,30 +115,25 @@ int UsageFailure(std::string_view message, std::ostream& err, std::string_view c
 namespace {
 
 // Hands the command to its runner; without one, this program cannot run it.
-int RunWith(const CommandRunner runner, std::span<const std::string> args, std::ostream& out,
+int RunWith(const CommandRunner runner, const Invocation& invocation, std::ostream& out,
             std::ostream& err) {
     if (runner == nullptr) {
-        err << "stripewell-cli: " << args.front() << " is not available here\n";
+        err << "stripewell-cli: " << invocation.args.front() << " is not available here\n";
         return InputError;
     }
-    return runner(args, out, err);
+    return runner(invocation, out, err);
 }
 
-// A command that draws pictures reads them back with the decoders when --verify asks it to.
-CommandRunner RunnerOf(const CommandRow& command, std::span<const std::string> args,
-                       const CommandRunners& runners) {
-    switch (command.runner) {
+CommandRunner RunnerOf(Runner runner, const CommandRunners& runners) {
+    switch (runner) {
+    case Runner::Pictures:
+        return runners.pictures;
+    case Runner::Scan:
+        return runners.scan;
     case Runner::Desktop:
         return runners.desktop;
     case Runner::Sheet:
         return runners.sheet;
-    case Runner::Scan:
-        return runners.scan;
-    case Runner::Pictures: {
-        const ParsedCommand parsed = ParseCommandArgs(command.command, args);
-        const auto* values = std::get_if<CommandValues>(&parsed);
-        return values != nullptr && values->verify ? runners.scan : runners.pictures;
-    }
     case Runner::Launcher:
         break;
     }
@@ -247,22 +166,22 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return UsageFailure("unknown command '" + std::string(word) + "'", err);
     }
     // The help and the usage errors come from here, without starting a helper program.
-    const CheckedArgs checked = CheckCommandArgs(command->command, args.subspan(1));
-    if (std::holds_alternative<HelpRequest>(checked)) {
+    const ParsedRequest parsed = ParseRequest(command->command, args.subspan(1));
+    if (std::holds_alternative<HelpRequest>(parsed)) {
         out << CommandHelpText(command->command);
         return Success;
     }
-    if (const auto* usage = std::get_if<UsageError>(&checked)) {
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         if (AsksForJson(command->command, args)) {
             SayJsonUsageFailure(out, command->command, usage->message);
         }
         return UsageFailure(usage->message, err, command->name);
     }
-    if (command->command == Command::Encode) {
-        return RunCommand<EncodeOptions>(Command::Encode, ParseEncodeArgs(args.subspan(1)), Encode,
-                                         out, err);
+    const Request& request = std::get<Request>(parsed);
+    if (request.runner == Runner::Launcher) {
+        return RunEncode(std::get<EncodeOptions>(request.options), out, err);
     }
-    return RunWith(RunnerOf(*command, args.subspan(1), runners), args, out, err);
+    return RunWith(RunnerOf(request.runner, runners), {args, request}, out, err);
 }
 
 } // namespace

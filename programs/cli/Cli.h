@@ -19,9 +19,15 @@ enum ExitCode : int {
     Usage = 64,
 };
 
-// Runs one command, its name first.
-using CommandRunner = int (*)(std::span<const std::string> args, std::ostream& out,
-                              std::ostream& err);
+// A command line as a runner gets it: the words it was given, the command's name first, and
+// what they ask for, read once.
+struct Invocation {
+    std::span<const std::string> args;
+    const Request& request;
+};
+
+// Runs one command: in this program with the request, or in another with the words.
+using CommandRunner = int (*)(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 // Who runs the commands that need more than the bar code logic. stripewell-cli draws and writes
 // pictures itself and hands the rest to programs of their own, so that encode and export start
@@ -33,8 +39,8 @@ struct CommandRunners {
     CommandRunner sheet = nullptr;
 };
 
-// The whole command line after the program name; writes only to the given streams. A command
-// without its runner fails.
+// The whole command line after the program name, read once; writes only to the given streams.
+// The request's runner runs it; a command without its runner fails.
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const CommandRunners& runners = {});
 
@@ -44,23 +50,26 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
 // keeps its capitals.
 std::string Said(std::string_view message);
 
-// A failure as a script that asked for JSON reads it: {"error": message, "exit": status}.
-void SayJsonFailure(std::ostream& out, std::string_view message, int exit);
+// encode's JSON object: every field there, whether it was made (result) or refused, or the
+// command line was (no result); error is empty when it was made.
+std::string EncodeJson(const MakeResult* result, BarHeight height, int exit,
+                       std::string_view error);
 
 // The longest line that NUMBER "-" reads from standard input: more than any number could be with
 // the spaces and dashes it may be written with.
 inline constexpr std::size_t MaxNumberLineBytes = 1024;
 
-// NUMBER "-": the number is the first line read from the descriptor, without its line end. Why
-// there is none when there is no line, a line longer than MaxNumberLineBytes, or nothing that can
-// be read (a folder); empty when the number was read or not asked for.
+// NUMBER "-": the number is the first line read from the descriptor, without its line end, with
+// an optional + and add-on. Why there is none when there is no line, a line longer than
+// MaxNumberLineBytes, or nothing that can be read (a folder); empty when the number was read or
+// not asked for.
 std::string ReadNumberWhenAsked(MakeInputs& inputs, int descriptor);
 
 // Whether the command has --json and its arguments (before any --) give it.
 bool AsksForJson(Command command, std::span<const std::string> args);
 
-// A usage error as a script that asked for JSON reads it: grade's and verify's as their report,
-// with every field of one, the others' as SayJsonFailure says it.
+// A usage error as a script that asked for JSON reads it, with every field of the command's
+// report: grade's, verify's or encode's.
 void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& message);
 
 // What standard error says of a made bar code's size, unless quiet: the point size --module or
@@ -68,6 +77,9 @@ void SayJsonUsageFailure(std::ostream& out, Command command, const std::string& 
 // magnification.
 void SaySize(const SizeNote& size, const MakeInputs& inputs, const MakeResult& made, bool quiet,
              std::ostream& err);
+
+// encode, which stripewell-cli runs itself.
+int RunEncode(EncodeOptions options, std::ostream& out, std::ostream& err);
 
 // The exit status of a Make that failed.
 int MakeFailureCode(const MakeResult& result);

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// The command line's declaration: its commands, each command's options with their defaults, the
-// batch CSV columns and the exit statuses. The parsers, each command's --help, the program's
-// --help and the man page's and help page's generated parts are all made from it.
+// The command line's declaration, which each command's own file in commands/ makes: its commands,
+// each command's options with their defaults, the batch CSV columns and the exit statuses. The
+// parser (ParseRequest), each command's --help, the program's --help and the man page's and help
+// page's generated parts are all made from it.
 namespace stripewell::cli {
 
 enum class Command { Encode, Export, Verify, Batch, SetupUser, SamplePage, Grade, Sheet };

@@ -106,14 +106,12 @@ int SamplePage(const SamplePageOptions& options, std::ostream& out, std::ostream
 
 } // namespace
 
-int RunDesktopCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && args.front() == "setup-user") {
-        return RunCommand<SetupUserOptions>(Command::SetupUser, ParseSetupUserArgs(args.subspan(1)),
-                                            SetupUser, out, err);
+int RunDesktopCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    if (const auto* options = std::get_if<SetupUserOptions>(&invocation.request.options)) {
+        return SetupUser(*options, out, err);
     }
-    if (!args.empty() && args.front() == "sample-page") {
-        return RunCommand<SamplePageOptions>(
-            Command::SamplePage, ParseSamplePageArgs(args.subspan(1)), SamplePage, out, err);
+    if (const auto* options = std::get_if<SamplePageOptions>(&invocation.request.options)) {
+        return SamplePage(*options, out, err);
     }
     return UsageFailure("unknown command", err);
 }

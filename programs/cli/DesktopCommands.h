@@ -1,13 +1,13 @@
 #pragma once
 
+#include "cli/Cli.h"
+
 #include <iosfwd>
-#include <span>
-#include <string>
 
 namespace stripewell::cli {
 
 // setup-user and sample-page, the commands that need the desktop toolkit: the user's documents
-// folder, and painting text into a PDF. args starts with the command's name.
-int RunDesktopCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// folder, and painting text into a PDF.
+int RunDesktopCommand(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 } // namespace stripewell::cli

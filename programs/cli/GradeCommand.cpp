@@ -10,6 +10,7 @@
 #include "text/SingleLine.h"
 #include "units/Amount.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -120,11 +121,12 @@ int Grade(const GradeArguments& arguments, std::ostream& out, std::ostream& err)
     return exit;
 }
 
-// grade's arguments from what its options set; the usage error of a value it cannot take.
-ParsedGrade GradeArgumentsOf(CommandValues& values) {
+} // namespace
+
+std::variant<GradeArguments, UsageError> ReadGradeValues(const GradeValues& values) {
     GradeArguments arguments;
-    arguments.file = std::move(values.operand);
-    for (const auto& [name, value] : values.given) {
+    arguments.file = values.given.operand;
+    for (const auto& [name, value] : values.given.given) {
         if (std::string error = Take(arguments, name, value); !error.empty()) {
             return UsageError{std::move(error)};
         }
@@ -142,19 +144,17 @@ ParsedGrade GradeArgumentsOf(CommandValues& values) {
     return arguments;
 }
 
-} // namespace
-
-ParsedGrade ParseGradeArgs(std::span<const std::string> args) {
-    return Taken<GradeArguments>(ParseCommandArgs(Command::Grade, args), GradeArgumentsOf);
-}
-
-int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const ParsedGrade parsed = ParseGradeArgs(args);
-    if (const auto* usage = std::get_if<UsageError>(&parsed);
-        usage != nullptr && AsksForJson(Command::Grade, args)) {
-        SayJsonUsageFailure(out, Command::Grade, usage->message);
+int RunGrade(const GradeValues& values, std::ostream& out, std::ostream& err) {
+    const std::variant<GradeArguments, UsageError> read = ReadGradeValues(values);
+    if (const auto* usage = std::get_if<UsageError>(&read)) {
+        const bool json = std::ranges::any_of(
+            values.given.given, [](const auto& option) { return option.first == "--json"; });
+        if (json) {
+            SayJsonUsageFailure(out, Command::Grade, usage->message);
+        }
+        return UsageFailure(usage->message, err, "grade");
     }
-    return RunCommand<GradeArguments>(Command::Grade, parsed, Grade, out, err);
+    return Grade(std::get<GradeArguments>(read), out, err);
 }
 
 } // namespace stripewell::cli

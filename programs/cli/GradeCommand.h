@@ -2,9 +2,9 @@
 
 #include "cli/Options.h"
 #include "grade/GradePicture.h"
+#include "grade/Grades.h"
 
 #include <iosfwd>
-#include <span>
 #include <string>
 #include <variant>
 
@@ -15,16 +15,15 @@ struct GradeArguments {
     bool json = false;
     std::string plot; // the profile plot's SVG file; empty for none
     grade::GradeOptions options;
-    std::string minimumGradeText = "C"; // as given, for the message of a grade under it
-    double minimumGrade = 1.5;
+    std::string minimumGradeText = std::string(DefaultMinimumGrade); // as given, for messages
+    double minimumGrade = grade::ParseMinimumGrade(DefaultMinimumGrade).value_or(0);
 };
 
-using ParsedGrade = std::variant<GradeArguments, HelpRequest, UsageError>;
-
-ParsedGrade ParseGradeArgs(std::span<const std::string> args);
+// grade's values as its arguments; the usage error of a value it cannot take.
+std::variant<GradeArguments, UsageError> ReadGradeValues(const GradeValues& values);
 
 // grade FILE: prints the print-quality grade report of the bar codes in a picture; exit 1 when
 // the grade is under --min-grade.
-int RunGrade(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int RunGrade(const GradeValues& values, std::ostream& out, std::ostream& err);
 
 } // namespace stripewell::cli

@@ -32,16 +32,16 @@ int HandOver(std::string_view name, std::span<const std::string> args, std::ostr
 
 } // namespace
 
-int RunInScanProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return HandOver("stripewell-cli-scan", args, out, err);
+int RunInScanProgram(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-scan", invocation.args, out, err);
 }
 
-int RunInDesktopProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return HandOver("stripewell-cli-desktop", args, out, err);
+int RunInDesktopProgram(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-desktop", invocation.args, out, err);
 }
 
-int RunInSheetProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return HandOver("stripewell-cli-sheet", args, out, err);
+int RunInSheetProgram(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    return HandOver("stripewell-cli-sheet", invocation.args, out, err);
 }
 
 } // namespace stripewell::cli

@@ -1,7 +1,7 @@
 #include "cli/Options.h"
 
-#include "batch/Batch.h"
-#include "exports/ExportRequest.h"
+#include "cli/commands/Declaration.h"
+#include "rows/RowReader.h"
 #include "sizes/ModuleWidth.h"
 #include "sizes/SizeChoice.h"
 
@@ -30,126 +30,56 @@ std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note) {
     return std::nullopt;
 }
 
-namespace {
-
-MakeInputs NumberInputs(CommandValues& values) {
-    values.inputs.NumberText = std::move(values.operand);
-    return std::move(values.inputs);
+std::optional<UsageError> TakeNumberOperand(CommandValues& values, MakeInputs& inputs) {
+    const bool addOn = values.operand.find('+') != std::string::npos;
+    if (addOn && values.supplementGiven) {
+        return UsageError{"give the add-on after the number's + or with --sup2 or --sup5, not "
+                          "both"};
+    }
+    if (std::string problem = rows::TakeNumber(values.operand, values.inputs); !problem.empty()) {
+        return UsageError{std::move(problem)};
+    }
+    inputs = std::move(values.inputs);
+    return std::nullopt;
 }
 
-} // namespace
+ParsedRequest ParseRequest(Command command, std::span<const std::string> args) {
+    ParsedCommand parsed = ParseCommandArgs(command, args);
+    if (auto* values = std::get_if<CommandValues>(&parsed)) {
+        std::variant<Request, UsageError> taken = DeclarationOf(command).take(*values);
+        if (auto* usage = std::get_if<UsageError>(&taken)) {
+            return std::move(*usage);
+        }
+        return std::get<Request>(std::move(taken));
+    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        return std::move(*usage);
+    }
+    return HelpRequest{};
+}
 
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args) {
-    return Taken<EncodeOptions>(ParseCommandArgs(Command::Encode, args),
-                                [](CommandValues& v) -> ParsedEncode {
-                                    SizeNote size;
-                                    if (auto usage = ChooseSize(v, size)) {
-                                        return *usage;
-                                    }
-                                    return EncodeOptions{NumberInputs(v), v.output, v.quiet, size};
-                                });
+    return OptionsOf<EncodeOptions>(ParseRequest(Command::Encode, args));
 }
 
 ParsedExport ParseExportArgs(std::span<const std::string> args) {
-    return Taken<ExportOptions>(
-        ParseCommandArgs(Command::Export, args), [](CommandValues& v) -> ParsedExport {
-            SizeNote size;
-            if (auto usage = ChooseSize(v, size)) {
-                return *usage;
-            }
-            if (v.verify) {
-                if (std::string refusal = exports::ReadBackRefusal(v.format); !refusal.empty()) {
-                    return UsageError{std::move(refusal)};
-                }
-                if (v.file == StandardStream) {
-                    return UsageError{"--verify reads the picture back from its file, and -o - "
-                                      "writes it to standard output: name a file with -o"};
-                }
-            }
-            return ExportOptions{
-                NumberInputs(v), v.resolution, v.format, std::move(v.file),
-                v.verify,        v.quiet,      size,     std::move(v.barWidthReduction)};
-        });
+    return OptionsOf<ExportOptions>(ParseRequest(Command::Export, args));
 }
 
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args) {
-    return Taken<SamplePageOptions>(
-        ParseCommandArgs(Command::SamplePage, args), [](CommandValues& v) -> ParsedSamplePage {
-            return SamplePageOptions{NumberInputs(v), std::move(v.file)};
-        });
+    return OptionsOf<SamplePageOptions>(ParseRequest(Command::SamplePage, args));
 }
 
 ParsedVerify ParseVerifyArgs(std::span<const std::string> args) {
-    return Taken<VerifyOptions>(ParseCommandArgs(Command::Verify, args), [](CommandValues& v) {
-        return VerifyOptions{std::move(v.operand), v.json, v.quiet};
-    });
+    return OptionsOf<VerifyOptions>(ParseRequest(Command::Verify, args));
 }
 
 ParsedBatch ParseBatchArgs(std::span<const std::string> args) {
-    return Taken<BatchArguments>(
-        ParseCommandArgs(Command::Batch, args), [](CommandValues& v) -> ParsedBatch {
-            if (v.csv.empty() == v.numbers.empty()) {
-                return UsageError{v.csv.empty() ? "missing --csv FILE or --numbers FILE"
-                                                : "give --csv or --numbers, not both"};
-            }
-            const bool numbers = !v.numbers.empty();
-            if (numbers && v.separator != 0) {
-                return UsageError{"--delimiter separates the fields of a --csv file; a --numbers "
-                                  "list has one number a line, each with an optional + and "
-                                  "add-on"};
-            }
-            if (numbers) {
-                v.csv = std::move(v.numbers);
-            }
-            std::string report =
-                v.report ? std::move(*v.report)
-                         : (std::filesystem::path(v.outDir) / batch::DefaultReportName).string();
-            return BatchArguments{std::move(v.csv),  std::move(v.outDir),
-                                  std::move(report), v.verify,
-                                  v.separator,       numbers,
-                                  v.quiet,           std::move(v.barWidthReduction)};
-        });
+    return OptionsOf<BatchArguments>(ParseRequest(Command::Batch, args));
 }
 
 ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args) {
-    return Taken<SetupUserOptions>(ParseCommandArgs(Command::SetupUser, args),
-                                   [](CommandValues&) { return SetupUserOptions{}; });
-}
-
-namespace {
-
-template <typename Parsed> CheckedArgs Checked(const Parsed& parsed) {
-    if (std::holds_alternative<HelpRequest>(parsed)) {
-        return HelpRequest{};
-    }
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        return *usage;
-    }
-    return std::monostate{};
-}
-
-} // namespace
-
-CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args) {
-    switch (command) {
-    case Command::Encode:
-        return Checked(ParseEncodeArgs(args));
-    case Command::Export:
-        return Checked(ParseExportArgs(args));
-    case Command::Verify:
-        return Checked(ParseVerifyArgs(args));
-    case Command::Batch:
-        return Checked(ParseBatchArgs(args));
-    case Command::SetupUser:
-        return Checked(ParseSetupUserArgs(args));
-    case Command::SamplePage:
-        return Checked(ParseSamplePageArgs(args));
-    case Command::Grade:
-    case Command::Sheet:
-        // Their values are read by the program that runs them.
-        return Checked(ParseCommandArgs(command, args));
-    }
-    return std::monostate{};
+    return OptionsOf<SetupUserOptions>(ParseRequest(Command::SetupUser, args));
 }
 
 namespace {

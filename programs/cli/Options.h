@@ -4,6 +4,7 @@
 #include "encoding/MakeBarCode.h"
 #include "formats/PictureFormat.h"
 #include "formats/Resolution.h"
+#include "sizes/BarWidthReduction.h"
 #include "text/Lists.h"
 
 #include <optional>
@@ -32,7 +33,8 @@ struct EncodeOptions {
     SizeNote size;
 };
 
-// The NUMBER or FILE operand that stands for standard input, and -o's for standard output.
+// The NUMBER, --csv or --numbers that stands for standard input, and export's -o or grade's --plot
+// for standard output; any other file or folder named so is a usage error.
 inline constexpr std::string_view StandardStream = "-";
 
 // The descriptor that a name of one of this program's own streams stands for: 1 for /dev/stdout,
@@ -51,7 +53,7 @@ struct ExportOptions {
     bool verify = false; // read the written picture back and fail when it does not scan right
     bool quiet = false;
     SizeNote size;
-    std::string barWidthReduction; // as given; empty for none
+    std::optional<sizes::BarWidthReduction> barWidthReduction;
 };
 
 struct SamplePageOptions {
@@ -73,8 +75,11 @@ struct BatchArguments {
     char separator = 0;   // 0: the header row's
     bool numbers = false; // csv is a list of numbers, one a line, each with an optional +add-on
     bool quiet = false;
-    std::string barWidthReduction; // as given, for every row; empty for none
+    std::optional<sizes::BarWidthReduction> barWidthReduction; // for every row
 };
+
+// grade's --min-grade when none is given.
+inline constexpr std::string_view DefaultMinimumGrade = "C";
 
 struct SetupUserOptions {};
 
@@ -90,8 +95,10 @@ struct CommandValues {
     EncodeOutput output = EncodeOutput::Data;
     formats::ExportResolution resolution = formats::DefaultExportResolution;
     formats::PictureFormat format = formats::DefaultPictureFormat;
-    std::string file;    // -o
-    std::string operand; // NUMBER or FILE
+    bool formatGiven = false;
+    std::string file;          // -o
+    std::string operand;       // NUMBER or FILE
+    bool operandGiven = false; // an empty NUMBER is a number given, and refused as one
     bool supplementGiven = false;
     bool verify = false;
     bool json = false; // verify's
@@ -103,12 +110,34 @@ struct CommandValues {
     bool quiet = false;
     std::optional<double> moduleMillimetres; // --module or --magnification
     std::string moduleAsked;                 // the option and value that asked for it
-    std::string barWidthReduction;
+    std::optional<sizes::BarWidthReduction> barWidthReduction;
+    std::string barWidthReductionGiven; // as given, for the messages about it
     // grade's and sheet's own options, name and value (empty for a flag), in the order given.
     std::vector<std::pair<std::string, std::string>> given;
 };
 
+// grade's and sheet's values, read by the helper program that runs them, which has the
+// libraries their values are read with.
+struct GradeValues {
+    CommandValues given;
+};
+struct SheetValues {
+    CommandValues given;
+};
+
+using CommandOptions = std::variant<EncodeOptions, ExportOptions, VerifyOptions, BatchArguments,
+                                    SetupUserOptions, SamplePageOptions, GradeValues, SheetValues>;
+
+// A command line read once: the command, the program that runs it (export and batch with
+// --verify need the scan helper's decoders) and its options, their values read.
+struct Request {
+    Command command;
+    Runner runner;
+    CommandOptions options;
+};
+
 using ParsedCommand = std::variant<CommandValues, HelpRequest, UsageError>;
+using ParsedRequest = std::variant<Request, HelpRequest, UsageError>;
 using ParsedEncode = std::variant<EncodeOptions, HelpRequest, UsageError>;
 using ParsedExport = std::variant<ExportOptions, HelpRequest, UsageError>;
 using ParsedSamplePage = std::variant<SamplePageOptions, HelpRequest, UsageError>;
@@ -121,11 +150,18 @@ using ParsedSetupUser = std::variant<SetupUserOptions, HelpRequest, UsageError>;
 // start with "-"), and the first word that does not fit is the usage error.
 ParsedCommand ParseCommandArgs(Command command, std::span<const std::string> args);
 
-// The command's own part of what its options set, or its help or usage error.
-template <typename Options, typename Take>
-std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take take) {
-    if (auto* values = std::get_if<CommandValues>(&parsed)) {
-        return take(*values);
+// How many command lines this program has read: a command line is read once, here or in the one
+// helper program it is handed to.
+std::size_t CommandLinesRead();
+
+// The arguments after the command word as the command's request, or its help or usage error.
+ParsedRequest ParseRequest(Command command, std::span<const std::string> args);
+
+// The command's own options from its parsed request, or its help or usage error.
+template <typename Options>
+std::variant<Options, HelpRequest, UsageError> OptionsOf(ParsedRequest parsed) {
+    if (auto* request = std::get_if<Request>(&parsed)) {
+        return std::get<Options>(std::move(request->options));
     }
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         return std::move(*usage);
@@ -138,15 +174,12 @@ std::variant<Options, HelpRequest, UsageError> Taken(ParsedCommand parsed, Take 
 // the usage error when --point-size was given too.
 std::optional<UsageError> ChooseSize(CommandValues& values, SizeNote& note);
 
+// ParseRequest's options of one command.
 ParsedEncode ParseEncodeArgs(std::span<const std::string> args);
 ParsedExport ParseExportArgs(std::span<const std::string> args);
 ParsedSamplePage ParseSamplePageArgs(std::span<const std::string> args);
 ParsedVerify ParseVerifyArgs(std::span<const std::string> args);
 ParsedBatch ParseBatchArgs(std::span<const std::string> args);
 ParsedSetupUser ParseSetupUserArgs(std::span<const std::string> args);
-
-// Whether the command's arguments would run it, without what they set.
-using CheckedArgs = std::variant<std::monostate, HelpRequest, UsageError>;
-CheckedArgs CheckCommandArgs(Command command, std::span<const std::string> args);
 
 } // namespace stripewell::cli

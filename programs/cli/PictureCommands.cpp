@@ -25,6 +25,14 @@ namespace {
 
 int ExportToOutput(const exports::ExportRequest& request, std::ostream& out, std::ostream& err,
                    bool quiet) {
+    // As gzip does, no bytes of a picture are written to a terminal; an SVG picture is text.
+    if (request.format != formats::PictureFormat::Svg && &out == &std::cout &&
+        isatty(STDOUT_FILENO) == 1) {
+        err << "stripewell-cli: a " << formats::FormatRow(request.format).commandWord
+            << " picture is not written to a terminal: send standard output to a file or a "
+               "program, or name a file with -o\n";
+        return InputError;
+    }
     std::vector<unsigned char> bytes;
     if (const formats::OutputError error = exports::EncodeExport(request, bytes)) {
         err << "stripewell-cli: " << Said(error.message()) << '\n';
@@ -43,15 +51,7 @@ int ExportToOutput(const exports::ExportRequest& request, std::ostream& out, std
 
 int Export(ExportOptions options, exports::ReadBack readBack, std::ostream& out,
            std::ostream& err) {
-    std::optional<sizes::BarWidthReduction> reduction;
-    if (!options.barWidthReduction.empty()) {
-        reduction = sizes::ParseBarWidthReduction(options.barWidthReduction);
-        if (!reduction) {
-            return UsageFailure(InvalidValue("--bar-width-reduction", options.barWidthReduction,
-                                             sizes::BarWidthReductionForm),
-                                err, "export");
-        }
-    }
+    const std::optional<sizes::BarWidthReduction>& reduction = options.barWidthReduction;
     // What -o names is checked before its extension is set: a device, named pipe or socket of
     // that name would otherwise get a new file beside it.
     if (options.file != StandardStream) {
@@ -111,25 +111,19 @@ int Export(ExportOptions options, exports::ReadBack readBack, std::ostream& out,
 
 } // namespace
 
-int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+int RunPictureCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
                       exports::ReadBack readBack) {
-    const std::string_view command = args.empty() ? std::string_view() : args.front();
-    if (command == "export") {
-        return RunCommand<ExportOptions>(
-            Command::Export, ParseExportArgs(args.subspan(1)),
-            [readBack](const ExportOptions& options, std::ostream& o, std::ostream& e) {
-                return Export(options, readBack, o, e);
-            },
-            out, err);
+    if (const auto* options = std::get_if<ExportOptions>(&invocation.request.options)) {
+        return Export(*options, readBack, out, err);
     }
-    if (command == "batch") {
-        return RunBatch(args.subspan(1), std::cin, out, err, readBack);
+    if (const auto* arguments = std::get_if<BatchArguments>(&invocation.request.options)) {
+        return RunBatch(*arguments, std::cin, out, err, readBack);
     }
     return UsageFailure("unknown command", err);
 }
 
-int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return RunPictureCommand(args, out, err, nullptr);
+int RunPictureCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    return RunPictureCommand(invocation, out, err, nullptr);
 }
 
 } // namespace stripewell::cli

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "cli/Cli.h"
 #include "exports/ExportRequest.h"
 
 #include <iosfwd>
-#include <span>
-#include <string>
 
 namespace stripewell::cli {
 
-// export and batch, the commands that draw and write pictures, with --verify refused. args
-// starts with the command's name.
-int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// export and batch, the commands that draw and write pictures in stripewell-cli itself (sheet,
+// which draws label sheets, runs in its own helper), with --verify refused.
+int RunPictureCommand(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 // The same, reading the pictures back with readBack when --verify asks for it.
-int RunPictureCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+int RunPictureCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
                       exports::ReadBack readBack);
 
 } // namespace stripewell::cli

@@ -92,11 +92,12 @@ public:
     // pictures; a size made smaller to fit has a notice of its own. With progress, a line on the
     // terminal tells the sheets done as the run goes.
     CsvSheetReport(const std::string& path, const MakeInputs& asked, NumberSource source,
-                   bool progress, std::ostream& err)
+                   bool progress, bool quiet, std::ostream& err)
         : m_file(path)
         , m_pointSize(PointSizeOf(asked).value_or(0))
         , m_source(source)
-        , m_progress(err, progress)
+        , m_quiet(quiet)
+        , m_progress(err, progress && !quiet)
         , m_err(err) {
         std::string header;
         for (const std::string_view column : SheetReportColumns()) {
@@ -149,7 +150,11 @@ public:
         m_progress.End();
     }
 
+    // A warning or notice, which -q keeps to itself.
     void Say(const std::string& text) {
+        if (m_quiet) {
+            return;
+        }
         EndProgressLine();
         m_err << Program << text << '\n';
     }
@@ -186,6 +191,7 @@ private:
     files::AtomicFile m_file;
     int m_pointSize;
     NumberSource m_source;
+    bool m_quiet;
     bool m_warned = false;
     ProgressLine m_progress;
     Done m_done;
@@ -207,7 +213,7 @@ int WriteSheets(const SheetArguments& arguments, rows::Rows& rows, const std::at
     const std::string pdf = "\"" + SingleLine(request.file) + "\"";
     const std::string report = "\"" + SingleLine(arguments.report) + "\"";
     CsvSheetReport sheetReport(arguments.report, request.symbol, SourceOf(arguments.source), true,
-                               err);
+                               arguments.quiet, err);
     if (const std::error_code refused = sheetReport.Error()) {
         err << Program << "cannot write the report " << report << ": " << refused.message() << '\n';
         return InputError;
@@ -282,7 +288,7 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
         err << Program << Said(reduction.error.message()) << '\n';
         return InputError;
     }
-    if (!arguments.size.text.empty()) {
+    if (!arguments.size.text.empty() && !arguments.quiet) {
         err << Program << arguments.size.text << '\n';
     }
     // From here on a signal stops the run, which then writes nothing.
@@ -298,27 +304,31 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
         rows::OneRow row(std::move(defaults));
         return WriteSheets(arguments, row, &StopSignal, out, err);
     }
+    rows::RowSource source;
+    source.form =
+        arguments.source == SheetSource::NumberList ? rows::RowForm::Numbers : rows::RowForm::Csv;
+    // A folder reads as nothing at all; it is said as batch says it.
+    struct stat status {};
+    const bool standardInput = arguments.input == "-";
+    if ((standardInput ? fstat(STDIN_FILENO, &status) : stat(arguments.input.c_str(), &status)) ==
+            0 &&
+        S_ISDIR(status.st_mode)) {
+        err << Program << rows::UnreadableInput(source.form, arguments.input, EISDIR) << '\n';
+        return InputError;
+    }
     std::optional<DescriptorInput> input;
-    if (arguments.input == "-") {
+    if (standardInput) {
         input.emplace(STDIN_FILENO, &StopSignal);
     } else {
-        struct stat status {};
-        if (stat(arguments.input.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            err << Program << "cannot read \"" << SingleLine(arguments.input)
-                << "\": " << std::strerror(EISDIR) << '\n';
-            return InputError;
-        }
         input.emplace(arguments.input, &StopSignal);
         if (input->Error() && StopSignal == 0) {
-            err << Program << "cannot read \"" << SingleLine(arguments.input)
-                << "\": " << input->Error().message() << '\n';
+            err << Program
+                << rows::UnreadableInput(source.form, arguments.input, input->Error().value())
+                << '\n';
             return InputError;
         }
     }
     std::istream stream(&*input);
-    rows::RowSource source;
-    source.form =
-        arguments.source == SheetSource::NumberList ? rows::RowForm::Numbers : rows::RowForm::Csv;
     source.command = "sheet";
     source.used = sheet::SheetColumns();
     source.textColumn = arguments.textColumn;
@@ -334,15 +344,18 @@ int Sheet(const SheetArguments& arguments, std::ostream& out, std::ostream& err)
     }
     if (const std::string warning =
             rows::IgnoredColumnsWarning(reader, source.form, arguments.input, "sheet");
-        !warning.empty()) {
+        !warning.empty() && !arguments.quiet) {
         err << Program << warning << '\n';
     }
     return WriteSheets(arguments, reader, &StopSignal, out, err);
 }
 
-// sheet's arguments from what its options set; the usage error of a request it cannot take.
-ParsedSheet SheetArgumentsOf(CommandValues& values) {
+} // namespace
+
+std::variant<SheetArguments, UsageError> ReadSheetValues(SheetValues sheetValues) {
+    CommandValues& values = sheetValues.given;
     SheetArguments arguments;
+    arguments.quiet = values.quiet;
     int sources = 0;
     for (const auto& [name, value] : values.given) {
         if (std::string error = Take(arguments, name, value, sources); !error.empty()) {
@@ -354,7 +367,7 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
         arguments.list = true;
         return arguments;
     }
-    if (!values.operand.empty()) {
+    if (values.operandGiven) {
         ++sources;
         arguments.source = SheetSource::Number;
         arguments.input = values.operand;
@@ -369,14 +382,12 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
     if (values.file.empty()) {
         return UsageError{"missing -o FILE"};
     }
-    if (!values.barWidthReduction.empty()) {
-        const auto reduction = sizes::ParseBarWidthReduction(values.barWidthReduction);
-        if (!reduction || reduction->unit == units::Unit::Pixels) {
-            return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReduction,
-                                           reduction ? "mm, mil or %: a label sheet has no pixels"
-                                                     : sizes::BarWidthReductionForm)};
+    if (values.barWidthReduction) {
+        if (values.barWidthReduction->unit == units::Unit::Pixels) {
+            return UsageError{InvalidValue("--bar-width-reduction", values.barWidthReductionGiven,
+                                           "mm, mil or %: a label sheet has no pixels")};
         }
-        request.barWidthReduction = *reduction;
+        request.barWidthReduction = *values.barWidthReduction;
     }
     if (auto usage = ChooseSize(values, arguments.size)) {
         return *usage;
@@ -406,21 +417,16 @@ ParsedSheet SheetArgumentsOf(CommandValues& values) {
     return arguments;
 }
 
-} // namespace
-
-ParsedSheet ParseSheetArgs(std::span<const std::string> args) {
-    return Taken<SheetArguments>(ParseCommandArgs(Command::Sheet, args), SheetArgumentsOf);
-}
-
-int RunSheet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return RunCommand<SheetArguments>(Command::Sheet, ParseSheetArgs(args), Sheet, out, err);
-}
-
-int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args.front() != "sheet") {
+int RunSheetCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    const auto* values = std::get_if<SheetValues>(&invocation.request.options);
+    if (values == nullptr) {
         return UsageFailure("unknown command", err);
     }
-    return RunSheet(args.subspan(1), out, err);
+    std::variant<SheetArguments, UsageError> read = ReadSheetValues(*values);
+    if (const auto* usage = std::get_if<UsageError>(&read)) {
+        return UsageFailure(usage->message, err, "sheet");
+    }
+    return Sheet(std::get<SheetArguments>(read), out, err);
 }
 
 } // namespace stripewell::cli

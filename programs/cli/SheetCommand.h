@@ -1,11 +1,11 @@
 #pragma once
 
+#include "cli/Cli.h"
 #include "cli/Options.h"
 #include "sheet/LabelSheet.h"
 
 #include <iosfwd>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 
@@ -21,20 +21,17 @@ struct SheetArguments {
     std::string input;      // the NUMBER, or the list's or CSV file's name ("-": standard input)
     std::string textColumn; // the CSV column set under each bar code; empty for none
     std::string report;
-    SizeNote size; // the point size --module or --magnification chose
+    SizeNote size;      // the point size --module or --magnification chose
+    bool quiet = false; // no warnings, notes or progress on standard error
 };
 
-using ParsedSheet = std::variant<SheetArguments, HelpRequest, UsageError>;
-
-ParsedSheet ParseSheetArgs(std::span<const std::string> args);
+// sheet's values as its arguments; the usage error of a request it cannot take.
+std::variant<SheetArguments, UsageError> ReadSheetValues(SheetValues values);
 
 // sheet --stock STOCK (--csv FILE | --numbers FILE | NUMBER) -o FILE.pdf: the numbers' bar codes
 // on label sheets, and a report of every row; exit 1 when a row was left blank. The PDF and the
 // report are written both or neither; SIGINT and SIGTERM stop the run (exit 128 + the signal)
 // and write neither. A list of - is read from standard input.
-int RunSheet(std::span<const std::string> args, std::ostream& out, std::ostream& err);
-
-// The sheet command, its name first.
-int RunSheetCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int RunSheetCommand(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 } // namespace stripewell::cli

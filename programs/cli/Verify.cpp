@@ -90,10 +90,6 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
 
 } // namespace
 
-int RunVerify(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    return RunCommand<VerifyOptions>(Command::Verify, ParseVerifyArgs(args), Verify, out, err);
-}
-
 std::string VerifyWritten(const std::string& file, const MakeInputs& inputs,
                           const MakeResult& made) {
     const scan::ScanReport scan = scan::ScanPictureFile(file);
@@ -101,14 +97,14 @@ std::string VerifyWritten(const std::string& file, const MakeInputs& inputs,
     return error ? error.message() : std::string();
 }
 
-int RunScanCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && args.front() == "verify") {
-        return RunVerify(args.subspan(1), out, err);
+int RunScanCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    if (const auto* options = std::get_if<VerifyOptions>(&invocation.request.options)) {
+        return Verify(*options, out, err);
     }
-    if (!args.empty() && args.front() == "grade") {
-        return RunGrade(args.subspan(1), out, err);
+    if (const auto* values = std::get_if<GradeValues>(&invocation.request.options)) {
+        return RunGrade(*values, out, err);
     }
-    return RunPictureCommand(args, out, err, VerifyWritten);
+    return RunPictureCommand(invocation, out, err, VerifyWritten);
 }
 
 } // namespace stripewell::cli

@@ -9,5 +9,5 @@
 int main(int argc, char** argv) {
     using namespace stripewell::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunCli(args, std::cout, std::cerr, {nullptr, nullptr, RunDesktopCommand});
+    return RunCli(args, std::cout, std::cerr, {nullptr, nullptr, RunDesktopCommand, nullptr});
 }

@@ -1082,18 +1082,11 @@ TEST(Batch, AReportThatCannotBeWrittenStopsTheRun) {
 namespace stripewell {
 namespace {
 
-// A product sheet as a spreadsheet saves it in a European locale: fields separated by
-// semicolons, a decimal comma, a quoted field holding the separator and quotes (LibreOffice's
-// "Text CSV" with options 59,34,76), and columns batch does not use. Every row makes its
-// picture; a row without a name is named after its 12-digit number.
+// A product sheet as a spreadsheet saves it in a European locale, with columns batch does not
+// use. Every row makes its picture; a row without a name is named after its 12-digit number.
 TEST(BatchSpreadsheet, SemicolonOrTabSeparatedSheetsWithOtherColumnsMakeEveryPicture) {
-    const std::string semicolons = "type;number;name;price;Description\n"
-                                   "A;71234567890;Cheddar;3,50;\"Cheese; aged \"\"extra\"\"\"\n"
-                                   "E;4252614;;1;\n"
-                                   "A;36000291452;;12;Milk\n";
-    std::string tabs = semicolons;
-    std::ranges::replace(tabs, ';', '\t');
-    tabs.replace(tabs.find("Cheese\t"), 7, "Cheese;");
+    const std::string& semicolons = testing::ProductSheetWithSemicolons;
+    const std::string tabs = testing::ProductSheetWithTabs();
     const struct {
         const char* what;
         std::string csv;

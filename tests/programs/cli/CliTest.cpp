@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/PictureCommands.h"
+#include "cli/ProgressLine.h"
 #include "cli/Verify.h"
 #include "clipboard/ClipboardForms.h"
 #include "encoding/MakeBarCode.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace stripewell::cli {
 namespace {
 
 using stripewell::testing::Lines;
+using stripewell::testing::TempDir;
 using stripewell::testing::WithoutMagnificationWarnings;
 
 struct CliRun {
@@ -44,6 +47,13 @@ TEST(Cli, EncodePrintsTheDataStringOrTheMessage) {
         {{"encode", "--type", "E", "--sup2", "05", "4252614"}, 0, " 0[UCVSGB] /a.v\n", ""},
         {{"encode", "--", "-04210000526"}, 0, " !ECBAA|00526U\n", ""},
         {{"encode", "--type", "E", "--", "-04210000526"}, 0, " [UCVSGB]4\n", ""},
+        {{"encode", "71234567890+54495"}, 0, " (BCDEF|67890U /f.e.u.j.v\n", ""},
+        {{"encode", "--type", "E", "4252614+05"}, 0, " 0[UCVSGB] /a.v\n", ""},
+        {{"encode", "--sup2", "05", "71234567890+05"},
+         64,
+         "",
+         "stripewell-cli: give the add-on after the number's + or with --sup2 or --sup5, not "
+         "both\nTry 'stripewell-cli encode --help' for more information.\n"},
         {{"encode", "712345678903"},
          1,
          "",
@@ -74,54 +84,56 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
     } cases[] = {
         {{"encode", "--json", "71234567890"},
          0,
-         R"({"made":true,"data":" (BCDEF|67890U","font_family":"UPCA d Ferrule","cleaned_number":"71234567890","point_size":48,"number":"712345678904","check_digit":"4","module_mm":0.423,"magnification":128})",
+         R"({"made":true,"exit":0,"error":null,"data":" (BCDEF|67890U","font_family":"UPCA d Ferrule","cleaned_number":"71234567890","cleaned_supplement":null,"point_size":48,"number":"712345678904","check_digit":"4","module_mm":0.423,"magnification":128})",
          ""},
         {{"encode", "--json", "--sup5", "54 495", "--height", "A", "--no-hr", "--point-size", "52",
           "71234567890"},
          0,
-         R"({"made":true,"data":" (BCDEF|67890U /f.e.u.j.v","font_family":"UPCA a Plain Ferrule","cleaned_number":"71234567890","cleaned_supplement":"54495","point_size":52,"number":"712345678904","check_digit":"4","module_mm":0.229,"magnification":69})",
+         R"({"made":true,"exit":0,"error":null,"data":" (BCDEF|67890U /f.e.u.j.v","font_family":"UPCA a Plain Ferrule","cleaned_number":"71234567890","cleaned_supplement":"54495","point_size":52,"number":"712345678904","check_digit":"4","module_mm":0.229,"magnification":69})",
          "stripewell-cli: warning: at point size 52 and height A the picture has a 0.23 mm module "
          "(magnification 69%); under 80% scanners may not read it: --magnification 100% gives "
          "point size 75\n"},
         {{"encode", "--json", "--type", "E", "--no-hr", "--sup2", "05", "--magnification=100%",
           "4252614"},
          0,
-         R"({"made":true,"data":" 0[UCVSGB] /a.v","font_family":"UPCE d Ferrule","cleaned_number":"4252614","cleaned_supplement":"05","point_size":37,"number":"042100005264","check_digit":"4","module_mm":0.326,"magnification":99})",
+         R"({"made":true,"exit":0,"error":null,"data":" 0[UCVSGB] /a.v","font_family":"UPCE d Ferrule","cleaned_number":"4252614","cleaned_supplement":"05","point_size":37,"number":"042100005264","check_digit":"4","module_mm":0.326,"magnification":99})",
          "stripewell-cli: --magnification 100%: point size 37, a 0.33 mm module (magnification "
          "99%)\n"},
         {{"encode", "--json", "--quiet", "--module", "13 mil", "--height", "A", "712345678904"},
          0,
-         R"({"made":true,"data":" (BCDEF|67890U","font_family":"UPCA a Ferrule","cleaned_number":"712345678904","point_size":75,"number":"712345678904","check_digit":"4","module_mm":0.331,"magnification":100})",
+         R"({"made":true,"exit":0,"error":null,"data":" (BCDEF|67890U","font_family":"UPCA a Ferrule","cleaned_number":"712345678904","cleaned_supplement":null,"point_size":75,"number":"712345678904","check_digit":"4","module_mm":0.331,"magnification":100})",
          ""},
         {{"encode", "--json", "--type", "E", "01234512345"},
          1,
-         R"json({"made":false,"error":"the UPC-A number 01234512345 cannot be compressed to UPC-E: the digits UPC-E leaves out are not all 0; it can be printed as UPC-A (--type A)","exit":1,"cleaned_number":"01234512345"})json",
+         R"json({"made":false,"exit":1,"error":"the UPC-A number 01234512345 cannot be compressed to UPC-E: the digits UPC-E leaves out are not all 0; it can be printed as UPC-A (--type A)","data":null,"font_family":null,"cleaned_number":"01234512345","cleaned_supplement":null,"point_size":null,"number":null,"check_digit":null,"module_mm":null,"magnification":null})json",
          "stripewell-cli: the UPC-A number 01234512345 cannot be compressed"},
         {{"encode", "--json", "--sup2", "123", "71234567890"},
          1,
-         R"({"made":false,"error":"the supplemental code must be 2 digits long, and 3 digits were given","exit":1,"cleaned_number":"71234567890","cleaned_supplement":"123"})",
+         R"({"made":false,"exit":1,"error":"the supplemental code must be 2 digits long, and 3 digits were given","data":null,"font_family":null,"cleaned_number":"71234567890","cleaned_supplement":"123","point_size":null,"number":null,"check_digit":null,"module_mm":null,"magnification":null})",
          "stripewell-cli: the supplemental code must be 2 digits long"},
         {{"encode", "--json", "no digits"},
          1,
-         R"({"made":false,"error":"no number to bar code: give the UPC number's 11 digits, 12 with its check digit","exit":1,"cleaned_number":""})",
+         R"({"made":false,"exit":1,"error":"no number to bar code: give the UPC number's 11 digits, 12 with its check digit","data":null,"font_family":null,"cleaned_number":"","cleaned_supplement":null,"point_size":null,"number":null,"check_digit":null,"module_mm":null,"magnification":null})",
          "stripewell-cli: no number to bar code"},
         {{"encode", "--json", "--point-size", "12.5", "71234567890"},
          64,
-         R"json({"error":"invalid value '12.5' for --point-size (expected a whole number of points, at least 1, such as 48)","exit":64})json",
+         R"json({"made":false,"exit":64,"error":"invalid value '12.5' for --point-size (expected a whole number of points, at least 1, such as 48)","data":null,"font_family":null,"cleaned_number":null,"cleaned_supplement":null,"point_size":null,"number":null,"check_digit":null,"module_mm":null,"magnification":null})json",
          "stripewell-cli: invalid value '12.5' for --point-size"},
         {{"encode", "--point-size", "\xff\x01", "--json", "71234567890"},
          64,
-         "{\"error\":\"invalid value '\xef\xbf\xbd\\u0001' for --point-size (expected a whole "
-         "number of "
-         "points, at least 1, such as 48)\",\"exit\":64}",
+         "{\"made\":false,\"exit\":64,\"error\":\"invalid value '\xef\xbf\xbd\\u0001' for "
+         "--point-size (expected a whole number of points, at least 1, such as "
+         "48)\",\"data\":null,\"font_family\":null,\"cleaned_number\":null,\"cleaned_supplement\":"
+         "null,\"point_size\":null,\"number\":null,\"check_digit\":null,\"module_mm\":null,"
+         "\"magnification\":null}",
          "stripewell-cli: invalid value"},
         {{"encode", "--json", "--module", "0.1mm", "71234567890"},
          64,
-         R"json({"error":"invalid value '0.1mm' for --module (expected a width from 0.264mm to 0.66mm, such as 0.33mm or 13mil)","exit":64})json",
+         R"json({"made":false,"exit":64,"error":"invalid value '0.1mm' for --module (expected a width from 0.264mm to 0.66mm, such as 0.33mm or 13mil)","data":null,"font_family":null,"cleaned_number":null,"cleaned_supplement":null,"point_size":null,"number":null,"check_digit":null,"module_mm":null,"magnification":null})json",
          "stripewell-cli: invalid value '0.1mm' for --module"},
         {{"encode", "--json", "--magnification", "100%", "--point-size", "40", "71234567890"},
          64,
-         R"json({"error":"give --point-size or --magnification, not both","exit":64})json",
+         R"json({"made":false,"exit":64,"error":"give --point-size or --magnification, not both","data":null,"font_family":null,"cleaned_number":null,"cleaned_supplement":null,"point_size":null,"number":null,"check_digit":null,"module_mm":null,"magnification":null})json",
          "stripewell-cli: give --point-size or --magnification, not both\n"},
         {{"verify", "--json"},
          64,
@@ -136,6 +148,150 @@ TEST(Cli, JsonOnSuccessAndOnEachFailureKind) {
         EXPECT_EQ(run.out, *c.json == '\0' ? "" : std::string(c.json) + "\n");
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
         EXPECT_EQ(*c.err == '\0', run.err.empty()) << run.err;
+    }
+}
+
+TEST(Cli, EveryJsonObjectOfACommandHasTheSameFieldsWithItsExit) {
+    const TempDir dir;
+    const std::string picture = (dir.path() / "label.png").string();
+    ASSERT_EQ(Cli({"export", "--resolution", "600", "-o", picture, "71234567890"}).code, 0);
+    const std::string missing = (dir.path() / "missing.png").string();
+    const struct {
+        const char* command;
+        std::vector<std::vector<std::string>> runs; // success, failure, usage error
+    } cases[] = {
+        {"encode",
+         {{"encode", "--json", "71234567890"},
+          {"encode", "--json", "--sup2", "123", "71234567890"},
+          {"encode", "--json", "712345678903"},
+          {"encode", "--json", "--point-size", "0", "71234567890"},
+          {"encode", "--json", "--colour", "71234567890"}}},
+        {"verify",
+         {{"verify", "--json", picture},
+          {"verify", "--json", missing},
+          {"verify", "--json", "--colour", picture}}},
+        {"grade",
+         {{"grade", "--json", picture},
+          {"grade", "--json", missing},
+          {"grade", "--json", "--lines", "0", picture}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::vector<std::string> first;
+        for (const std::vector<std::string>& args : c.runs) {
+            SCOPED_TRACE(args.back());
+            const CliRun run = Cli(args);
+            const nlohmann::ordered_json json = nlohmann::ordered_json::parse(run.out);
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : json.items()) {
+                keys.push_back(key);
+            }
+            ASSERT_TRUE(json.contains("exit")) << run.out;
+            EXPECT_EQ(json["exit"], run.code) << run.out;
+            if (first.empty()) {
+                first = keys;
+            }
+            EXPECT_EQ(keys, first) << run.out;
+        }
+    }
+}
+
+// What the fake runners were handed last.
+Runner ran = Runner::Launcher;
+Command ranCommand = Command::Encode;
+
+int Recorded(Runner runner, const Invocation& invocation) {
+    ran = runner;
+    ranCommand = invocation.request.command;
+    return 0;
+}
+
+TEST(Cli, EachCommandLineIsReadOnceAndRunByTheProgramItNames) {
+    const CommandRunners fakes = {
+        [](const Invocation& i, std::ostream&, std::ostream&) {
+            return Recorded(Runner::Pictures, i);
+        },
+        [](const Invocation& i, std::ostream&, std::ostream&) { return Recorded(Runner::Scan, i); },
+        [](const Invocation& i, std::ostream&, std::ostream&) {
+            return Recorded(Runner::Desktop, i);
+        },
+        [](const Invocation& i, std::ostream&, std::ostream&) {
+            return Recorded(Runner::Sheet, i);
+        },
+    };
+    const struct {
+        std::vector<std::string> args;
+        Command command;
+        Runner runner;
+    } cases[] = {
+        {{"encode", "71234567890"}, Command::Encode, Runner::Launcher},
+        {{"export", "-o", "x", "71234567890"}, Command::Export, Runner::Pictures},
+        {{"export", "--verify", "-o", "x", "71234567890"}, Command::Export, Runner::Scan},
+        {{"batch", "--csv", "x.csv", "--out-dir", "d"}, Command::Batch, Runner::Pictures},
+        {{"batch", "--verify", "--numbers", "-", "--out-dir", "d"}, Command::Batch, Runner::Scan},
+        {{"verify", "x.png"}, Command::Verify, Runner::Scan},
+        {{"grade", "--lines", "3", "x.png"}, Command::Grade, Runner::Scan},
+        {{"setup-user"}, Command::SetupUser, Runner::Desktop},
+        {{"sample-page", "-o", "x.pdf", "71234567890"}, Command::SamplePage, Runner::Desktop},
+        {{"sheet", "--stock", "5160", "-o", "x.pdf", "71234567890"}, Command::Sheet, Runner::Sheet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        ran = Runner::Launcher;
+        ranCommand = Command::Encode;
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::size_t before = CommandLinesRead();
+        EXPECT_EQ(RunCli(c.args, out, err, fakes), 0) << err.str();
+        EXPECT_EQ(CommandLinesRead() - before, 1u);
+        EXPECT_EQ(ran, c.runner);
+        EXPECT_EQ(ranCommand, c.command);
+    }
+
+    // In this program, export --verify writes its picture and reads it back, its words read
+    // once.
+    const TempDir dir;
+    const std::size_t before = CommandLinesRead();
+    const CliRun run =
+        Cli({"export", "--verify", "-o", (dir.path() / "x").string(), "71234567890"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(CommandLinesRead() - before, 1u);
+}
+
+// A progress line is redrawn in place: each drawing, its bar and text, leaves the terminal's last
+// column free, so that no terminal wraps it and a narrow one does not scroll a line a row.
+TEST(Cli, TheProgressLineFitsTheTerminal) {
+    const struct {
+        int columns;
+        double share;
+        std::string text;
+    } cases[] = {
+        {40, 0.5, "12345 rows, 17 failed"},
+        {40, 1.0, "a text longer than the whole terminal is wide, by far"},
+        {20, 0.25, "123 rows, 0 failed"},
+        {80, -1, "sheet 3, 90 labels"},
+        {8, 0.9, "99 rows, 1 failed"},
+        {1, 0.5, "1 row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.columns));
+        std::ostringstream err;
+        {
+            ProgressLine line(err, true, c.columns);
+            line.Show(0, "0 rows");
+            line.Show(c.share, c.text);
+            line.Show(c.share, "1");
+        }
+        const std::string drawn = err.str();
+        ASSERT_TRUE(drawn.starts_with('\r')) << drawn;
+        ASSERT_TRUE(drawn.ends_with('\n')) << drawn;
+        std::size_t start = 1;
+        while (start < drawn.size()) {
+            const std::size_t end = std::min(drawn.find('\r', start), drawn.size() - 1);
+            EXPECT_LE(end - start, static_cast<std::size_t>(std::max(1, c.columns - 1)))
+                << drawn.substr(start, end - start);
+            start = end + 1;
+        }
     }
 }
 

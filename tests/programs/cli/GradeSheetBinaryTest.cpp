@@ -195,7 +195,8 @@ TEST(CliGradeSheet, ExitCodesAndStreams) {
         {{"sheet", "--stock", "5160", "--numbers", "missing.txt", "-o", "x.pdf"},
          1,
          "",
-         "stripewell-cli: cannot read \"missing.txt\": No such file or directory\n"},
+         "stripewell-cli: cannot read the numbers file \"missing.txt\": No such file or "
+         "directory\n"},
         {{"sheet", "--stock", "5160", "--no-shrink", "-o", "x.pdf", "71234567890"},
          1,
          "",

@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include "cli/CommandLine.h"
+#include "cli/GradeCommand.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -115,6 +116,37 @@ TEST(Options, ExportTakesTheEncodeOptionsAndItsOwn) {
             ParseExportArgs(std::vector<std::string>{"--format", text, "-o", "x", "1"}));
         EXPECT_EQ(parsed.format, format) << text;
     }
+}
+
+TEST(Options, AKnownExtensionChoosesTheFormatWhenNoneIsGiven) {
+    using formats::PictureFormat;
+    const struct {
+        std::vector<std::string> args;
+        PictureFormat format;
+    } cases[] = {
+        {{"-o", "label.gif"}, PictureFormat::Gif},
+        {{"-o", "label.JPEG"}, PictureFormat::Jpeg},
+        {{"-o", "out/label.svg"}, PictureFormat::Svg},
+        {{"-o", "label.pdf"}, PictureFormat::Pdf},
+        {{"-o", "label"}, PictureFormat::Png},
+        {{"-o", "label.tiff"}, PictureFormat::Png},
+        {{"-o", "out.gif/label"}, PictureFormat::Png}, // a folder's dot names no format
+        {{"-o", "label.gif", "--format", "bmp"}, PictureFormat::Bmp},
+        {{"--format=png", "-o", "label.gif"}, PictureFormat::Png},
+        {{"-o", "-"}, PictureFormat::Png},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("71234567890");
+        const ParsedExport parsed = ParseExportArgs(args);
+        ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed)) << c.args[1];
+        EXPECT_EQ(std::get<ExportOptions>(parsed).format, c.format) << c.args[1];
+    }
+    // The format chosen is the one --verify checks.
+    const ParsedExport vector =
+        ParseExportArgs(std::vector<std::string>{"--verify", "-o", "label.svg", "71234567890"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(vector));
+    EXPECT_NE(std::get<UsageError>(vector).message.find("svg"), std::string::npos);
 }
 
 TEST(Options, ExportUsageErrors) {
@@ -325,6 +357,19 @@ TEST(Options, TheHelpsDefaultsAreTheParsersDefaults) {
     const auto batch = std::get<BatchArguments>(
         ParseBatchArgs(std::vector<std::string>{"--csv", "x", "--out-dir", "DIR"}));
     EXPECT_EQ(defaultOf(Command::Batch, "--report"), batch.report);
+
+    // grade's values are read by the scan helper, from the grade's own defaults.
+    const auto graded = ReadGradeValues(std::get<GradeValues>(
+        std::get<Request>(ParseRequest(Command::Grade, std::vector<std::string>{"x.png"}))
+            .options));
+    const GradeArguments& grade = std::get<GradeArguments>(graded);
+    EXPECT_EQ(defaultOf(Command::Grade, "--lines"), std::to_string(grade.options.lines));
+    EXPECT_EQ(defaultOf(Command::Grade, "--reflectance-min"), "0");
+    EXPECT_EQ(grade.options.reflectance.black, 0);
+    EXPECT_EQ(defaultOf(Command::Grade, "--reflectance-max"), "100");
+    EXPECT_EQ(grade.options.reflectance.white, 100);
+    EXPECT_EQ(defaultOf(Command::Grade, "--min-grade"), grade.minimumGradeText);
+    EXPECT_EQ(grade.minimumGrade, 1.5);
 }
 
 } // namespace

@@ -49,7 +49,8 @@ TEST(CliStreams, StandardInputAndOutputStandInForFiles) {
         // Why standard input gives no number, and a line no number could fill read no further.
         {"\"$0\" encode - < .", 1, "",
          "stripewell-cli: standard input is a folder, not a line with a number: give it a line"},
-        {"\"$0\" encode --json - < .", 1, "{\"error\":\"standard input is a folder",
+        {"\"$0\" encode --json - < .", 1,
+         "{\"made\":false,\"exit\":1,\"error\":\"standard input is a folder",
          "stripewell-cli: standard input is a folder"},
         {"\"$0\" encode - <&-", 1, "",
          "stripewell-cli: standard input cannot be read (Bad file descriptor): give it a line"},
@@ -95,6 +96,87 @@ TEST(CliStreams, StandardInputAndOutputStandInForFiles) {
     EXPECT_EQ(ReadBytes(folder.path() / "piped.png"), ReadBytes(folder.path() / "written.png"));
     EXPECT_TRUE(testing::BothDecodersRead(testing::ReadPictureFile(folder.path() / "piped.png"),
                                           "UPC-E", "04252614", "05"));
+}
+
+// Where a command names a file, - is standard input or output when the command can use it, and
+// otherwise a usage error: never a file called "-" written or read. No picture's bytes go to a
+// terminal, as gzip writes none.
+TEST(CliStreams, DashIsAStreamOrRefusedAndNoPictureGoesToATerminal) {
+    const std::string notAFile = "' names standard output, not a file: name a file\nTry";
+    const struct {
+        std::string command;
+        int code;
+        std::string out; // the start of standard output
+        std::string err; // the start of standard error
+    } cases[] = {
+        {"\"$0\" export -o l 71234567890 >/dev/null && \"$0\" grade --plot - l.png | head -c 5", 0,
+         "<?xml", "Grade of \"l.png\""},
+        {"\"$0\" verify - < /dev/null", 64, "",
+         "stripewell-cli: FILE - names standard input, which verify does not read: name the "
+         "picture's file\n"},
+        {"\"$0\" grade --json - < /dev/null", 64, "{",
+         "stripewell-cli: FILE - names standard input"},
+        {"\"$0\" sample-page -o - 71234567890", 64, "", "stripewell-cli: -o '-" + notAFile},
+        {"\"$0\" sheet --stock 5160 -o - 71234567890", 64, "", "stripewell-cli: -o '-" + notAFile},
+        {"\"$0\" sheet --stock 5160 -o x.pdf --report - 71234567890", 64, "",
+         "stripewell-cli: --report '-" + notAFile},
+        {"echo 71234567890 | \"$0\" batch --numbers - --out-dir d --report -", 64, "",
+         "stripewell-cli: --report '-" + notAFile},
+        {"echo 71234567890 | \"$0\" batch --numbers - --out-dir -", 64, "",
+         "stripewell-cli: --out-dir '-' names standard output, not a folder: name a folder\n"},
+        {"C=\"$0\" script -qec '\"$C\" export -o - 71234567890' /dev/null", 1,
+         "stripewell-cli: a png picture is not written to a terminal: send standard output to a "
+         "file or a program, or name a file with -o",
+         ""},
+        {"C=\"$0\" script -qec '\"$C\" export --format pdf -o - 71234567890' /dev/null", 1,
+         "stripewell-cli: a pdf picture is not written", ""},
+        {"C=\"$0\" script -qec '\"$C\" export --format svg -o - 71234567890' /dev/null", 0, "<?xml",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const testing::TempDir folder;
+        const auto run = Shell(c.command, folder.path());
+        EXPECT_EQ(run.exitCode, c.code);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out.substr(0, 80);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(c.err.empty(), run.err.empty()) << run.err;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("-")) << entry.path();
+        }
+    }
+}
+
+// -q keeps every warning, note and progress line of a command to itself, and its errors not.
+TEST(CliStreams, QuietSilencesTheNotesOfEveryCommandThatPrintsThem) {
+    const struct {
+        std::string command; // -q goes after the command's name
+        int code;
+    } cases[] = {
+        {"encode --point-size 20 71234567890", 0},
+        {"export --point-size 20 -o x 71234567890", 0},
+        {"export --bar-width-reduction 0.03mm -o x 71234567890", 0},
+        {"sheet --stock 5160 -o x.pdf 71234567890", 0},
+        {"sheet --stock 5160 --module 0.33mm -o x.pdf 71234567890", 0},
+        {"batch --csv n.csv --out-dir d", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string word = c.command.substr(0, c.command.find(' '));
+        const std::string rest = c.command.substr(word.size());
+        const testing::TempDir folder;
+        {
+            // A column batch does not use, and a point size under GS1's least magnification.
+            std::ofstream csv(folder.path() / "n.csv");
+            csv << "number,point_size,price\n71234567890,20,3\n";
+        }
+        const auto loud = Shell("\"$0\" " + word + rest, folder.path());
+        const auto quiet = Shell("\"$0\" " + word + " -q" + rest, folder.path());
+        EXPECT_FALSE(loud.err.empty());
+        EXPECT_EQ(quiet.err, "");
+        EXPECT_EQ(quiet.exitCode, loud.exitCode);
+        EXPECT_EQ(quiet.out, loud.out);
+    }
 }
 
 // An -o that names a device, a named pipe or a socket is refused as it is, before export adds its

@@ -134,8 +134,10 @@ std::vector<Hit> DecodeLine(const std::vector<double>& line) {
     std::vector<Hit> hits;
     const std::size_t n = edges.at.size();
     for (std::size_t c = edges.firstIntoBar ? 0 : 1; c < n; c += 2) {
+        // An EAN-13's guard, left half and centre guard can read as a UPC-E whose parity and
+        // check digit happen to fit: the EAN-13 is tried first.
         for (const SymbolKind kind :
-             {SymbolKind::UpcA, SymbolKind::UpcE, SymbolKind::Ean13, SymbolKind::Ean8}) {
+             {SymbolKind::UpcA, SymbolKind::Ean13, SymbolKind::UpcE, SymbolKind::Ean8}) {
             const SymbolLayout layout = LayoutOf(kind);
             const auto elements = static_cast<std::size_t>(layout.elements);
             if (c + elements >= n) {

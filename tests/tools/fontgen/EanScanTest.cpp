@@ -5,6 +5,8 @@
 #include "drawing/DrawGraphic.h"
 #include "encoding/FontFamily.h"
 #include "encoding/StandardNumbers.h"
+#include "grade/GradePicture.h"
+#include "scan/PictureReaders.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/PictureFile.h"
@@ -19,6 +21,15 @@ namespace stripewell {
 namespace {
 
 using formats::ExportResolution;
+
+// A drawn picture as the grade reads a file that states no resolution.
+scan::GreyPicture Grey(const formats::Bitmap& picture) {
+    scan::GreyPicture grey;
+    grey.width = picture.width;
+    grey.height = picture.height;
+    grey.pixels = picture.grey();
+    return grey;
+}
 
 constexpr BarHeight Heights[] = {BarHeight::A, BarHeight::B, BarHeight::C, BarHeight::D,
                                  BarHeight::E};
@@ -159,6 +170,9 @@ TEST(EanPictures, ZintsSymbolsOfTheSameNumbersReadAsOurs) {
     numbers.back().zintData = numbers.back().made.code.digits.substr(0, 12) + "+05";
     const std::string seven = RandomDigits(rng, 7);
     numbers.push_back({EncodeEan8(seven), seven});
+    // Its guard, left half and centre guard read as the UPC-E 16931305 as well.
+    numbers.push_back(
+        {EncodeEan13("569313059756", {SupplementKind::FiveDigit, "54495"}), "569313059756+54495"});
 
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const Number& number = numbers[i];
@@ -181,6 +195,24 @@ TEST(EanPictures, ZintsSymbolsOfTheSameNumbersReadAsOurs) {
                   testing::Describe(testing::ReadWithZXing(ours.picture)));
         EXPECT_EQ(testing::Describe(testing::ReadWithZbar(theirs)),
                   testing::Describe(testing::ReadWithZbar(ours.picture)));
+
+        // Our grade of both, each with an aperture of half its own module: the same grade, A,
+        // for the same digits.
+        const auto grade = [](const scan::GreyPicture& picture) {
+            return grade::GradePicture(picture, {}, "picture");
+        };
+        scan::GreyPicture zints = scan::ReadPicture(file.string());
+        zints.dotsPerInchX = zints.dotsPerInchY = 0;
+        const grade::GradeReport theirGrade = grade(zints);
+        const grade::GradeReport ourGrade = grade(Grey(ours.picture));
+        ASSERT_FALSE(theirGrade.error) << theirGrade.error.message();
+        ASSERT_FALSE(ourGrade.error) << ourGrade.error.message();
+        ASSERT_EQ(theirGrade.symbols.size(), 1u);
+        ASSERT_EQ(ourGrade.symbols.size(), 1u);
+        EXPECT_EQ(theirGrade.symbols.front().main.digits, digits);
+        EXPECT_EQ(ourGrade.symbols.front().main.digits, digits);
+        EXPECT_EQ(theirGrade.grade, 4) << "zint's picture";
+        EXPECT_EQ(ourGrade.grade, theirGrade.grade);
     }
 }
 

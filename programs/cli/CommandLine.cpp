@@ -16,6 +16,7 @@
 #include "samplepage/SamplePage.h"
 #include "scan/PictureReaders.h"
 #include "scan/ScanCheck.h"
+#include "sheet/ReportFile.h"
 #include "sizes/ModuleWidth.h"
 #include "text/SingleLine.h"
 #include "units/Amount.h"
@@ -55,9 +56,6 @@ std::string FormatsWhere(bool vector, std::string_view last) {
     }
     return ListOf(words, last);
 }
-
-constexpr std::array<std::string_view, 7> SheetReport = {"row",    "number",     "sheet", "label",
-                                                         "copies", "point_size", "error"};
 
 // The names a description may use for the values of the program's own tables.
 struct Placeholder {
@@ -114,8 +112,8 @@ const std::array<Placeholder, 27> Placeholders = {{
     {"most-megapixels", [] { return std::to_string(scan::MostPicturePixels / 1'000'000); }},
     {"least-dpi", [] { return std::to_string(std::lround(grade::LeastDotsPerInch)); }},
     {"most-dpi", [] { return std::to_string(std::lround(grade::MostDotsPerInch)); }},
-    {"sheet-report-columns", [] { return ListOf(SheetReport, " and "); }},
-    {"sheet-report-example", [] { return "-o labels.pdf writes " + DefaultSheetReport("labels.pdf"); }},
+    {"sheet-report-columns", [] { return ListOf(sheet::ReportColumns, " and "); }},
+    {"sheet-report-example", [] { return "-o labels.pdf writes " + sheet::DefaultReportFile("labels.pdf"); }},
 }};
 // clang-format on
 
@@ -345,18 +343,10 @@ const CommandRow* FindCommand(std::string_view name) {
     return row != Commands().end() ? row : nullptr;
 }
 
-std::span<const std::string_view> SheetReportColumns() {
-    return SheetReport;
-}
-
 std::string InvalidValue(std::string_view option, std::string_view value,
                          std::string_view expected) {
     return "invalid value '" + SingleLine(value) + "' for " + std::string(option) + " (expected " +
            std::string(expected) + ")";
-}
-
-std::string DefaultSheetReport(std::string_view pdf) {
-    return std::filesystem::path(pdf).replace_extension(".report.csv").string();
 }
 
 namespace {

@@ -39,13 +39,6 @@ const CommandRow& CommandOf(Command command);
 // The command of that name; null when there is none.
 const CommandRow* FindCommand(std::string_view name);
 
-// The columns of a sheet's report, in order.
-std::span<const std::string_view> SheetReportColumns();
-
-// The sheet's report when --report is not given: beside the PDF, named after it ("labels.pdf"
-// gives "labels.report.csv").
-std::string DefaultSheetReport(std::string_view pdf);
-
 // One option as the help and the documents show it.
 struct OptionHelp {
     std::vector<std::string> names; // "-h", "--help"

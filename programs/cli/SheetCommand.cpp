@@ -12,6 +12,7 @@
 #include "rows/Csv.h"
 #include "rows/DescriptorInput.h"
 #include "rows/RowReader.h"
+#include "sheet/ReportFile.h"
 #include "sizes/BarWidthReduction.h"
 #include "sizes/SizeChoice.h"
 #include "text/SignalName.h"
@@ -85,7 +86,7 @@ std::string Take(SheetArguments& arguments, std::string_view name, const std::st
     return {};
 }
 
-// The report: a line for each row as the run goes, in a file that takes its name at the end.
+// The report, and what standard error says as the run goes.
 class CsvSheetReport final : public sheet::SheetReport {
 public:
     // Bar codes printed at the point size asked for are warned of as export warns of its
@@ -98,17 +99,10 @@ public:
         , m_source(source)
         , m_quiet(quiet)
         , m_progress(err, progress && !quiet)
-        , m_err(err) {
-        std::string header;
-        for (const std::string_view column : SheetReportColumns()) {
-            header += std::string(header.empty() ? "" : ",") + std::string(column);
-        }
-        m_file.Write(header.data(), header.size());
-        m_file.Write("\n", 1);
-    }
+        , m_err(err) {}
 
     std::error_code Error() const { return m_file.Error(); }
-    files::AtomicFile& File() { return m_file; }
+    files::AtomicFile& File() { return m_file.File(); }
 
     void Printed(const rows::Row& row, sheet::LabelPlace first, int copies,
                  int pointSize) override {
@@ -120,12 +114,12 @@ public:
                 Say(warning);
             }
         }
-        Line(row, first, copies, std::to_string(pointSize), {});
+        m_file.Line(row, first, copies, pointSize, {});
     }
     void LeftBlank(const rows::Row& row, sheet::LabelPlace first, int copies,
                    const rows::RowRefusal& why) override {
-        Line(row, first, copies, {},
-             why.make ? RefusalWords(why.make, m_source) : Said(why.problem));
+        m_file.Line(row, first, copies, std::nullopt,
+                    why.make ? RefusalWords(why.make, m_source) : Said(why.problem));
     }
     void Notice(const std::string& text) override { Say(Said(PrintableLine(text))); }
     void SheetDone(long sheets, long labels, long expected) override {
@@ -178,17 +172,7 @@ private:
         m_drawn = m_done.sheets;
     }
 
-    void Line(const rows::Row& row, sheet::LabelPlace first, int copies,
-              const std::string& pointSize, const std::string& why) {
-        const std::string line = std::to_string(row.number) + ',' +
-                                 CsvField(PrintableLine(row.values.inputs.NumberText)) + ',' +
-                                 std::to_string(first.sheet) + ',' + std::to_string(first.label) +
-                                 ',' + std::to_string(copies) + ',' + pointSize + ',' +
-                                 CsvField(PrintableLine(why)) + '\n';
-        m_file.Write(line.data(), line.size());
-    }
-
-    files::AtomicFile m_file;
+    sheet::ReportFile m_file;
     int m_pointSize;
     NumberSource m_source;
     bool m_quiet;
@@ -396,7 +380,7 @@ std::variant<SheetArguments, UsageError> ReadSheetValues(SheetValues sheetValues
     request.textLine = !arguments.textColumn.empty();
     request.file = std::move(values.file);
     if (arguments.report.empty()) {
-        arguments.report = DefaultSheetReport(request.file);
+        arguments.report = sheet::DefaultReportFile(request.file);
     }
     if (std::string problem = sheet::CheckSheetRequest(request); !problem.empty()) {
         return UsageError{std::move(problem)};

@@ -51,9 +51,10 @@ if(NOT text STREQUAL "the user's own\n")
     message(FATAL_ERROR "the user's file changed: ${text}")
 endif()
 
-# A second uninstall has nothing to do, and says so.
+# A second uninstall has nothing to do, and says so (CMake wraps the message where it falls, so
+# any run of spaces and line ends may part its words).
 uninstall(1)
-if(NOT output MATCHES "uninstall: .*install_manifest.txt not found")
+if(NOT output MATCHES "uninstall: .*install_manifest.txt[ \n]+not[ \n]+found")
     message(FATAL_ERROR "a second uninstall said:\n${output}")
 endif()
 message(STATUS "the uninstall left the prefix as it was, with the user's file")

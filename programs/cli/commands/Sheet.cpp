@@ -1,5 +1,6 @@
 #include "cli/commands/Declaration.h"
 #include "sheet/LabelSheet.h"
+#include "sheet/ReportFile.h"
 
 #include <array>
 #include <string>
@@ -48,7 +49,7 @@ const OptionRow BarWidthReduction = {"--bar-width-reduction", "AMOUNT",
     "brings it back to its width: a number of mm, mil or % of a bar module, such as 0.03mm; "
     "under half a module at the point size set", [] { return Text("0"); }, SetBarWidthReduction};
 const OptionRow Report = {"--report", "FILE", "the report to write",
-    [] { return Text("beside the PDF, ") + DefaultSheetReport("FILE.pdf"); }, KeepOutputValue};
+    [] { return Text("beside the PDF, ") + sheet::DefaultReportFile("FILE.pdf"); }, KeepOutputValue};
 
 const std::array<const OptionRow*, 23> Options = {
     &shared::Type, &shared::Sup2, &shared::Sup5, &shared::Height, &shared::NoHr,

@@ -74,6 +74,11 @@ installed_version=$("$root/usr/bin/stripewell-cli" --version)
 "$root/usr/bin/stripewell-cli" export -o "$scratch/label" "$number" >/dev/null
 verified=$("$root/usr/bin/stripewell-cli" verify "$scratch/label.png")
 [ "$verified" = "$scanned" ] || fail "verify read \"$verified\", not \"$scanned\""
+completion=$root/usr/share/bash-completion/completions/stripewell-cli
+completed=$(bash --norc -c 'source "$1"; COMP_WORDS=(stripewell-cli ex); COMP_CWORD=1
+  _stripewell_cli; echo "${COMPREPLY[*]}"' bash "$completion") ||
+  fail "the bash completion $completion could not be sourced"
+[ "$completed" = "export" ] || fail "bash completes \"ex\" to \"$completed\", not \"export\""
 logged "$scratch/dpkg.out" "${dpkg_root[@]}" -r stripewell fonts-stripewell
 ours "$root" >"$scratch/after-remove"
 diff -u "$scratch/before" "$scratch/after-remove" || fail "dpkg -r left the files above behind"
@@ -84,7 +89,7 @@ left=$(cd "$root/var/lib/dpkg" &&
   { find . -name '*stripewell*'; grep -l '^Package: .*stripewell' status || true; })
 [ -z "$left" ] || fail "dpkg still knows our packages: $left"
 rm -rf "$scratch"
-echo "installed, exported, verified, removed and purged: nothing left"
+echo "installed, exported, verified, completed, removed and purged: nothing left"
 
 if $offline; then
   echo "== debootstrap: left out (--offline)"

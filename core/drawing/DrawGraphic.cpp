@@ -228,7 +228,7 @@ std::string Decimal(double value, int places) {
 // The text's characters in a face: their glyphs and pen positions in font units, which do not
 // depend on the size; each position is scaled once, so that rounding never adds up.
 struct GlyphRun {
-    std::vector<FT_UInt> glyphs;
+    std::vector<unsigned> glyphs;
     std::vector<long long> penUnits;
     long long units = 0; // the advance of the whole text
     // The glyph of the first bar and that bar's left edge in it, the glyph of the last bar and
@@ -239,14 +239,9 @@ struct GlyphRun {
 };
 
 // The left edge of a glyph's leftmost bar, or the right edge of its rightmost, in font units.
-std::optional<long> BarEdge(FT_Face face, FT_UInt glyph, bool left) {
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-        return std::nullopt;
-    }
+std::optional<long> BarEdge(const BuiltInGlyph& glyph, bool left) {
     std::optional<long> edge;
-    for (int c = 0; c < face->glyph->outline.n_contours; ++c) {
-        const BarSpan bar = BarOf(face->glyph->outline, c);
+    for (const BarSpan& bar : BarsOf(glyph)) {
         if (bar.isBar()) {
             edge = !edge  ? (left ? bar.left : bar.right)
                    : left ? std::min(*edge, bar.left)
@@ -256,23 +251,21 @@ std::optional<long> BarEdge(FT_Face face, FT_UInt glyph, bool left) {
     return edge;
 }
 
-GlyphRun RunOf(FT_Face face, const std::string& text) {
+GlyphRun RunOf(const BuiltInFace& face, const std::string& text) {
     GlyphRun run;
     for (const char c : text) {
-        const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(c));
-        FT_Fixed advance = 0;
-        FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
+        const unsigned glyph = GlyphIndex(face, static_cast<unsigned char>(c));
         run.glyphs.push_back(glyph);
         run.penUnits.push_back(run.units);
-        run.units += advance;
+        run.units += face.glyphs[glyph].advance;
     }
     for (std::size_t i = 0; i < run.glyphs.size() && !run.firstBar; ++i) {
-        if (const std::optional<long> edge = BarEdge(face, run.glyphs[i], true)) {
+        if (const std::optional<long> edge = BarEdge(face.glyphs[run.glyphs[i]], true)) {
             run.firstBar.emplace(i, *edge);
         }
     }
     for (std::size_t i = run.glyphs.size(); i > 0 && run.firstBar && !run.lastBar; --i) {
-        if (const std::optional<long> edge = BarEdge(face, run.glyphs[i - 1], false)) {
+        if (const std::optional<long> edge = BarEdge(face.glyphs[run.glyphs[i - 1]], false)) {
             run.lastBar.emplace(i - 1, *edge);
         }
     }
@@ -288,7 +281,7 @@ int PixelsToAdd(double white, double needed) {
     return static_cast<int>(std::max(0.0, std::ceil(needed + 1 - white - Rounding)));
 }
 
-// The picture's measures at a point size, with the face set to its font size.
+// The picture's measures at a point size.
 struct Measures {
     GraphicLayout layout;
     int width = 0;
@@ -297,21 +290,20 @@ struct Measures {
 };
 
 // Nothing when the picture would be too large to make.
-std::optional<Measures> MeasureAt(FT_Face face, const GlyphRun& run, const GraphicInputs& inputs,
-                                  int pointSize) {
+std::optional<Measures> MeasureAt(const BuiltInFace& face, const GlyphRun& run,
+                                  const GraphicInputs& inputs, int pointSize) {
     Measures measures;
     GraphicLayout& layout = measures.layout;
     layout.fontSize = formats::GraphicFontSize(pointSize, inputs.resolution, inputs.height);
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(layout.fontSize) * 64,
-                         ScreenPixelsPerInch, ScreenPixelsPerInch) != 0) {
+    if (layout.fontSize <= 0) {
         return std::nullopt;
     }
     measures.pixelsPerUnit =
-        static_cast<double>(layout.fontSize) * ScreenPixelsPerInch / 72.0 / face->units_per_EM;
+        static_cast<double>(layout.fontSize) * ScreenPixelsPerInch / 72.0 / face.unitsPerEm;
     const auto toPixels = [&](long long u) { return std::llround(u * measures.pixelsPerUnit); };
-    const FT_Size_Metrics& metrics = face->size->metrics;
-    const long long ascent = (metrics.ascender + 63) / 64;
-    const long long descent = (-metrics.descender + 63) / 64;
+    const CellPixels cell = CellAt(face, layout.fontSize, ScreenPixelsPerInch);
+    const long long ascent = cell.ascent;
+    const long long descent = cell.descent;
     const long long textWidth = toPixels(run.units);
     const long long firstWidth =
         run.penUnits.size() > 1 ? toPixels(run.penUnits[1]) : toPixels(run.units);
@@ -357,7 +349,8 @@ std::optional<Measures> MeasureAt(FT_Face face, const GlyphRun& run, const Graph
 
 // The largest point size below tooLarge whose picture can be made; 0 when none can. The picture
 // grows with the point size, so a halving search finds it.
-int LargestPointSize(FT_Face face, const GlyphRun& run, const GraphicInputs& inputs, int tooLarge) {
+int LargestPointSize(const BuiltInFace& face, const GlyphRun& run, const GraphicInputs& inputs,
+                     int tooLarge) {
     int fits = 0;
     while (tooLarge - fits > 1) {
         const int middle = fits + (tooLarge - fits) / 2;
@@ -427,17 +420,18 @@ GraphicPlan PlanGraphic(const GraphicInputs& inputs) {
         return Failure<GraphicPlan>("Cannot draw the bar code at point size " + pointSize +
                                     ": the size must be at least 1");
     }
-    const FT_Face face = BarCodeFace(inputs.fontFamily, plan.error);
+    const BuiltInFace* face = FindBuiltInFace(inputs.fontFamily);
     if (face == nullptr) {
-        return plan;
+        return Failure<GraphicPlan>("There is no bar code font family \"" + inputs.fontFamily +
+                                    "\"");
     }
-    const GlyphRun run = RunOf(face, StripLeading(inputs.data));
-    const std::optional<Measures> measures = MeasureAt(face, run, inputs, inputs.pointSize);
+    const GlyphRun run = RunOf(*face, StripLeading(inputs.data));
+    const std::optional<Measures> measures = MeasureAt(*face, run, inputs, inputs.pointSize);
     if (!measures) {
         // Said in the user's points, not the picture's, which the resolution scales.
         const std::string where =
             "at " + std::to_string(formats::Resolution(inputs.resolution).dotsPerInch) + " dpi";
-        const int largest = LargestPointSize(face, run, inputs, inputs.pointSize);
+        const int largest = LargestPointSize(*face, run, inputs, inputs.pointSize);
         return Failure<GraphicPlan>(
             "Cannot draw the bar code at point size " + pointSize + ": " +
             (largest > 0 ? where + " the size must be from 1 to " + std::to_string(largest)
@@ -470,6 +464,16 @@ DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
         return drawn;
     }
     drawn.layout = plan.layout;
+    // The pixels are FreeType's, rendered from the font file at the size the plan chose.
+    const FT_Face face = BarCodeFace(inputs.fontFamily, drawn.error);
+    if (face == nullptr) {
+        return drawn;
+    }
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(plan.layout.fontSize) * 64,
+                         ScreenPixelsPerInch, ScreenPixelsPerInch) != 0) {
+        return Failure<DrawnGraphic>("Cannot set the bar code font \"" + inputs.fontFamily +
+                                     "\" at " + std::to_string(plan.layout.fontSize) + " points");
+    }
     try {
         drawn.picture = formats::Bitmap::White(plan.width, plan.height);
     } catch (const std::bad_alloc&) {
@@ -482,7 +486,7 @@ DrawnGraphic DrawGraphic(const GraphicInputs& inputs) {
         for (const PlacedGlyph& placed : plan.glyphs) {
             const long whole = placed.x26 >= 0 ? placed.x26 / 64 : -((-placed.x26 + 63) / 64);
             const RenderedGlyph& glyph =
-                cache.Get(plan.face, plan.layout.fontSize, placed.glyph,
+                cache.Get(face, plan.layout.fontSize, placed.glyph,
                           static_cast<int>(placed.x26 - whole * 64), layer);
             SetGlyph(glyph, whole + glyph.left, plan.baseline - glyph.top, drawn.picture);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/BuiltInFaces.h"
 #include "encoding/Types.h"
 #include "formats/Bitmap.h"
 #include "formats/OutputError.h"
@@ -8,8 +9,6 @@
 
 #include <string>
 #include <vector>
-
-struct FT_FaceRec_;
 
 namespace stripewell::drawing {
 
@@ -69,14 +68,14 @@ struct GraphicPlan {
     int height = 0;
     int baseline = 0; // the row of the text's baseline
     std::vector<PlacedGlyph> glyphs;
-    FT_FaceRec_* face = nullptr; // the family's face, kept by this thread, set to the size
-    double pixelsPerUnit = 0;    // font units to pixels
-    ResolvedReduction reduction; // how much narrower than the font every bar is drawn
-    formats::OutputError error;  // set when nothing can be drawn
+    const BuiltInFace* face = nullptr; // the family's outlines, compiled in
+    double pixelsPerUnit = 0;          // font units to pixels
+    ResolvedReduction reduction;       // how much narrower than the font every bar is drawn
+    formats::OutputError error;        // set when nothing can be drawn
 };
 
 // Lays out the data string as DrawGraphic draws it, after the characters up to 0x20 at its start
-// are removed.
+// are removed, from the outlines compiled in: no font file is opened.
 GraphicPlan PlanGraphic(const GraphicInputs& inputs);
 
 struct DrawnGraphic {

@@ -2,6 +2,8 @@
 
 #include "drawing/GlyphBars.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ft2build.h>
 #include <initializer_list>
@@ -65,6 +67,147 @@ int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vecto
     return Add(user, OutlineSegment::Cubic, {control1, control2, to});
 }
 
+// A step of a contour in whole font units, before any bar is narrowed.
+struct WholeSegment {
+    OutlineSegment::Kind kind;
+    ContourPoint points[2];
+    int contour;
+};
+
+ContourPoint Middle(ContourPoint a, ContourPoint b) {
+    // Truncated toward zero, as FreeType places the point between two control points.
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2, true};
+}
+
+// The contours walked as FT_Outline_Decompose walks a TrueType outline: a contour starts at its
+// first on-curve point (its last, or the middle of its first and last, when the first is a
+// control point), and one that ends on the curve is closed by a line back to its start.
+std::vector<WholeSegment> Walk(const BuiltInGlyph& glyph) {
+    std::vector<WholeSegment> walked;
+    const auto point = [&](int i) {
+        const BuiltInPoint& p = glyph.points[static_cast<std::size_t>(i)];
+        return ContourPoint{p.x, p.y, p.onCurve};
+    };
+    int first = 0;
+    for (std::size_t c = 0; c < glyph.contourEnds.size(); ++c) {
+        const int contour = static_cast<int>(c);
+        const int last = glyph.contourEnds[c];
+        int limit = last;
+        int at = first;
+        ContourPoint start = point(first);
+        if (!start.onCurve) {
+            if (point(last).onCurve) {
+                start = point(last);
+                --limit;
+            } else {
+                start = Middle(start, point(last));
+            }
+            --at;
+        }
+        walked.push_back({OutlineSegment::Move, {start, {}}, contour});
+        bool closed = false;
+        while (at < limit && !closed) {
+            ++at;
+            if (point(at).onCurve) {
+                walked.push_back({OutlineSegment::Line, {point(at), {}}, contour});
+                continue;
+            }
+            ContourPoint control = point(at);
+            while (true) {
+                if (at >= limit) {
+                    walked.push_back({OutlineSegment::Conic, {control, start}, contour});
+                    closed = true;
+                    break;
+                }
+                ++at;
+                const ContourPoint next = point(at);
+                if (next.onCurve) {
+                    walked.push_back({OutlineSegment::Conic, {control, next}, contour});
+                    break;
+                }
+                walked.push_back(
+                    {OutlineSegment::Conic, {control, Middle(control, next)}, contour});
+                control = next;
+            }
+        }
+        if (!closed) {
+            walked.push_back({OutlineSegment::Line, {start, {}}, contour});
+        }
+        first = last + 1;
+    }
+    return walked;
+}
+
+long MulDiv(long a, long b, long c) {
+    const bool negative = ((a < 0) != (b < 0)) != (c < 0);
+    const long long magnitude = static_cast<long long>(a < 0 ? -a : a) * (b < 0 ? -b : b);
+    const long long divisor = c < 0 ? -c : c;
+    const long long quotient = divisor > 0 ? (magnitude + (divisor >> 1)) / divisor : 0x7FFFFFFF;
+    return static_cast<long>(negative ? -quotient : quotient);
+}
+
+// The extreme of a quadratic curve from y1 over y2 to y3, as FreeType's box finder takes it when
+// the control point lies outside the box so far.
+void ConicExtreme(long y1, long y2, long y3, long& low, long& high) {
+    y1 -= y2;
+    y3 -= y2;
+    y2 += MulDiv(y1, y3, y1 + y3);
+    low = std::min(low, y2);
+    high = std::max(high, y2);
+}
+
+// The box of the walked outline as FT_Outline_Get_BBox gives it: the on-curve points, widened to
+// the curves' extremes where a control point lies outside.
+void BoxOf(const BuiltInGlyph& glyph, const std::vector<WholeSegment>& walked,
+           GlyphOutline& outline) {
+    constexpr long Far = 0x7FFFFFFF;
+    long xMin = Far;
+    long xMax = -Far;
+    long yMin = Far;
+    long yMax = -Far;
+    bool curvesOutside = false;
+    for (const BuiltInPoint& p : glyph.points) {
+        if (p.onCurve) {
+            xMin = std::min<long>(xMin, p.x);
+            xMax = std::max<long>(xMax, p.x);
+            yMin = std::min<long>(yMin, p.y);
+            yMax = std::max<long>(yMax, p.y);
+        }
+    }
+    for (const BuiltInPoint& p : glyph.points) {
+        curvesOutside = curvesOutside || p.x < xMin || p.x > xMax || p.y < yMin || p.y > yMax;
+    }
+    if (curvesOutside) {
+        const auto widen = [&](ContourPoint p) {
+            xMin = std::min(xMin, p.x);
+            xMax = std::max(xMax, p.x);
+            yMin = std::min(yMin, p.y);
+            yMax = std::max(yMax, p.y);
+        };
+        ContourPoint last;
+        for (const WholeSegment& s : walked) {
+            if (s.kind == OutlineSegment::Move) {
+                widen(s.points[0]);
+            } else if (s.kind == OutlineSegment::Conic) {
+                const ContourPoint control = s.points[0];
+                const ContourPoint to = s.points[1];
+                widen(to);
+                if (control.x < xMin || control.x > xMax) {
+                    ConicExtreme(last.x, control.x, to.x, xMin, xMax);
+                }
+                if (control.y < yMin || control.y > yMax) {
+                    ConicExtreme(last.y, control.y, to.y, yMin, yMax);
+                }
+            }
+            last = s.kind == OutlineSegment::Conic ? s.points[1] : s.points[0];
+        }
+    }
+    outline.xMin = xMin;
+    outline.yMin = yMin;
+    outline.xMax = xMax;
+    outline.yMax = yMax;
+}
+
 constexpr int CoordinatePlaces = 3; // a thousandth of a pixel or font unit
 
 void AppendPoint(std::string& out, OutlinePoint p) {
@@ -114,25 +257,57 @@ formats::OutputError LoadGlyphOutline(FT_Face face, unsigned glyph, GlyphOutline
     return {};
 }
 
+GlyphOutline BuiltInOutline(const BuiltInGlyph& glyph, double barEdgeCut) {
+    GlyphOutline outline;
+    const std::vector<WholeSegment> walked = Walk(glyph);
+    const std::vector<BarSpan> bars = barEdgeCut > 0 ? BarsOf(glyph) : std::vector<BarSpan>();
+    const auto moved = [&](ContourPoint p, int contour) {
+        double x = static_cast<double>(p.x);
+        if (static_cast<std::size_t>(contour) < bars.size()) {
+            const BarSpan& bar = bars[static_cast<std::size_t>(contour)];
+            if (bar.isBar()) {
+                x += p.x == bar.left ? barEdgeCut : p.x == bar.right ? -barEdgeCut : 0;
+            }
+        }
+        return OutlinePoint{x, static_cast<double>(p.y)};
+    };
+    outline.segments.reserve(walked.size());
+    for (const WholeSegment& s : walked) {
+        OutlineSegment segment{s.kind, {}};
+        for (int p = 0; p < segment.count(); ++p) {
+            segment.points[p] = moved(s.points[p], s.contour);
+        }
+        outline.segments.push_back(segment);
+    }
+    if (!outline.segments.empty()) {
+        BoxOf(glyph, walked, outline);
+    }
+    return outline;
+}
+
 void AppendNumber(std::string& out, double value, int places) {
     long long unit = 1;
     for (int i = 0; i < places; ++i) {
         unit *= 10;
     }
     long long scaled = std::llround(value * static_cast<double>(unit));
+    // Written in place: a picture's paths are thousands of numbers.
+    char text[48];
+    char* end = text;
     if (scaled < 0) {
-        out += '-';
+        *end++ = '-';
         scaled = -scaled;
     }
-    out += std::to_string(scaled / unit);
-    std::string fraction = std::to_string(scaled % unit);
-    if (fraction == "0") {
-        return;
+    end = std::to_chars(end, text + sizeof text, scaled / unit).ptr;
+    long long fraction = scaled % unit;
+    if (fraction != 0) {
+        *end++ = '.';
+        for (long long digit = unit / 10; fraction != 0; digit /= 10) {
+            *end++ = static_cast<char>('0' + fraction / digit);
+            fraction %= digit;
+        }
     }
-    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    out += '.';
-    out += fraction;
+    out.append(text, end);
 }
 
 void AppendPdfPath(std::string& out, const GlyphOutline& outline, const OutlinePlacement& place) {

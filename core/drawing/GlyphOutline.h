@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/BuiltInFaces.h"
 #include "formats/OutputError.h"
 
 #include <string>
@@ -39,6 +40,12 @@ struct GlyphOutline {
 // are. Throws std::bad_alloc when memory runs out.
 formats::OutputError LoadGlyphOutline(FT_FaceRec_* face, unsigned glyph, GlyphOutline& outline,
                                       double barEdgeCut = 0);
+
+// The same outline of a glyph compiled in, segment for segment and point for point as
+// LoadGlyphOutline reads it from the glyph's font file, with the same box: the contours are
+// walked, the implied on-curve points between two control points placed and the box of the
+// curves found in FreeType's integer steps. Throws std::bad_alloc when memory runs out.
+GlyphOutline BuiltInOutline(const BuiltInGlyph& glyph, double barEdgeCut = 0);
 
 // Where font units land in a drawing: x' = x + scale * u, y' = y + yScale * v. A drawing whose
 // y runs down gives yScale = -scale.

@@ -13,7 +13,7 @@ namespace stripewell::drawing {
 
 namespace {
 
-// The glyphs' outlines, read once each.
+// The glyphs' outlines, from the faces compiled in.
 using Outlines = std::vector<GlyphOutline>;
 
 // Where a glyph's font units land in the picture's pixels, y down from the top-left corner, at
@@ -120,10 +120,7 @@ formats::OutputError EncodeVectorPicture(const GraphicPlan& plan, formats::Pictu
         const double edgeCut =
             plan.reduction.pixels > 0 ? plan.reduction.pixels / 2 / plan.pixelsPerUnit : 0;
         for (std::size_t i = 0; i < plan.glyphs.size(); ++i) {
-            if (formats::OutputError error =
-                    LoadGlyphOutline(plan.face, plan.glyphs[i].glyph, outlines[i], edgeCut)) {
-                return error;
-            }
+            outlines[i] = BuiltInOutline(plan.face->glyphs[plan.glyphs[i].glyph], edgeCut);
         }
         if (format == formats::PictureFormat::Svg) {
             const std::string svg = Svg(plan, dotsPerInch, outlines);

@@ -28,7 +28,6 @@
 #include <tuple>
 #include <utility>
 #include FT_FREETYPE_H
-#include FT_ADVANCES_H
 
 namespace stripewell::sheet {
 
@@ -92,18 +91,35 @@ public:
     explicit GlyphForms(PdfFile& pdf)
         : m_pdf(pdf) {}
 
-    // Null, with error set, when the glyph cannot be read. barEdgeCut, in font units, narrows
-    // the bars as LoadGlyphOutline does.
-    const Form* Get(FT_Face face, unsigned glyph, formats::OutputError& error,
-                    double barEdgeCut = 0) {
-        const auto key = std::make_tuple(face, glyph, barEdgeCut);
+    // Null, with error set, when the glyph cannot be read.
+    const Form* Get(FT_Face face, unsigned glyph, formats::OutputError& error) {
+        const auto key = std::make_tuple(static_cast<const void*>(face), glyph, 0.0);
         if (const auto found = m_forms.find(key); found != m_forms.end()) {
             return &found->second;
         }
         drawing::GlyphOutline outline;
-        if ((error = drawing::LoadGlyphOutline(face, glyph, outline, barEdgeCut))) {
+        if ((error = drawing::LoadGlyphOutline(face, glyph, outline))) {
             return nullptr;
         }
+        return &Add(key, outline);
+    }
+
+    // A bar code family's glyph, from the outlines compiled in; barEdgeCut, in font units,
+    // narrows the bars as BuiltInOutline does.
+    const Form* Get(const drawing::BuiltInFace& face, unsigned glyph, double barEdgeCut) {
+        const auto key = std::make_tuple(static_cast<const void*>(&face), glyph, barEdgeCut);
+        if (const auto found = m_forms.find(key); found != m_forms.end()) {
+            return &found->second;
+        }
+        return &Add(key, drawing::BuiltInOutline(face.glyphs[glyph], barEdgeCut));
+    }
+
+    std::string Resources() const { return "<< /XObject <<" + m_names + " >> >>"; }
+
+private:
+    using Key = std::tuple<const void*, unsigned, double>;
+
+    const Form& Add(const Key& key, const drawing::GlyphOutline& outline) {
         Form form{0, outline.xMin, outline.yMin, outline.xMax, outline.yMax};
         if (!outline.segments.empty()) {
             form.object = m_pdf.Reserve();
@@ -118,14 +134,11 @@ public:
             m_names +=
                 " /G" + std::to_string(form.object) + ' ' + std::to_string(form.object) + " 0 R";
         }
-        return &m_forms.emplace(key, form).first->second;
+        return m_forms.emplace(key, form).first->second;
     }
 
-    std::string Resources() const { return "<< /XObject <<" + m_names + " >> >>"; }
-
-private:
     PdfFile& m_pdf;
-    std::map<std::tuple<FT_Face, unsigned, double>, Form> m_forms;
+    std::map<Key, Form> m_forms;
     std::string m_names;
 };
 
@@ -414,13 +427,7 @@ private:
         const double scale = plan.pixelsPerUnit * PointsPerPixel;
         const double baseline = blockTop - (plan.baseline - barCode->top) * PointsPerPixel;
         for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
-            formats::OutputError error;
-            const GlyphForms::Form* form =
-                m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
-            if (form == nullptr) {
-                why.problem = error.message();
-                return {};
-            }
+            const GlyphForms::Form* form = m_forms.Get(*plan.face, glyph.glyph, BarEdgeCut(plan));
             if (form->object != 0) {
                 DrawForm(drawing, *form, scale,
                          barLeft +
@@ -497,7 +504,7 @@ private:
     }
 
     // The bar code at a point size, with the box of its ink and quiet zones; nothing when it
-    // cannot be planned at that size. error is set when a glyph cannot be read.
+    // cannot be planned at that size. error is set when the plan failed for another reason.
     std::optional<BarCode> At(const MakeResult& made, bool addOn,
                               const sizes::BarWidthReduction& reduction, int pointSize,
                               formats::OutputError& error) {
@@ -518,10 +525,9 @@ private:
             if (static_cast<unsigned char>(c) > 0x20) {
                 break;
             }
-            FT_Fixed advance = 0;
-            FT_Get_Advance(plan.face, FT_Get_Char_Index(plan.face, static_cast<unsigned char>(c)),
-                           FT_LOAD_NO_SCALE, &advance);
-            leading += advance;
+            leading +=
+                plan.face->glyphs[drawing::GlyphIndex(*plan.face, static_cast<unsigned char>(c))]
+                    .advance;
         }
         const double perUnit = plan.pixelsPerUnit;
         barCode.left = plan.layout.cellX - leading * perUnit;
@@ -530,11 +536,7 @@ private:
         barCode.bottom = plan.baseline;
         double inkRight = barCode.left;
         for (const drawing::PlacedGlyph& glyph : plan.glyphs) {
-            const GlyphForms::Form* form =
-                m_forms.Get(plan.face, glyph.glyph, error, BarEdgeCut(plan));
-            if (form == nullptr) {
-                return std::nullopt;
-            }
+            const GlyphForms::Form* form = m_forms.Get(*plan.face, glyph.glyph, BarEdgeCut(plan));
             if (form->object == 0) {
                 continue;
             }

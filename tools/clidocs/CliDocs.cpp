@@ -1,6 +1,9 @@
 #include "clidocs/CliDocs.h"
 
 #include "cli/CommandLine.h"
+#include "formats/PictureFormat.h"
+#include "formats/Resolution.h"
+#include "labels/LabelStock.h"
 #include "text/Markup.h"
 
 #include <algorithm>
@@ -289,6 +292,99 @@ std::string HtmlCommand(const CommandHelp& help) {
     return html + "</pre>\n";
 }
 
+// --- bash completion ---
+
+// What completes an option's value: words from a list, files, folders, or nothing (a number, a
+// text of the user's own).
+struct ValueCompletion {
+    std::string kind; // "words", "files", "folders"; empty for nothing
+    std::vector<std::string> words;
+};
+
+bool IsWordList(std::string_view value) {
+    return value.find('|') != std::string_view::npos &&
+           std::all_of(value.begin(), value.end(),
+                       [](char c) { return c == '|' || IsLetter(c) || IsDigit(c); });
+}
+
+// A placeholder names what the value is; those that stand for one of the program's tables
+// complete from it.
+ValueCompletion CompletionOf(std::string_view value) {
+    ValueCompletion completion;
+    if (IsWordList(value)) {
+        completion.kind = "words";
+        while (!value.empty()) {
+            const auto bar = value.find('|');
+            completion.words.emplace_back(value.substr(0, bar));
+            value.remove_prefix(bar == std::string_view::npos ? value.size() : bar + 1);
+        }
+    } else if (value == "FORMAT") {
+        completion.kind = "words";
+        for (const formats::PictureFormatRow& row : formats::PictureFormatTable) {
+            completion.words.emplace_back(row.commandWord);
+        }
+    } else if (value == "DPI") {
+        completion.kind = "words";
+        for (const formats::ResolutionRow& row : formats::ResolutionTable) {
+            completion.words.emplace_back(row.stored);
+        }
+    } else if (value == "STOCK") {
+        completion.kind = "words";
+        for (const labels::LabelTemplateRow& row : labels::LabelTemplateTable) {
+            if (row.layout) {
+                completion.words.emplace_back(row.labelNumber);
+            }
+        }
+    } else if (value == "FILE") {
+        completion.kind = "files";
+    } else if (value == "DIR") {
+        completion.kind = "folders";
+    }
+    return completion;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) {
+        joined += (joined.empty() ? "" : " ") + word;
+    }
+    return joined;
+}
+
+// The command's branch of the completion's case: its options, what each option's value
+// completes to, and what its operand does.
+std::string CompletionBranch(const CommandHelp& help) {
+    std::vector<std::string> names;
+    std::string valueCases;
+    for (const OptionHelp& option : help.options) {
+        names.insert(names.end(), option.names.begin(), option.names.end());
+        if (option.value.empty()) {
+            continue;
+        }
+        std::string patterns;
+        for (const std::string& name : option.names) {
+            patterns += (patterns.empty() ? "" : " | ") + name;
+        }
+        const ValueCompletion completion = CompletionOf(option.value);
+        valueCases += "        " + patterns +
+                      ") kind=" + (completion.kind.empty() ? std::string("none") : completion.kind);
+        if (!completion.words.empty()) {
+            valueCases += " values='" + Joined(completion.words) + "'";
+        }
+        valueCases += " ;;\n";
+    }
+    const std::string operand = CompletionOf(help.row->operand).kind;
+    std::string branch = "    " + std::string(help.row->name) + ")\n";
+    branch += "        options='" + Joined(names) + "'\n";
+    if (!operand.empty()) {
+        branch += "        operand=" + operand + "\n";
+    }
+    if (!valueCases.empty()) {
+        branch += "        case $option in\n" + valueCases + "        esac\n";
+    }
+    return branch + "        ;;\n";
+}
+
 } // namespace
 
 std::map<std::string, std::string> ManPageParts() {
@@ -353,14 +449,17 @@ std::string FillIn(std::string_view templateText, const std::map<std::string, st
         const auto end = templateText.find('\n');
         const std::string_view line = templateText.substr(0, end);
         templateText.remove_prefix(end == std::string_view::npos ? templateText.size() : end + 1);
-        std::string_view rest = line;
-        for (const std::string_view opening : {".\\\" ", "<!-- "}) {
-            if (rest.starts_with(opening)) {
+        // A shell script's marker may be indented as the code around it is.
+        std::string_view rest = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        bool opened = false;
+        for (const std::string_view opening : {".\\\" ", "<!-- ", "# "}) {
+            if (!opened && rest.starts_with(opening)) {
                 rest.remove_prefix(opening.size());
+                opened = true;
             }
         }
         constexpr std::string_view Marker = "generated: ";
-        if (rest.size() == line.size() || !rest.starts_with(Marker)) {
+        if (!opened || !rest.starts_with(Marker)) {
             filled += std::string(line) + "\n";
             continue;
         }
@@ -412,6 +511,24 @@ std::string RoffText(std::string_view text) {
         lineStart = false;
     }
     return roff;
+}
+
+} // namespace stripewell::clidocs
+
+namespace stripewell::clidocs {
+
+std::map<std::string, std::string> CompletionParts() {
+    std::vector<std::string> names;
+    std::string branches;
+    for (const CommandHelp& help : AllCommands()) {
+        names.emplace_back(help.row->name);
+        branches += CompletionBranch(help);
+    }
+    for (const OptionHelp& option : cli::DescribeProgramOptions()) {
+        names.insert(names.end(), option.names.begin(), option.names.end());
+    }
+    return {{"commands", "        local commands='" + Joined(names) + "'\n"},
+            {"options", branches}};
 }
 
 } // namespace stripewell::clidocs

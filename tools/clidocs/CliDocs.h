@@ -14,9 +14,13 @@ std::map<std::string, std::string> ManPageParts();
 // commands, options and exit-status as XHTML.
 std::map<std::string, std::string> HelpPageParts();
 
+// commands (the commands and the program's own options) and options (each command's branch of
+// the completion's case) for the bash completion.
+std::map<std::string, std::string> CompletionParts();
+
 // The template with each marker line (a line that holds "generated: NAME" after the comment's
-// opening, ".\"" or "<!--") replaced by its part. Throws when a marker names no part, or when a
-// part has no marker.
+// opening, ".\"", "<!--" or "#") replaced by its part. Throws when a marker names no part, or when
+// a part has no marker.
 std::string FillIn(std::string_view templateText, const std::map<std::string, std::string>& parts);
 
 // Text as roff shows it: dashes and backslashes escaped, no line taken for a request, a word that

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-// Writes stripewell-cli's man page or help page: the template with its marked parts made from
-// the command line's declaration.
+// Writes stripewell-cli's man page, help page or bash completion: the template with its marked
+// parts made from the command line's declaration.
 int main(int argc, char** argv) {
     using namespace stripewell;
     const std::string_view kind = argc == 4 ? argv[1] : "";
-    if (kind != "man" && kind != "html") {
-        std::cerr << "usage: stripewell-cli-docs man|html TEMPLATE OUTPUT\n";
+    if (kind != "man" && kind != "html" && kind != "bash") {
+        std::cerr << "usage: stripewell-cli-docs man|html|bash TEMPLATE OUTPUT\n";
         return 2;
     }
     std::ifstream in(argv[2], std::ios::binary);
@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const std::string filled = clidocs::FillIn(
-            text.str(), kind == "man" ? clidocs::ManPageParts() : clidocs::HelpPageParts());
+        const std::string filled =
+            clidocs::FillIn(text.str(), kind == "man"    ? clidocs::ManPageParts()
+                                        : kind == "html" ? clidocs::HelpPageParts()
+                                                         : clidocs::CompletionParts());
         if (const std::error_code written = files::WriteFileAtomically(argv[3], filled)) {
             std::cerr << "stripewell-cli-docs: " << argv[3] << ": " << written.message() << '\n';
             return 1;

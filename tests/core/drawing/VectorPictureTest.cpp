@@ -1,5 +1,6 @@
 #include "drawing/VectorPicture.h"
 
+#include "drawing/GlyphOutline.h"
 #include "exports/ExportRequest.h"
 #include "formats/PdfWriter.h"
 #include "tests/support/Decoders.h"
@@ -231,6 +232,42 @@ TEST(PdfWriter, WhatTheFormatCannotHoldIsNotWritten) {
     many.Object(1, "<< >>");
     many.Finish(1);
     EXPECT_EQ(counted, header);
+}
+
+} // namespace
+} // namespace stripewell
+
+namespace stripewell {
+namespace {
+
+// The numbers of every path: rounded to the places asked, no trailing zeros, no exponent, no
+// negative zero, whatever the locale.
+TEST(VectorPicture, NumbersAreShortDecimals) {
+    const struct {
+        double value;
+        int places;
+        const char* text;
+    } cases[] = {
+        {0, 3, "0"},
+        {1.5, 3, "1.5"},
+        {2.05, 3, "2.05"},
+        {-7.25, 2, "-7.25"},
+        {1234.5678, 3, "1234.568"},
+        {0.000999, 3, "0.001"},
+        {-0.0004, 3, "0"},
+        {-0.0006, 3, "-0.001"},
+        {1540.0001, 3, "1540"},
+        {3.6, 0, "4"},
+        {0.000001, 6, "0.000001"},
+        {12.3456789, 6, "12.345679"},
+        {65535.75, 4, "65535.75"},
+        {-4460.010001, 6, "-4460.010001"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "x";
+        drawing::AppendNumber(text, c.value, c.places);
+        EXPECT_EQ(text, std::string("x") + c.text) << c.value << " to " << c.places << " places";
+    }
 }
 
 } // namespace

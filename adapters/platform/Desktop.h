@@ -40,6 +40,13 @@ inline bool IsWebAddress(const QString& target) {
            target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// What an open-file dialog is asked for.
+struct OpenFileRequest {
+    QString title;
+    QString folder;
+    QStringList filters; // "Pictures (*.png *.bmp)", ...
+};
+
 // Everything the windows ask of the desktop: the shell, the clipboard, dialogs, message boxes,
 // the printer, the beep, the clock and facts about the running process. The program uses
 // QtDesktop; tests pass a recording fake.
@@ -69,6 +76,12 @@ public:
     // A modal save-file dialog; nothing when the user cancels. It never asks before replacing.
     virtual std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
                                                       const SaveFileRequest& request) = 0;
+
+    // A modal open-file dialog for one file that is there; nothing when the user cancels.
+    virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
+    // A modal folder dialog for a folder that is there; nothing when the user cancels.
+    virtual std::optional<QString> AskFolder(QWidget* parent, const QString& title,
+                                             const QString& folder) = 0;
 
     // The print dialog; a canvas on the chosen printer, or nothing when the user cancels.
     virtual std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget* parent) = 0;

@@ -71,6 +71,10 @@ samplepage::TextInk PrinterCanvas::Ink(const std::string& family, int pointSize,
             baseline + static_cast<int>(std::ceil(ink.bottom()))};
 }
 
+bool PrinterCanvas::NewPage() {
+    return m_device->newPage();
+}
+
 bool PrinterCanvas::EndDocument() {
     return m_painter.isActive() && m_painter.end();
 }

@@ -25,6 +25,13 @@ public:
                             const std::string& text) const override;
     bool EndDocument() override;
 
+    // For pages drawn by other means than text: the device and its painter once the document
+    // has begun, with the painter's origin at the page's top-left corner.
+    QPagedPaintDevice& Device() { return *m_device; }
+    QPainter& Painter() { return m_painter; }
+    // The next page; false when the device cannot start one.
+    bool NewPage();
+
 private:
     std::unique_ptr<QPagedPaintDevice> m_device;
     QPainter m_painter;

@@ -128,6 +128,26 @@ std::optional<SaveFileChoice> QtDesktop::AskSaveFile(QWidget* parent,
                               1};
 }
 
+std::optional<QString> QtDesktop::AskOpenFile(QWidget* parent, const OpenFileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
+std::optional<QString> QtDesktop::AskFolder(QWidget* parent, const QString& title,
+                                            const QString& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent, title, folder);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
 std::unique_ptr<samplepage::PageCanvas> QtDesktop::AskPrinter(QWidget* parent) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), parent);

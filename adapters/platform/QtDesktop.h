@@ -13,6 +13,9 @@ public:
     void SetClipboard(const std::vector<ClipboardForm>& forms) override;
     std::optional<SaveFileChoice> AskSaveFile(QWidget* parent,
                                               const SaveFileRequest& request) override;
+    std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) override;
+    std::optional<QString> AskFolder(QWidget* parent, const QString& title,
+                                     const QString& folder) override;
     std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget* parent) override;
     void Warning(QWidget* parent, QPoint topLeft, const QString& text) override;
     void Error(QWidget* parent, const QString& caption, const QString& text) override;

@@ -8,4 +8,10 @@ namespace stripewell::grade {
 inline constexpr double LeastDotsPerInch = 20;
 inline constexpr double MostDotsPerInch = 20000;
 
+// The options a grade takes: scan lines across the inspection band, and an aperture's diameter,
+// over 0 and at most this many millimetres. A reflectance is from 0 to 100 per cent.
+inline constexpr int LeastScanLines = 1;
+inline constexpr int MostScanLines = 100;
+inline constexpr double MostApertureMm = 2;
+
 } // namespace stripewell::grade

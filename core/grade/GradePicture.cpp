@@ -415,9 +415,10 @@ GradeReport GradePicture(const scan::GreyPicture& picture, const GradeOptions& o
         report.error = picture.error;
         return report;
     }
-    if (options.lines < 1 || options.lines > 100) {
-        report.error = formats::OutputError("The number of scan lines must be from 1 to 100, not " +
-                                            std::to_string(options.lines));
+    if (options.lines < LeastScanLines || options.lines > MostScanLines) {
+        report.error = formats::OutputError(
+            "The number of scan lines must be from " + std::to_string(LeastScanLines) + " to " +
+            std::to_string(MostScanLines) + ", not " + std::to_string(options.lines));
         return report;
     }
     const ReflectanceScale& scale = options.reflectance;
@@ -437,7 +438,7 @@ GradeReport GradePicture(const scan::GreyPicture& picture, const GradeOptions& o
             report.apertureMm = options.apertureMm.value_or(UpcApertureMm);
         }
     }
-    if (options.apertureMm && !(*options.apertureMm > 0 && *options.apertureMm <= 2)) {
+    if (options.apertureMm && !(*options.apertureMm > 0 && *options.apertureMm <= MostApertureMm)) {
         report.error = formats::OutputError("The aperture must be over 0 and at most 2 mm");
         return report;
     }

@@ -2,6 +2,7 @@
 
 #include "grade/GradeReport.h"
 #include "grade/Grades.h"
+#include "grade/PictureCheck.h"
 #include "text/Markup.h"
 
 #include <algorithm>
@@ -285,12 +286,7 @@ formats::OutputError WriteProfilePlot(const GradeReport& report, const std::stri
     if (svg.empty()) {
         return formats::OutputError(NothingToPlot);
     }
-    // Every file for the user goes through the one atomic writer.
-    if (const std::error_code error = files::WriteFileAtomically(path, svg, write)) {
-        return formats::OutputError(
-            "Cannot write the profile plot to \"" + path + "\": " + error.message(), error);
-    }
-    return {};
+    return WritePlotFile(svg, path, write);
 }
 
 } // namespace stripewell::grade

@@ -1,6 +1,9 @@
 #include "settings/SettingsModel.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,6 +24,44 @@ template <typename Table> const auto& FromName(const Table& table, std::string_v
     return row != nullptr ? *row : table.back();
 }
 
+// A text kept only when the file gives it back as it was.
+std::string Kept(const std::string& text) {
+    return SettingsFile::ReadsBack(text) ? text : std::string();
+}
+
+// How the file names the label sheets' sources and the batch's separators; a name of none is
+// the first row's.
+struct SheetSourceName {
+    SheetSource source;
+    std::string_view name;
+};
+constexpr std::array<SheetSourceName, 3> SheetSourceNames = {{
+    {SheetSource::List, "list"},
+    {SheetSource::Current, "current"},
+    {SheetSource::File, "file"},
+}};
+struct SeparatorName {
+    char separator;
+    std::string_view name;
+};
+constexpr std::array<SeparatorName, 4> SeparatorNames = {{
+    {0, ""},
+    {',', "comma"},
+    {';', "semicolon"},
+    {'\t', "tab"},
+}};
+
+template <typename Table, typename Value, typename Row = typename Table::value_type>
+Value ByName(const Table& table, std::string_view name, Value Row::*value) {
+    const auto* found = std::ranges::find(table, name, &Row::name);
+    return (found != table.end() ? *found : table.front()).*value;
+}
+template <typename Table, typename Value, typename Row = typename Table::value_type>
+std::string NameOf(const Table& table, Value wanted, Value Row::*value) {
+    const auto* found = std::ranges::find(table, wanted, value);
+    return std::string((found != table.end() ? *found : table.front()).name);
+}
+
 using S = StoredSettings;
 using R = ReadValue;
 using K = ValueKind;
@@ -29,7 +70,7 @@ using F = FirstStart;
 } // namespace
 
 // clang-format off
-const std::array<SettingRule, 19> SettingRules = {{
+const std::array<SettingRule, 36> SettingRules = {{
     {"HintsOff", K::Boolean, "0", F::Fixed, "0",
      [](S& s, const R& v) { s.hintsOff = v.number != 0; }, nullptr, 0},
     {"Count", K::Integer, "10", F::Fixed, "1",
@@ -80,6 +121,78 @@ const std::array<SettingRule, 19> SettingRules = {{
      [](const S& s) {
          return SettingsFile::ReadsBack(s.exportFolder) ? s.exportFolder : std::string();
      }, 15},
+    // The check window's, written at close from the first version that has the window; a
+    // version before it leaves them as they are.
+    {"CheckFolder", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.checkFolder = v.text; },
+     [](const S& s) {
+         return SettingsFile::ReadsBack(s.checkFolder) ? s.checkFolder : std::string();
+     }, 16},
+    {"CheckLines", K::Integer, "10", F::NotWritten, "",
+     [](S& s, const R& v) { s.checkOptions.lines = CheckLinesFromSetting(v.number); },
+     [](const S& s) { return Number(s.checkOptions.lines); }, 17},
+    {"CheckAperture", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.checkOptions.apertureMm = ApertureFromSetting(v.text); },
+     [](const S& s) {
+         return s.checkOptions.apertureMm ? DecimalSetting(*s.checkOptions.apertureMm)
+                                          : std::string();
+     }, 18},
+    {"CheckReflectanceMin", K::Text, "0", F::NotWritten, "",
+     [](S& s, const R& v) {
+         s.checkOptions.reflectance.black =
+             ReflectanceFromSetting(v.text).value_or(grade::ReflectanceScale{}.black);
+     },
+     [](const S& s) { return DecimalSetting(s.checkOptions.reflectance.black); }, 19},
+    {"CheckReflectanceMax", K::Text, "100", F::NotWritten, "",
+     [](S& s, const R& v) {
+         s.checkOptions.reflectance.white =
+             ReflectanceFromSetting(v.text).value_or(grade::ReflectanceScale{}.white);
+     },
+     [](const S& s) { return DecimalSetting(s.checkOptions.reflectance.white); }, 20},
+    // The label sheets and batch pictures windows', likewise written from the first version that
+    // has them.
+    {"SheetStock", K::Text, "5160", F::NotWritten, "",
+     [](S& s, const R& v) { s.sheet.stock = v.text; },
+     [](const S& s) { return Kept(s.sheet.stock); }, 21},
+    {"SheetNumbers", K::Text, "list", F::NotWritten, "",
+     [](S& s, const R& v) {
+         s.sheet.numbers = ByName(SheetSourceNames, v.text, &SheetSourceName::source);
+     },
+     [](const S& s) { return NameOf(SheetSourceNames, s.sheet.numbers, &SheetSourceName::source); },
+     22},
+    {"SheetFile", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.sheet.file = v.text; },
+     [](const S& s) { return Kept(s.sheet.file); }, 23},
+    {"SheetTextColumn", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.sheet.textColumn = v.text; },
+     [](const S& s) { return Kept(s.sheet.textColumn); }, 24},
+    {"SheetFont", K::Text, "Liberation Sans", F::NotWritten, "",
+     [](S& s, const R& v) { s.sheet.font = v.text; },
+     [](const S& s) { return Kept(s.sheet.font); }, 25},
+    {"SheetOutline", K::Boolean, "0", F::NotWritten, "",
+     [](S& s, const R& v) { s.sheet.outline = v.number != 0; },
+     [](const S& s) { return Flag(s.sheet.outline); }, 26},
+    {"SheetOffset", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.sheet.offset = v.text; },
+     [](const S& s) { return Kept(s.sheet.offset); }, 27},
+    {"BatchInput", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.batch.input = v.text; },
+     [](const S& s) { return Kept(s.batch.input); }, 28},
+    {"BatchNumbers", K::Boolean, "0", F::NotWritten, "",
+     [](S& s, const R& v) { s.batch.numbers = v.number != 0; },
+     [](const S& s) { return Flag(s.batch.numbers); }, 29},
+    {"BatchDelimiter", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) {
+         s.batch.separator = ByName(SeparatorNames, v.text, &SeparatorName::separator);
+     },
+     [](const S& s) { return NameOf(SeparatorNames, s.batch.separator, &SeparatorName::separator); },
+     30},
+    {"BatchFolder", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.batch.outDir = v.text; },
+     [](const S& s) { return Kept(s.batch.outDir); }, 31},
+    {"BatchBarWidthReduction", K::Text, "", F::NotWritten, "",
+     [](S& s, const R& v) { s.batch.barWidthReduction = v.text; },
+     [](const S& s) { return Kept(s.batch.barWidthReduction); }, 32},
     {"InstDt", K::Integer, "1001", F::CurrentMonth, "",
      [](S& s, const R& v) { s.installedMonth = v.number; }, nullptr, 0},
     // Written only when the user ticks "Don't show this warning box again" in the clipboard
@@ -121,6 +234,10 @@ StoredSettings LoadStoredSettings(const SettingsFile& file) {
     StoredSettings state;
     for (const SettingRule& rule : SettingRules) {
         rule.load(state, ReadSetting(file, rule));
+    }
+    grade::ReflectanceScale& scale = state.checkOptions.reflectance;
+    if (!(scale.black < scale.white)) {
+        scale = {};
     }
     return state;
 }
@@ -205,6 +322,44 @@ formats::ExportResolution ResolutionFromSetting(std::string_view text) {
 
 int LabelSizeFromSetting(int value) {
     return value >= 1 && value <= 8 ? value : 9;
+}
+
+int CheckLinesFromSetting(int value) {
+    return value >= grade::LeastScanLines && value <= grade::MostScanLines
+               ? value
+               : grade::GradeOptions{}.lines;
+}
+
+namespace {
+
+std::optional<double> Decimal(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<double> ApertureFromSetting(std::string_view text) {
+    const std::optional<double> millimetres = Decimal(text);
+    return millimetres && *millimetres > 0 && *millimetres <= grade::MostApertureMm ? millimetres
+                                                                                    : std::nullopt;
+}
+
+std::optional<double> ReflectanceFromSetting(std::string_view text) {
+    const std::optional<double> percent = Decimal(text);
+    return percent && *percent >= 0 && *percent <= 100 ? percent : std::nullopt;
+}
+
+std::string DecimalSetting(double value) {
+    // Enough digits for the window's, which shows at most three places.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
 }
 
 } // namespace stripewell::settings

@@ -3,6 +3,7 @@
 #include "encoding/Types.h"
 #include "formats/PictureFormat.h"
 #include "formats/Resolution.h"
+#include "grade/GradePicture.h"
 #include "settings/SettingsFile.h"
 
 #include <array>
@@ -15,6 +16,29 @@ namespace stripewell::settings {
 inline constexpr std::string_view SettingsSection = "Settings";
 inline constexpr std::string_view TipSection = "TipoftheDay";
 inline constexpr std::string_view TipsEnabledKey = "Enabled"; // in TipSection
+
+// Where the label sheets window takes its numbers from.
+enum class SheetSource { Current, List, File };
+
+// The label sheets window's choices that are kept.
+struct SheetSettings {
+    std::string stock = "5160"; // a number or a template's name
+    SheetSource numbers = SheetSource::List;
+    std::string file; // the CSV file
+    std::string textColumn;
+    std::string font = "Liberation Sans";
+    bool outline = false;
+    std::string offset; // as typed: "1.5,-0.5"; empty: none
+};
+
+// The batch pictures window's choices that are kept.
+struct BatchSettings {
+    std::string input;
+    bool numbers = false; // the input is a list of numbers, not a CSV file
+    char separator = 0;   // ',', ';' or '\t'; 0: the header row's
+    std::string outDir;
+    std::string barWidthReduction;
+};
 
 // What the settings file keeps of the windows from one run to the next.
 struct StoredSettings {
@@ -34,6 +58,11 @@ struct StoredSettings {
     int labelSize = 4; // 1 to 9
     bool labelExplain = true;
     std::string exportFolder; // where the export dialog saved last; empty: none yet
+    // The check window's: where it last opened a picture (empty: none yet) and how it grades.
+    std::string checkFolder;
+    grade::GradeOptions checkOptions;
+    SheetSettings sheet;
+    BatchSettings batch;
     // Kept by the start-up alone, never written at the close.
     int startCount = 10;           // the starts so far
     int installedMonth = 1001;     // the month stamp of the installation
@@ -65,7 +94,7 @@ struct SettingRule {
 };
 
 // Every key; a first start writes them in this order.
-extern const std::array<SettingRule, 19> SettingRules;
+extern const std::array<SettingRule, 36> SettingRules;
 
 const SettingRule& Rule(std::string_view key);
 ReadValue ReadSetting(const SettingsFile& file, const SettingRule& rule);
@@ -95,5 +124,13 @@ SupplementKind SupplementFromSetting(std::string_view text);
 BarHeight HeightFromSetting(std::string_view text);
 formats::ExportResolution ResolutionFromSetting(std::string_view text);
 int LabelSizeFromSetting(int value);
+// The check window's grade options as the file keeps them: a number of lines outside the grade's
+// limits is 10, an aperture that is no number over 0 and at most the grade's limit is GS1's (none
+// given), a reflectance that is no number from 0 to 100 is its default, and a black that is not
+// under white makes both their defaults.
+int CheckLinesFromSetting(int value);
+std::optional<double> ApertureFromSetting(std::string_view text);
+std::optional<double> ReflectanceFromSetting(std::string_view text);
+std::string DecimalSetting(double value);
 
 } // namespace stripewell::settings

@@ -2,12 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -94,6 +101,41 @@ QWidget* Make(const ControlSpec& spec, QWidget* parent) {
         auto* box = new QTextEdit(parent);
         box->setAcceptRichText(true);
         box->setTabChangesFocus(true);
+        return box;
+    }
+    case ControlKind::Field:
+        return new QLineEdit(parent);
+    case ControlKind::ChoiceBox:
+        return new QComboBox(parent);
+    case ControlKind::TextArea: {
+        auto* area = new QPlainTextEdit(parent);
+        area->setTabChangesFocus(true);
+        area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return area;
+    }
+    case ControlKind::List:
+        return new QListWidget(parent);
+    case ControlKind::NumberBox:
+        return new QSpinBox(parent);
+    case ControlKind::DecimalBox:
+        return new QDoubleSpinBox(parent);
+    case ControlKind::ProgressBar:
+        return new QProgressBar(parent);
+    case ControlKind::Table: {
+        auto* table = new QTableWidget(parent);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setTabKeyNavigation(false);
+        table->verticalHeader()->hide();
+        return table;
+    }
+    case ControlKind::PictureBox: {
+        auto* box = new QLabel(parent);
+        PaintWhite(*box);
+        box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        box->setAlignment(Qt::AlignCenter);
+        box->setWordWrap(true);
         return box;
     }
     }

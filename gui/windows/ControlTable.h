@@ -25,7 +25,16 @@ enum class ControlKind {
     EditBox,  // one line of text, in a larger face
     Button,   // a push button with a picture
     FlatButton,
-    RichBox, // a rich-text box
+    RichBox,     // a rich-text box
+    NumberBox,   // a whole number with arrows to step it
+    DecimalBox,  // a number with decimals and arrows to step it
+    ProgressBar, // how far a long piece of work has come
+    Table,       // rows and columns of text, read-only
+    PictureBox,  // a picture shown on a white ground, framed
+    Field,       // one line of text in the window's face
+    ChoiceBox,   // a combo box of fixed choices
+    TextArea,    // plain text of many lines
+    List,        // a list of lines
 };
 
 // One control of a window's fixed layout: the place is in pixels inside its parent, which is

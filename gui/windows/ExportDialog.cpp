@@ -136,6 +136,9 @@ void ExportDialog::SavePicture() {
         throw std::runtime_error(error.message());
     }
     m_folder = QFileInfo(choice->file).absolutePath();
+    if (!formats::FormatRow(request.format).vector) {
+        m_lastPicture = QFile::decodeName(QByteArray::fromStdString(request.file));
+    }
 }
 
 } // namespace stripewell::windows

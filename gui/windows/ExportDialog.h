@@ -37,6 +37,9 @@ public:
     ExportChoices Choices() const;
     void SetChoices(const ExportChoices& choices);
 
+    // The last picture saved that a decoder can read (BMP, GIF, JPEG or PNG); empty: none yet.
+    const QString& LastPicture() const { return m_lastPicture; }
+
 private:
     void SavePicture();
     // The save dialog opens where the last picture went while that folder is there, else in
@@ -49,6 +52,7 @@ private:
     MakeResult m_made;
     int m_filterIndex = 1;
     QString m_folder;
+    QString m_lastPicture;
     // One per resolution.
     std::array<QRadioButton*, formats::ResolutionTable.size()> m_resolutions{};
 };

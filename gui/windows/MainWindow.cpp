@@ -174,6 +174,14 @@ void MainWindow::ConnectHandlers() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler = handler] { Guarded(handler); });
     }
+    const std::pair<QAction*, Handler> windows[] = {
+        {c.checkPicture, &MainWindow::OpenCheckPicture},
+        {c.labelSheets, &MainWindow::OpenLabelSheets},
+        {c.batchPictures, &MainWindow::OpenBatchPictures},
+    };
+    for (const auto& [action, handler] : windows) {
+        connect(action, &QAction::triggered, this, [this, handler = handler] { Guarded(handler); });
+    }
     c.pointSize->installEventFilter(this);
     c.numberBox->installEventFilter(this);
     c.productLink->installEventFilter(this);
@@ -417,15 +425,7 @@ void MainWindow::MakeBarCode() {
     const MainWindowControls& c = m_controls;
     FocusNumberBox();
 
-    MakeInputs in;
-    in.NumberText = S(c.numberBox->text());
-    in.Symbol = SelectedType();
-    in.Supplement = SelectedSupplement();
-    in.SupplementText = S(c.supplementBox->text());
-    in.Height = SelectedHeight();
-    in.HumanReadable = c.humanReadable->isChecked();
-    in.PointSizeText = S(c.pointSize->currentText());
-    const MakeResult result = stripewell::MakeBarCode(in);
+    const MakeResult result = stripewell::MakeBarCode(CurrentInputs());
 
     c.numberBox->setText(Q(result.CleanedNumber));
     if (result.CleanedSupplement) {
@@ -525,6 +525,50 @@ void MainWindow::OpenExportDialog() {
     m_exportDialog->SetChoices(m_export);
     m_exportDialog->Run(m_made, pos() + QPoint(70, 106));
     m_export = m_exportDialog->Choices();
+    if (m_checkWindow) {
+        m_checkWindow->SetLastExport(m_exportDialog->LastPicture());
+    }
+}
+
+MakeInputs MainWindow::CurrentInputs() const {
+    const MainWindowControls& c = m_controls;
+    MakeInputs in;
+    in.NumberText = S(c.numberBox->text());
+    in.Symbol = SelectedType();
+    in.Supplement = SelectedSupplement();
+    in.SupplementText = S(c.supplementBox->text());
+    in.Height = SelectedHeight();
+    in.HumanReadable = c.humanReadable->isChecked();
+    in.PointSizeText = S(c.pointSize->currentText());
+    return in;
+}
+
+// ---- The windows of the menu bar ----
+
+void MainWindow::OpenLabelSheets() {
+    if (!m_sheetWindow) {
+        m_sheetWindow =
+            std::make_unique<SheetWindow>(m_desktop, [this] { return CurrentInputs(); });
+        m_sheetWindow->SetChoices(m_sheetChoices);
+    }
+    m_sheetWindow->ShowBeside(*this, QPoint(80, 60));
+}
+
+void MainWindow::OpenBatchPictures() {
+    if (!m_batchWindow) {
+        m_batchWindow = std::make_unique<BatchWindow>(m_desktop);
+        m_batchWindow->SetChoices(m_batchChoices);
+    }
+    m_batchWindow->ShowBeside(*this, QPoint(100, 80));
+}
+
+void MainWindow::OpenCheckPicture() {
+    if (!m_checkWindow) {
+        m_checkWindow = std::make_unique<CheckPictureWindow>(m_desktop);
+        m_checkWindow->SetChoices(m_checkChoices);
+    }
+    m_checkWindow->SetLastExport(m_exportDialog->LastPicture());
+    m_checkWindow->ShowBeside(*this, QPoint(60, 40));
 }
 
 // ---- Tips, help, About and the product page ----
@@ -650,6 +694,19 @@ void MainWindow::ApplyStoredSettings(const settings::StoredSettings& stored) {
     m_export.folder = QFile::decodeName(QByteArray::fromStdString(stored.exportFolder));
     m_labels.labelSize = stored.labelSize;
     m_labels.explainPaste = stored.labelExplain;
+    m_checkChoices.folder = QFile::decodeName(QByteArray::fromStdString(stored.checkFolder));
+    m_checkChoices.options = stored.checkOptions;
+    if (m_checkWindow) {
+        m_checkWindow->SetChoices(m_checkChoices);
+    }
+    m_sheetChoices = stored.sheet;
+    m_batchChoices = stored.batch;
+    if (m_sheetWindow) {
+        m_sheetWindow->SetChoices(m_sheetChoices);
+    }
+    if (m_batchWindow) {
+        m_batchWindow->SetChoices(m_batchChoices);
+    }
     if (stored.simple) {
         SetChecked(c.simple, true);
     }
@@ -698,6 +755,11 @@ settings::StoredSettings MainWindow::CurrentSettings() const {
     state.simple = c.simple->isChecked();
     state.labelSize = m_labels.labelSize;
     state.labelExplain = m_labels.explainPaste;
+    const CheckChoices check = m_checkWindow ? m_checkWindow->Choices() : m_checkChoices;
+    state.checkFolder = QFile::encodeName(check.folder).toStdString();
+    state.checkOptions = check.options;
+    state.sheet = m_sheetWindow ? m_sheetWindow->Choices() : m_sheetChoices;
+    state.batch = m_batchWindow ? m_batchWindow->Choices() : m_batchChoices;
     return state;
 }
 
@@ -760,6 +822,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A failed save is reported, but the user can always end the program.
     Guarded(&MainWindow::SaveOnClose);
+    for (QWidget* window : std::initializer_list<QWidget*>{m_checkWindow.get(), m_sheetWindow.get(),
+                                                           m_batchWindow.get()}) {
+        if (window != nullptr) {
+            window->close();
+        }
+    }
     event->accept();
 }
 

@@ -3,9 +3,12 @@
 #include "encoding/MakeBarCode.h"
 #include "settings/SettingsModel.h"
 #include "windows/ActionGuard.h"
+#include "windows/BatchWindow.h"
+#include "windows/CheckPictureWindow.h"
 #include "windows/ExportDialog.h"
 #include "windows/MainWindowLayout.h"
 #include "windows/SampleBox.h"
+#include "windows/SheetWindow.h"
 
 #include <QHash>
 #include <QWidget>
@@ -56,6 +59,10 @@ public:
     const ExportChoices& Export() const { return m_export; }
     const LabelChoices& Labels() const { return m_labels; }
     bool StartupDone() const { return m_startupRan; }
+    // The check window once the menu has opened it; null before.
+    CheckPictureWindow* CheckWindow() const { return m_checkWindow.get(); }
+    SheetWindow* LabelSheetsWindow() const { return m_sheetWindow.get(); }
+    BatchWindow* BatchPicturesWindow() const { return m_batchWindow.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -83,6 +90,13 @@ private:
     void OpenLabelDialog();
     void PrintSamplePage();
     void OpenExportDialog();
+
+    // The windows of the menu bar.
+    void OpenCheckPicture();
+    void OpenLabelSheets();
+    void OpenBatchPictures();
+    // The choices and number as Make takes them.
+    MakeInputs CurrentInputs() const;
 
     // Tips, help, About and the product page.
     void ShowNextTip();
@@ -156,6 +170,14 @@ private:
     // controls must not be found among this window's.
     std::unique_ptr<ClipboardNote> m_clipboardNote;
     std::unique_ptr<LabelDialog> m_labelDialog;
+    // Made when it first opens, so that a start builds only the windows it may show; until then
+    // its settings wait here.
+    std::unique_ptr<CheckPictureWindow> m_checkWindow;
+    std::unique_ptr<SheetWindow> m_sheetWindow;
+    std::unique_ptr<BatchWindow> m_batchWindow;
+    CheckChoices m_checkChoices;
+    SheetChoices m_sheetChoices;
+    BatchChoices m_batchChoices;
 };
 
 } // namespace stripewell::windows

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -27,7 +29,7 @@ constexpr int Border = 5;
 
 // clang-format off
 constexpr BoundControl<C> Layout[] = {
-    {{K::Area, "ClientArea", "", {Border, Border, 445, 379}}},
+    {{K::Area, "ClientArea", "", {Border, Border, 445, 379}}, Into<&C::clientArea>},
     {{K::Panel, "Panel1", "ClientArea", {0, 0, 445, 104}}},
     {{K::BoldLabel, "Label1", "Panel1", {64, 4, 294, 13},
       "Control the type, height, and width of your bar code"}, Into<&C::heading>},
@@ -113,6 +115,52 @@ constexpr BoundControl<C> Layout[] = {
 };
 // clang-format on
 
+// The windows that reach what the command line does beyond the client area's buttons, each an
+// entry of the menu above it with an accelerator that no control of the window takes for its
+// own. The menu's title takes a letter that no button's caption does. A window joins the menu
+// by a row here, its action's member in MainWindowControls and its opener in the list of
+// MainWindow::ConnectHandlers.
+constexpr const char* ToolsTitle = "T&ools";
+constexpr struct {
+    const char* name;
+    const char* caption;
+    const char* shortcut; // in QKeySequence's portable text
+    const char* hint;
+    QAction* MainWindowControls::*action;
+} ToolsMenu[] = {
+    {"CheckPictureAction", "Check a &picture...", "Ctrl+G",
+     "Read a picture with two bar code decoders and grade its print quality", &C::checkPicture},
+    {"LabelSheetsAction", "&Label sheets...", "Ctrl+L",
+     "Print bar codes on sheets of labels from the number, a list or a spreadsheet",
+     &C::labelSheets},
+    {"BatchPicturesAction", "&Batch pictures...", "Ctrl+B",
+     "Make a picture of each number of a CSV file or list into a folder", &C::batchPictures},
+};
+
+void BuildMenuBar(QWidget& window, MainWindowControls& controls) {
+    auto* bar = new QMenuBar(&window);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    // In the window, where its room is counted, whatever the desktop does with menu bars.
+    bar->setNativeMenuBar(false);
+    QMenu* tools = bar->addMenu(QString::fromUtf8(ToolsTitle));
+    tools->setObjectName(QStringLiteral("ToolsMenu"));
+    tools->setToolTipsVisible(true);
+    for (const auto& entry : ToolsMenu) {
+        QAction* action = tools->addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(QLatin1String(entry.name));
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setToolTip(QString::fromUtf8(entry.hint));
+        window.addAction(action);
+        controls.*entry.action = action;
+    }
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, 0, window.width(), height);
+    controls.menuBar = bar;
+    controls.clientArea->move(controls.clientArea->x(), controls.clientArea->y() + height);
+    window.setFixedSize(window.width(), window.height() + height);
+}
+
 // Where Simple mode puts the groups it moves.
 constexpr struct {
     QGroupBox* MainWindowControls::*group;
@@ -139,7 +187,9 @@ MainWindowControls BuildMainWindowLayout(QWidget& window) {
     window.setWindowTitle(QStringLiteral("Stripewell"));
     window.setFont(WindowFont(10));
     window.setFixedSize(445 + 2 * Border, 379 + 2 * Border);
-    return BuildControls(window, Layout);
+    MainWindowControls controls = BuildControls(window, Layout);
+    BuildMenuBar(window, controls);
+    return controls;
 }
 
 void PlaceGroupsForSimpleMode(const MainWindowControls& controls, bool simple) {

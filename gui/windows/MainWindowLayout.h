@@ -2,7 +2,9 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
+class QMenuBar;
 class QWidget;
 class QComboBox;
 class QGroupBox;
@@ -52,6 +54,12 @@ struct MainWindowControls {
     QLineEdit* dataString = nullptr;
     QTextEdit* sample = nullptr;
     QLabel* productLink = nullptr;
+    // Outside the client area: the menu bar above it and its menu's windows.
+    QWidget* clientArea = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QAction* checkPicture = nullptr;
+    QAction* labelSheets = nullptr;
+    QAction* batchPictures = nullptr;
 
     // In the order of BarHeight.
     std::array<QRadioButton*, 5> Heights() const {
@@ -64,7 +72,8 @@ struct MainWindowControls {
 };
 
 // Gives the main window its name, title, face and fixed size, builds its controls from its
-// table and gives back the ones its code works with.
+// table, puts the menu bar above them and gives back the ones its code works with. The client
+// area keeps its size and every control its place in it; the window grows by the menu bar.
 MainWindowControls BuildMainWindowLayout(QWidget& window);
 
 // Simple mode moves the height and width groups left, into the room of the hidden type and

@@ -1,5 +1,7 @@
 #include "windows/WindowPlace.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -55,6 +57,23 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens) {
 
 void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset) {
     window.move(mainWindow.pos() + offset);
+}
+
+bool ShowBesideOrRaise(QWidget& window, const QWidget& mainWindow, QPoint offset) {
+    const bool shown = !window.isVisible();
+    if (shown) {
+        PlaceBeside(window, mainWindow, offset);
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            screens.push_back(screen->availableGeometry());
+        }
+        window.move(VisiblePlace(QRect(window.pos(), window.frameGeometry().size()), screens));
+        window.show();
+    } else {
+        window.raise();
+    }
+    window.activateWindow();
+    return shown;
 }
 
 } // namespace stripewell::windows

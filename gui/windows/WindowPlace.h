@@ -20,4 +20,8 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens);
 // its inside there.
 void PlaceBeside(QWidget& window, const QWidget& mainWindow, QPoint offset);
 
+// Shows a window of the main window's menu placed beside it, whole on a screen; a window that
+// is shown already comes to the front. True when it was shown now.
+bool ShowBesideOrRaise(QWidget& window, const QWidget& mainWindow, QPoint offset);
+
 } // namespace stripewell::windows

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/PrinterCanvas.h"
 #include "tests/support/RecordingCanvas.h"
 
+#include <QPdfWriter>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -47,8 +49,31 @@ public:
         }
         return answer;
     }
+    std::optional<QString> AskOpenFile(QWidget*,
+                                       const platform::OpenFileRequest& request) override {
+        openRequests.push_back(request);
+        if (openAnswers.empty() || openAnswers.front().isEmpty()) {
+            if (!openAnswers.empty()) {
+                openAnswers.pop_front();
+            }
+            return std::nullopt;
+        }
+        QString answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> AskFolder(QWidget*, const QString&, const QString&) override {
+        return Next(folderAnswers);
+    }
     std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override {
         ++printDialogs;
+        if (!printerPdf.isEmpty()) {
+            // A printer that prints into a PDF file, as the printer canvas does on paper.
+            auto writer = std::make_unique<QPdfWriter>(printerPdf);
+            writer->setResolution(printerDpi == 0 ? 600 : printerDpi);
+            writer->setPageMargins(QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+            return std::make_unique<platform::PrinterCanvas>(std::move(writer));
+        }
         if (printerDpi == 0) {
             return nullptr;
         }
@@ -83,6 +108,16 @@ public:
         return {};
     }
 
+    // The next answer of a dialog; an empty one, or none left, cancels.
+    static std::optional<QString> Next(std::deque<QString>& answers) {
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
+    }
+
     QString documents;
     QString documentsProblem; // why documents is empty
     QString pictures;
@@ -92,8 +127,11 @@ public:
     QString programFileName = QStringLiteral("stripewell");
     QString currentDirectory = QStringLiteral("/home/user");
     std::deque<platform::SaveFileChoice> saveAnswers; // an empty file name cancels
+    std::deque<QString> openAnswers;                  // an empty file name cancels
     int printerDpi = 0;                               // 0: the print dialog is cancelled
-    bool printerFails = false;                        // the document cannot be finished
+    QString printerPdf; // when set, the printer prints into this PDF file at printerDpi
+    std::deque<QString> folderAnswers; // AskFolder's; an empty one cancels
+    bool printerFails = false;         // the document cannot be finished
     std::function<void()> onWarning;
     bool opens = true; // false: the desktop has no program to open a file or address with
 
@@ -103,6 +141,7 @@ public:
     std::vector<platform::ClipboardForm> clipboard;
     int clipboardSets = 0;
     std::vector<platform::SaveFileRequest> saveRequests;
+    std::vector<platform::OpenFileRequest> openRequests;
     int printDialogs = 0;
     std::vector<RecordingCanvas::Output> printed;
     int printedDocuments = 0;

@@ -36,6 +36,12 @@ public:
                                                         const platform::SaveFileRequest&) override {
         return std::nullopt;
     }
+    std::optional<QString> AskOpenFile(QWidget*, const platform::OpenFileRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> AskFolder(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     std::unique_ptr<samplepage::PageCanvas> AskPrinter(QWidget*) override { return nullptr; }
     void Warning(QWidget*, QPoint, const QString&) override {}
     void Error(QWidget*, const QString&, const QString&) override {}

@@ -91,6 +91,14 @@ TEST(SettingsModel, EveryStateTheCloseWritesLoadsBackAsItWas) {
     state.humanReadable = false;
     state.labelExplain = false;
     state.exportFolder = "/home/user/Pictures/labels 2026";
+    state.checkFolder = "/home/user/Pictures/scans";
+    state.checkOptions.lines = 37;
+    state.checkOptions.apertureMm = 0.254;
+    state.checkOptions.reflectance = {3.5, 91.2};
+    state.sheet = {"kv161",   SheetSource::File, "/home/user/labels; 2026.csv",
+                   "name",    "DejaVu Serif",    true,
+                   "1.5,-0.5"};
+    state.batch = {"/home/user/rows.txt", true, '\t', "/home/user/Pictures/out", "2%"};
     for (const SymbolTypeRow& type : SymbolTypeTable) {
         for (const SupplementKindRow& supplement : SupplementKindTable) {
             for (const BarHeightRow& height : BarHeightTable) {
@@ -122,10 +130,39 @@ TEST(SettingsModel, CloseWritesTheTipChoiceFirstAndEveryWindowKeyOnce) {
     for (const SettingWrite& write : writes) {
         keys.emplace_back(write.key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"Enabled", "Left", "Top", "Type", "HR",
-                                              "Supplemental", "FontSize", "PointSize", "Resolution",
-                                              "Data", "DataSupplemental", "Simple", "Format",
-                                              "LabelSize", "LabelExplain", "ExportFolder"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Enabled",
+                                              "Left",
+                                              "Top",
+                                              "Type",
+                                              "HR",
+                                              "Supplemental",
+                                              "FontSize",
+                                              "PointSize",
+                                              "Resolution",
+                                              "Data",
+                                              "DataSupplemental",
+                                              "Simple",
+                                              "Format",
+                                              "LabelSize",
+                                              "LabelExplain",
+                                              "ExportFolder",
+                                              "CheckFolder",
+                                              "CheckLines",
+                                              "CheckAperture",
+                                              "CheckReflectanceMin",
+                                              "CheckReflectanceMax",
+                                              "SheetStock",
+                                              "SheetNumbers",
+                                              "SheetFile",
+                                              "SheetTextColumn",
+                                              "SheetFont",
+                                              "SheetOutline",
+                                              "SheetOffset",
+                                              "BatchInput",
+                                              "BatchNumbers",
+                                              "BatchDelimiter",
+                                              "BatchFolder",
+                                              "BatchBarWidthReduction"}));
     EXPECT_EQ(writes.front().section, TipSection);
     EXPECT_EQ(writes.front().value, "0");
 }
@@ -164,6 +201,114 @@ TEST(SettingsModel, AnExportFolderIsKeptOnlyWhenTheFileGivesItBack) {
     FakeFileStore store;
     store.SetFile(File, "[Settings]\nCount=4\nLeft=10\n");
     EXPECT_EQ(LoadStoredSettings(SettingsFile(File, store)).exportFolder, "");
+}
+
+// The check window's keys: a file from before them, or one whose values the window cannot take,
+// loads the window's defaults; a first start writes none of them, so that its file holds what it
+// always held.
+TEST(SettingsModel, TheCheckWindowsKeysLoadWhatTheWindowCanTake) {
+    const struct {
+        const char* keys;
+        int lines;
+        std::optional<double> aperture;
+        double black;
+        double white;
+    } cases[] = {
+        {"", 10, std::nullopt, 0, 100},
+        {"CheckLines=1\nCheckAperture=2\nCheckReflectanceMin=0\nCheckReflectanceMax=100\n", 1, 2.0,
+         0, 100},
+        {"CheckLines=100\nCheckAperture=0.150\nCheckReflectanceMin=99.9\n"
+         "CheckReflectanceMax=100\n",
+         100, 0.15, 99.9, 100},
+        {"CheckLines=0\nCheckAperture=0\nCheckReflectanceMin=-1\nCheckReflectanceMax=100.5\n", 10,
+         std::nullopt, 0, 100},
+        {"CheckLines=101\nCheckAperture=2.001\nCheckReflectanceMin=5\nCheckReflectanceMax=x\n", 10,
+         std::nullopt, 5, 100},
+        {"CheckLines=ten\nCheckAperture=0.1mm\nCheckReflectanceMin=nan\n"
+         "CheckReflectanceMax=inf\n",
+         10, std::nullopt, 0, 100},
+        {"CheckReflectanceMin=60\nCheckReflectanceMax=40\n", 10, std::nullopt, 0, 100},
+        {"CheckReflectanceMin=50\nCheckReflectanceMax=50\n", 10, std::nullopt, 0, 100},
+        {"CheckLines=0x14\nCheckAperture=\n", 20, std::nullopt, 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FakeFileStore store;
+        store.SetFile(File, std::string("[Settings]\nCount=4\nData=1\n") + c.keys);
+        const StoredSettings state = LoadStoredSettings(SettingsFile(File, store));
+        EXPECT_EQ(state.checkOptions.lines, c.lines);
+        EXPECT_EQ(state.checkOptions.apertureMm, c.aperture);
+        EXPECT_EQ(state.checkOptions.reflectance.black, c.black);
+        EXPECT_EQ(state.checkOptions.reflectance.white, c.white);
+        EXPECT_EQ(state.data, "1");
+    }
+    for (const SettingWrite& write : FirstStartWrites(0, 0, 2612)) {
+        EXPECT_FALSE(write.key.starts_with("Check")) << write.key;
+    }
+}
+
+// The label sheets and batch pictures windows' keys: a file without them (an older version's)
+// loads the windows' first choices; a name the window has no choice for loads its first choice;
+// a first start writes none of them, so that an older version's file only gains keys.
+TEST(SettingsModel, TheSheetAndBatchWindowsKeysLoadWhatTheWindowsCanTake) {
+    const struct {
+        const char* keys;
+        SheetSource numbers;
+        char separator;
+        std::string stock;
+    } cases[] = {
+        {"", SheetSource::List, 0, "5160"},
+        {"SheetNumbers=current\nBatchDelimiter=semicolon\nSheetStock=kv060\n", SheetSource::Current,
+         ';', "kv060"},
+        {"SheetNumbers=file\nBatchDelimiter=tab\n", SheetSource::File, '\t', "5160"},
+        {"SheetNumbers=File\nBatchDelimiter=comma\n", SheetSource::List, ',', "5160"},
+        {"SheetNumbers=\nBatchDelimiter=;\n", SheetSource::List, 0, "5160"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FakeFileStore store;
+        store.SetFile(File, std::string("[Settings]\nCount=4\nData=1\n") + c.keys);
+        const StoredSettings state = LoadStoredSettings(SettingsFile(File, store));
+        EXPECT_EQ(state.sheet.numbers, c.numbers);
+        EXPECT_EQ(state.batch.separator, c.separator);
+        EXPECT_EQ(state.sheet.stock, c.stock);
+        EXPECT_EQ(state.sheet.font, "Liberation Sans");
+        EXPECT_EQ(state.data, "1");
+    }
+    for (const SettingWrite& write : FirstStartWrites(0, 0, 2612)) {
+        EXPECT_FALSE(write.key.starts_with("Sheet") || write.key.starts_with("Batch")) << write.key;
+    }
+}
+
+// Keys this version does not know, as an older version finds the check window's and this one a
+// later version's, are passed over by the load and kept by the close's writes.
+TEST(SettingsModel, KeysOfAnotherVersionAreIgnoredAndKept) {
+    StoredSettings state;
+    state.data = "71234567890";
+    state.checkFolder = "/home/user/scans";
+    state.checkOptions.lines = 12;
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } others[] = {
+        {"Settings", "LaterWindowMode", "2"},
+        {"Settings", "Data", "x"}, // a known key, to show the check below can fail
+        {"Settings", "LaterWindowFolder", "/home/user/batches"},
+        {"Later", "Anything", "at all"},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(std::string(other.section) + "." + other.key);
+        FakeFileStore store;
+        SettingsFile file(File, store);
+        file.WriteString(other.section, other.key, other.value);
+        file.WriteAll(CloseWrites(state, true));
+        const bool known = std::string_view(other.key) == "Data";
+        EXPECT_EQ(CloseWrites(LoadStoredSettings(file), true), CloseWrites(state, true));
+        EXPECT_EQ(file.ReadString(other.section, other.key, "gone"),
+                  known ? "71234567890" : other.value)
+            << store.File(File).value_or("");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tests/gui/windows/WindowFixture.h"
 
 #include <QFontInfo>
+#include <QMenuBar>
 
 namespace stripewell::testing {
 namespace {
@@ -27,9 +28,13 @@ TEST_F(MainWindow, InitialLayoutAndStates) {
     EXPECT_EQ(Focused(), Child<QLineEdit>(*form, "BarTextInput"));
     EXPECT_FALSE(form->BarCodeMade());
 
-    // A client area of 445 x 379 inside a 5-pixel border, which the user cannot resize. The
-    // controls' places in it are checked by WindowLayout.EveryWindowShowsItsControlsWholeAndApart.
-    EXPECT_EQ(form->size(), QSize(455, 389));
+    // A client area of 445 x 379 inside a 5-pixel border, which the user cannot resize, with the
+    // menu bar above it. The controls' places in it are checked by
+    // WindowLayout.EveryWindowShowsItsControlsWholeAndApart.
+    const int menuBar = Child<QMenuBar>(*form, "MenuBar")->height();
+    EXPECT_GT(menuBar, 0);
+    EXPECT_EQ(Child<QWidget>(*form, "ClientArea")->geometry(), QRect(5, menuBar + 5, 445, 379));
+    EXPECT_EQ(form->size(), QSize(455, 389 + menuBar));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(Child<QLineEdit>(*form, "BarTextOut")->focusPolicy(), Qt::ClickFocus);
     EXPECT_EQ(Child<QPushButton>(*form, "MakeButtonClick")->toolTip(),

@@ -1,10 +1,15 @@
 #include "tests/gui/windows/WindowFixture.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+#include "windows/BatchWindow.h"
 #include "windows/ControlTable.h"
+#include "windows/SheetWindow.h"
 #include "windows/WindowStyle.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTableWidget>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -291,6 +296,10 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeAndApart) {
                              : 1.0;
     ASSERT_EQ(form->devicePixelRatioF(), scale);
     const ModalWatcher shownHere([](QWidget&) {}); // the windows stay open while they are looked at
+    const TempDir pictures;
+    const std::filesystem::path picture = pictures.path() / "checked.png";
+    ASSERT_EQ(
+        RunProcess(STRIPEWELL_CLI, {"export", "-o", picture.string(), "71234567890"}).exitCode, 0);
     const struct {
         const char* window;
         const char* state;
@@ -309,18 +318,45 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeAndApart) {
         {"TTip", "at the twelfth of twelve tips", [] {}},
         {"TForm2", "", [] {}},
         {"TForm4", "", [] {}},
+        {"CheckPicture", "before a check",
+         [this] { form->findChild<QAction*>(QStringLiteral("CheckPictureAction"))->trigger(); }},
+        {"CheckPicture", "showing a check",
+         [this, &picture] {
+             windows::CheckPictureWindow& window = *form->CheckWindow();
+             window.Check(QString::fromStdString(picture.string()));
+             ASSERT_TRUE(WaitFor([&] { return !window.Checking(); }, 60000));
+             ASSERT_GT(Child<QTableWidget>(window, "ParameterTable")->rowCount(), 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.state);
+        c.prepare();
         QWidget* window = WindowNamed(c.window);
         ASSERT_NE(window, nullptr);
-        c.prepare();
         window->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(LayoutFaults(*window), std::vector<std::string>{});
         if (window != form.get()) {
             window->hide();
         }
+    }
+}
+
+// The windows opened from the main window's menu, in each state that shows other controls.
+TEST_F(WindowLayout, TheSheetAndBatchWindowsShowTheirControlsWholeAndApart) {
+    FakeDesktop quiet;
+    windows::SheetWindow sheets(quiet, [] { return MakeInputs{}; });
+    windows::BatchWindow batch(quiet);
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    for (QWidget* window : {static_cast<QWidget*>(&sheets), static_cast<QWidget*>(&batch)}) {
+        SCOPED_TRACE(Name(*window));
+        window->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->devicePixelRatioF(), scale);
+        EXPECT_EQ(LayoutFaults(*window), std::vector<std::string>{});
+        window->hide();
     }
 }
 

@@ -46,6 +46,7 @@ struct Placement {
     int frameWidth = 0;
     int frameHeight = 0;
     Point inside;
+    int insideHeight = 0;
 };
 
 bool WaitUntil(const std::function<bool()>& condition) {
@@ -161,7 +162,8 @@ public:
                             FieldOf(info, "Absolute upper-left Y")};
         placement.frame = {placement.inside.x - left, placement.inside.y - top};
         placement.frameWidth = FieldOf(info, "Width") + left + right;
-        placement.frameHeight = FieldOf(info, "Height") + top + bottom;
+        placement.insideHeight = FieldOf(info, "Height");
+        placement.frameHeight = placement.insideHeight + top + bottom;
         return placement;
     }
 
@@ -381,8 +383,11 @@ TEST_F(WindowManager, EverySecondaryWindowOpensAtItsPlaceBesideTheMainWindow) {
     std::string id = Start(TipTitle);
     const Placement main = X().PlacementOf(id).value_or(Placement{});
     EXPECT_EQ(main.frame, stored);
-    // The About button: 344,25 in the top panel, which sits inside a 5-pixel border.
-    const Point aboutButton = main.inside + Point{5 + 344 + 14, 5 + 25 + 14};
+    // The About button: 344,25 in the top panel, which sits inside a 5-pixel border below the
+    // menu bar; the border and the client area are 389 pixels high.
+    const int menuBar = main.insideHeight - 389;
+    EXPECT_GT(menuBar, 0);
+    const Point aboutButton = main.inside + Point{5 + 344 + 14, menuBar + 5 + 25 + 14};
     const struct {
         const char* title;
         std::function<void()> open;
@@ -401,6 +406,13 @@ TEST_F(WindowManager, EverySecondaryWindowOpensAtItsPlaceBesideTheMainWindow) {
         {"Convert to bmp, gif, jpg, or png", [&] { X().Keys(id, "alt+e"); }, {70, 106}},
         {"Label Printing", [&] { X().Keys(id, "alt+l"); }, {86, 25}},
         {"Label Printing", [&] { X().Keys(id, "alt+l"); }, {86, 25}},
+        // The menu bar's windows, by their accelerators.
+        {"Check a picture", [&] { X().Keys(id, "ctrl+g"); }, {60, 40}},
+        {"Check a picture", [&] { X().Keys(id, "ctrl+g"); }, {60, 40}},
+        {"Label Sheets", [&] { X().Keys(id, "ctrl+l"); }, {80, 60}},
+        {"Label Sheets", [&] { X().Keys(id, "ctrl+l"); }, {80, 60}},
+        {"Batch Pictures", [&] { X().Keys(id, "ctrl+b"); }, {100, 80}},
+        {"Batch Pictures", [&] { X().Keys(id, "ctrl+b"); }, {100, 80}},
         // Print Labels without a template: a warning over the label dialog, which then closes.
         {"Warning",
          [&] {

@@ -116,7 +116,7 @@ logged "$out/apt.log" in_chroot apt-get -q update
 logged "$out/apt.log" in_chroot apt-get install -y -q --no-install-recommends \
   "/tmp/$(basename "$program_deb")" "/tmp/$(basename "$fonts_deb")"
 families=$(in_chroot fc-list : family | grep -c Ferrule || true)
-[ "$families" -eq 15 ] || fail "fontconfig lists $families of our 15 font families"
+[ "$families" -eq 25 ] || fail "fontconfig lists $families of our 25 font families"
 desktop_version=$(in_chroot stripewell --version)
 [ "$desktop_version" = "stripewell $version" ] ||
   fail "the installed desktop program says \"$desktop_version\", not \"stripewell $version\""

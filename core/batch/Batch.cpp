@@ -446,7 +446,7 @@ BatchResult RunBatch(const BatchRequest& request, std::istream& in, BatchEvents&
             if (!job->refusal) {
                 // Without a name, the picture is named after what it shows.
                 const std::string given = Trimmed(values.name).empty()
-                                              ? job->result.UpcANumber
+                                              ? job->result.Digits
                                               : SafeFileName(values.name, rowNumber);
                 const std::string name =
                     fs::path(formats::ForceExtension(given, values.format)).filename().string();

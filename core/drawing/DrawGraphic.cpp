@@ -316,7 +316,7 @@ std::optional<Measures> MeasureAt(const BuiltInFace& face, const GlyphRun& run,
     // guard, and its leading space is not drawn. The picture is widened where GS1's quiet zones
     // would be short.
     if (run.firstBar && run.lastBar) {
-        const QuietZoneRow& zones = QuietZonesOf(SymbolOfFamily(inputs.fontFamily));
+        const QuietZoneSides zones = QuietZonesOf(SymbolOfFamily(inputs.fontFamily));
         const double module = fonts::Module * measures.pixelsPerUnit;
         const auto edge = [&](const std::pair<std::size_t, long>& bar) {
             return static_cast<double>(

@@ -39,6 +39,19 @@ inline constexpr char AddOnSeparator = '.';
 inline constexpr DigitRun AddOnOddDigit{'a'};
 inline constexpr DigitRun AddOnEvenDigit{'q'};
 
+// EAN-13 and EAN-8 families. A digit drawn with the bars of UPC's digits takes their character:
+// 'A' to 'J' number set A (odd parity), 'Q' to 'Z' set B (even), '0' to '9' set C (right half).
+// The first digit of an EAN-13 has no bars of its own (the sets of the left half carry it), so
+// its character draws it printed before the left guard, with that guard, as UPC-A's opening
+// characters draw the number-system digit.
+inline constexpr DigitRun Ean13Opening{'!'};
+inline constexpr char Ean8LeftGuard = '[';
+inline constexpr DigitRun EanLeftOddDigit{'A'};
+inline constexpr DigitRun EanLeftEvenDigit{'Q'};
+inline constexpr char EanCentreGuard = '|';
+inline constexpr DigitRun EanRightDigit{'0'};
+inline constexpr char EanRightGuard = ']';
+
 namespace detail {
 
 template <std::size_t Runs, std::size_t Singles>
@@ -76,5 +89,13 @@ static_assert(detail::AllDistinct(std::array{UpcEOddDigit, UpcEEvenDigit, UpcEPr
                                   std::array{Space, UpcELeftGuard, UpcERightGuard, AddOnStart,
                                              AddOnSeparator}),
               "two elements of the UPC-E families share a character");
+static_assert(detail::AllDistinct(std::array{Ean13Opening, EanLeftOddDigit, EanLeftEvenDigit,
+                                             EanRightDigit, AddOnOddDigit, AddOnEvenDigit},
+                                  std::array{Space, EanCentreGuard, EanRightGuard, AddOnStart,
+                                             AddOnSeparator}),
+              "two elements of the EAN-13 families share a character");
+static_assert(detail::AllDistinct(std::array{EanLeftOddDigit, EanRightDigit},
+                                  std::array{Ean8LeftGuard, EanCentreGuard, EanRightGuard}),
+              "two elements of the EAN-8 families share a character");
 
 } // namespace stripewell::charmap

@@ -1,10 +1,12 @@
 #include "encoding/MakeBarCode.h"
 
 #include "encoding/CleanDigits.h"
+#include "encoding/Ean.h"
 #include "encoding/Encoded.h"
 #include "encoding/FontFamily.h"
 #include "encoding/PointSize.h"
 #include "encoding/RefusalWording.h"
+#include "encoding/StandardNumbers.h"
 #include "encoding/Supplement.h"
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
@@ -21,13 +23,15 @@ Encoded WrongLength(RefusalKind kind, SymbolType symbol, const std::string& digi
     Refusal refusal;
     refusal.kind = kind;
     refusal.number = symbol == SymbolType::UpcA ? NumberKind::UpcA : NumberKind::UpcE;
-    refusal.given = static_cast<int>(digits.size());
+    refusal.given = digits.size();
     const std::size_t count = digits.size();
     const std::size_t padded = count >= 8 && count <= 10                                  ? 11
                                : symbol == SymbolType::UpcE && (count == 5 || count == 6) ? 7
                                                                                           : 0;
     if (symbol == SymbolType::UpcA && count == 7) {
         refusal.hint = RefusalHint::UpcEShortForm;
+    } else if (symbol == SymbolType::UpcA && count == 13) {
+        refusal.hint = RefusalHint::AsEan13;
     } else if (padded != 0) {
         refusal.hint = RefusalHint::LostLeadingZeros;
         refusal.restored = std::string(padded - count, '0') + digits;
@@ -69,8 +73,8 @@ Encoded EncodeSupplement(const std::string& digits, SupplementKind supplement) {
     if (static_cast<int>(digits.size()) != row->digits) {
         Refusal refusal;
         refusal.kind = RefusalKind::AddOnLength;
-        refusal.given = static_cast<int>(digits.size());
-        refusal.needed = row->digits;
+        refusal.given = digits.size();
+        refusal.needed = static_cast<std::size_t>(row->digits);
         return Encoded::Failure(std::move(refusal));
     }
     return Encoded::Piece(supplement == SupplementKind::FiveDigit ? EncodeSupplement5(digits)
@@ -90,7 +94,73 @@ std::optional<int> PointSizeOf(const MakeInputs& inputs) {
     return inputs.PointSize ? inputs.PointSize : ParseDecimalInteger(inputs.PointSizeText);
 }
 
+namespace {
+
+// An ISBN or ISSN keeps its hyphens and its X, which its line and a second reading need.
+std::string TrimmedSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+EanResult EncodeEan(const MakeInputs& in) {
+    const AddOn addOn{in.Supplement, in.SupplementText};
+    switch (in.Symbol) {
+    case SymbolType::Ean8:
+        return EncodeEan8(in.NumberText, addOn);
+    case SymbolType::Isbn:
+        return EncodeIsbn(in.NumberText, addOn);
+    case SymbolType::Issn:
+        return EncodeIssn(in.NumberText, {}, addOn);
+    default:
+        return EncodeEan13(in.NumberText, addOn);
+    }
+}
+
+// The EAN encoders read the number and the add-on in the same order as the UPC ones, and the
+// point size after both.
+MakeResult MakeEan(const MakeInputs& in) {
+    MakeResult result;
+    const bool standardNumber = in.Symbol == SymbolType::Isbn || in.Symbol == SymbolType::Issn;
+    result.CleanedNumber =
+        standardNumber ? TrimmedSpaces(in.NumberText) : CleanDigits(in.NumberText);
+    const EanResult made = EncodeEan(in);
+    const bool addOnRefused = made.refusal.kind == RefusalKind::AddOnLength ||
+                              made.refusal.kind == RefusalKind::AddOnOnEan8;
+    if (!made && !addOnRefused) {
+        return Failed(std::move(result), MakeFailure::Input, made.refusal);
+    }
+    if (in.Supplement != SupplementKind::None) {
+        result.CleanedSupplement = CleanDigits(in.SupplementText);
+    }
+    if (!made) {
+        return Failed(std::move(result), MakeFailure::Input, made.refusal);
+    }
+    const std::optional<int> pointSize = PointSizeOf(in);
+    if (!pointSize) {
+        Refusal refusal;
+        refusal.kind = RefusalKind::PointSizeNotNumber;
+        refusal.text = in.PointSizeText;
+        return Failed(std::move(result), MakeFailure::PointSizeNotNumber, std::move(refusal));
+    }
+    result.Made = true;
+    result.Data = made.code.data;
+    result.FontFamily = SelectFontFamily(in.Symbol, in.Height, in.HumanReadable);
+    result.Height = in.Height;
+    result.PointSizeValue = *pointSize;
+    result.Digits = made.code.digits;
+    result.Line = made.code.line;
+    return result;
+}
+
+} // namespace
+
 MakeResult MakeBarCode(const MakeInputs& in) {
+    if (EanSymbolOf(in.Symbol)) {
+        return MakeEan(in);
+    }
     MakeResult result;
     result.CleanedNumber = CleanDigits(in.NumberText);
 
@@ -127,6 +197,7 @@ MakeResult MakeBarCode(const MakeInputs& in) {
                                    ? ExpandUpcE(std::string_view(digits).substr(0, 6))
                                    : digits.substr(0, 11);
     result.UpcANumber = eleven + static_cast<char>('0' + UpcCheckDigit(eleven));
+    result.Digits = result.UpcANumber;
     return result;
 }
 

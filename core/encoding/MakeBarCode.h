@@ -40,6 +40,12 @@ struct MakeResult {
     // The 12 digits of the UPC-A number the bar code stands for, its check digit last; a UPC-E
     // symbol stands for the UPC-A number it compresses. Empty when nothing was made.
     std::string UpcANumber;
+    // The digits the symbol carries, its check digit last: the UPC-A number for UPC-A and UPC-E,
+    // 13 for an EAN-13, ISBN or ISSN, 8 for an EAN-8. Empty when nothing was made.
+    std::string Digits;
+    // The human-readable line above an ISBN's or ISSN's symbol ("ISBN 978-3-16-148410-0");
+    // empty for every other type.
+    std::string Line;
     Refusal Refused;          // why nothing was made
     std::string ErrorMessage; // the refusal as the main window words it
 };

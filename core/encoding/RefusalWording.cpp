@@ -1,13 +1,44 @@
 #include "encoding/RefusalWording.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace stripewell {
 
 namespace {
 
-std::string Count(int count, std::string_view noun) {
+std::string Count(std::size_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// A control character would break the line it is shown on, so it is named instead.
+std::string Shown(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        char name[8];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        return name;
+    }
+    return "\"" + Utf8(c) + "\"";
 }
 
 struct Fact {
@@ -16,7 +47,7 @@ struct Fact {
 };
 
 // clang-format off
-constexpr std::array<Fact, 10> Facts = {{
+constexpr std::array<Fact, 14> Facts = {{
     {"number", [](const Refusal& r) { return std::string(Name(r.number)); }},
     {"given digits", [](const Refusal& r) { return Count(r.given, "digit"); }},
     {"digits given", [](const Refusal& r) {
@@ -29,6 +60,10 @@ constexpr std::array<Fact, 10> Facts = {{
     {"digit", [](const Refusal& r) { return std::string(1, r.digit); }},
     {"restored", [](const Refusal& r) { return r.restored; }},
     {"text", [](const Refusal& r) { return r.text; }},
+    {"given characters", [](const Refusal& r) { return Count(r.given, "character"); }},
+    {"character", [](const Refusal& r) { return Shown(r.character); }},
+    {"position", [](const Refusal& r) { return std::to_string(r.position); }},
+    {"prefix", [](const Refusal& r) { return r.prefix; }},
 }};
 // clang-format on
 
@@ -38,7 +73,7 @@ constexpr bool InKindOrder() {
             return false;
         }
     }
-    return static_cast<std::size_t>(RefusalKind::PointSizeNotNumber) == WindowRefusals.size();
+    return static_cast<std::size_t>(RefusalKind::AddOnOnEan8) == WindowRefusals.size();
 }
 static_assert(InKindOrder(), "the window has one message per kind, in its order");
 

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace stripewell {
 
-enum class SymbolType { UpcA, UpcE };
+// ISBN and ISSN are read as their standards write them and printed as EAN-13 symbols.
+enum class SymbolType { UpcA, UpcE, Ean13, Ean8, Isbn, Issn };
 
 enum class SupplementKind { None, TwoDigit, FiveDigit };
+
+// The EAN symbols, which have encoders and font families of their own; ISBN and ISSN are EAN-13s.
+enum class EanSymbol { Ean13, Ean8 };
 
 // From the lowest bars relative to their width (A) through the standard height (D) to the tallest.
 enum class BarHeight { A, B, C, D, E };
@@ -16,7 +21,7 @@ enum class BarHeight { A, B, C, D, E };
 // The names the settings file and the command line use for each choice.
 struct SymbolTypeRow {
     SymbolType type;
-    std::string_view name; // "A" or "E"
+    std::string_view name; // "A", "E", "EAN13", "EAN8", "ISBN" or "ISSN"
 };
 
 struct SupplementKindRow {
@@ -30,10 +35,30 @@ struct BarHeightRow {
     std::string_view name; // the letter
 };
 
-inline constexpr std::array<SymbolTypeRow, 2> SymbolTypeTable = {{
+inline constexpr std::array<SymbolTypeRow, 6> SymbolTypeTable = {{
     {SymbolType::UpcA, "A"},
     {SymbolType::UpcE, "E"},
+    {SymbolType::Ean13, "EAN13"},
+    {SymbolType::Ean8, "EAN8"},
+    {SymbolType::Isbn, "ISBN"},
+    {SymbolType::Issn, "ISSN"},
 }};
+
+// The EAN symbol a type prints; nothing for UPC-A and UPC-E.
+constexpr std::optional<EanSymbol> EanSymbolOf(SymbolType type) {
+    switch (type) {
+    case SymbolType::UpcA:
+    case SymbolType::UpcE:
+        return std::nullopt;
+    case SymbolType::Ean13:
+    case SymbolType::Isbn:
+    case SymbolType::Issn:
+        return EanSymbol::Ean13;
+    case SymbolType::Ean8:
+        return EanSymbol::Ean8;
+    }
+    return std::nullopt;
+}
 
 inline constexpr std::array<SupplementKindRow, 3> SupplementKindTable = {{
     {SupplementKind::None, "None", 0},

@@ -10,11 +10,8 @@ namespace stripewell::fonts {
 namespace {
 
 std::vector<std::string_view> FamilyNames() {
-    std::vector<std::string_view> names;
-    for (const FontFamilyRow& row : FontFamilyTable) {
-        names.insert(names.end(), {row.upcAHumanReadable, row.upcAPlain, row.upcE});
-    }
-    return names;
+    constexpr auto names = AllFontFamilies();
+    return {names.begin(), names.end()};
 }
 
 bool HoldsAllFonts(const std::filesystem::path& folder) {

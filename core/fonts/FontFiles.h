@@ -10,12 +10,12 @@ namespace stripewell::fonts {
 // The file that holds a family: "UPCA a Ferrule" is in "UPCA-a-Ferrule.ttf".
 std::string FontFileName(std::string_view family);
 
-// The folder with all fifteen font files for the running program: share/fonts/stripewell beside
-// the executable's folder (the build tree keeps them there too: build/bin/../share/...). Empty
-// when it does not hold all fifteen files.
+// The folder with all our font files (AllFontFamilies) for the running program:
+// share/fonts/stripewell beside the executable's folder (the build tree keeps them there too:
+// build/bin/../share/...). Empty when it does not hold every one of them.
 std::filesystem::path FontDirectory();
 
-// The fifteen files in FontFamilyTable order, or nothing when FontDirectory() is empty.
+// The files in AllFontFamilies order, or nothing when FontDirectory() is empty.
 std::vector<std::filesystem::path> FontFiles();
 
 // The file of one family, or an empty path when the fonts are not found.

@@ -223,7 +223,7 @@ GradedSymbol GradeSymbol(const scan::GreyPicture& picture, const LocatedSymbol& 
     GradedSymbol symbol;
     symbol.located = located;
     symbol.format = located.format;
-    const SymbolKind kind = located.format == "UPC-E" ? SymbolKind::UpcE : SymbolKind::UpcA;
+    const SymbolKind kind = MainKindOf(located.format);
     const SymbolLayout layout = LayoutOf(kind);
     symbol.main.kind = kind;
     symbol.main.digits = located.digits;

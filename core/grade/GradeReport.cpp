@@ -170,6 +170,10 @@ std::string KindName(SymbolKind kind) {
         return "UPC-A";
     case SymbolKind::UpcE:
         return "UPC-E";
+    case SymbolKind::Ean13:
+        return "EAN-13";
+    case SymbolKind::Ean8:
+        return "EAN-8";
     case SymbolKind::AddOn2:
     case SymbolKind::AddOn5:
         return "add-on";

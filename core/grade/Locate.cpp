@@ -25,14 +25,15 @@ std::vector<LocatedSymbol> Read(const scan::GreyPicture& picture, bool harder) {
     return symbols;
 }
 
-// zbar's reading of each UPC-A and UPC-E symbol, placed by the box around the points it read it
+// zbar's reading of each UPC and EAN symbol, placed by the box around the points it read it
 // at and the way it reads.
 std::vector<LocatedSymbol> ReadWithZbar(const scan::GreyPicture& picture) {
     using Reading = scan::ZbarLocated::Reading;
     std::vector<LocatedSymbol> symbols;
     for (const scan::ZbarLocated& read :
          scan::LocateWithZbar(picture.pixels.data(), picture.width, picture.height)) {
-        if ((read.symbol.format != "UPC-A" && read.symbol.format != "UPC-E") ||
+        if ((read.symbol.format != "UPC-A" && read.symbol.format != "UPC-E" &&
+             read.symbol.format != "EAN-13" && read.symbol.format != "EAN-8") ||
             read.reading == Reading::Unknown) {
             continue;
         }
@@ -133,7 +134,10 @@ std::vector<Hit> DecodeLine(const std::vector<double>& line) {
     std::vector<Hit> hits;
     const std::size_t n = edges.at.size();
     for (std::size_t c = edges.firstIntoBar ? 0 : 1; c < n; c += 2) {
-        for (const SymbolKind kind : {SymbolKind::UpcA, SymbolKind::UpcE}) {
+        // An EAN-13's guard, left half and centre guard can read as a UPC-E whose parity and
+        // check digit happen to fit: the EAN-13 is tried first.
+        for (const SymbolKind kind :
+             {SymbolKind::UpcA, SymbolKind::Ean13, SymbolKind::UpcE, SymbolKind::Ean8}) {
             const SymbolLayout layout = LayoutOf(kind);
             const auto elements = static_cast<std::size_t>(layout.elements);
             if (c + elements >= n) {
@@ -215,9 +219,9 @@ std::vector<LocatedSymbol> SweepWithReferenceDecode(const scan::GreyPicture& pic
             // The first bar's first pixel and the last bar's last, as ZXing-cpp gives them.
             const double firstPixel = std::round(run.hit.first + 0.5);
             const double lastPixel = std::round(run.hit.last - 0.5);
-            symbols.push_back({run.hit.kind == SymbolKind::UpcE ? "UPC-E" : "UPC-A", run.hit.digits,
-                               "", place(run.firstLine, firstPixel),
-                               place(run.firstLine, lastPixel), place(run.lastLine, firstPixel)});
+            symbols.push_back({std::string(FormatOf(run.hit.kind)), run.hit.digits, "",
+                               place(run.firstLine, firstPixel), place(run.firstLine, lastPixel),
+                               place(run.lastLine, firstPixel)});
         }
     }
     return symbols;

@@ -1,5 +1,7 @@
 #include "grade/ReferenceDecode.h"
 
+#include "encoding/Ean.h"
+#include "encoding/QuietZones.h"
 #include "encoding/Supplement.h"
 #include "encoding/UpcA.h"
 #include "encoding/UpcE.h"
@@ -147,10 +149,18 @@ std::vector<Piece> PiecesOf(SymbolKind kind) {
     std::vector<Piece> pieces;
     switch (kind) {
     case SymbolKind::UpcA:
+    case SymbolKind::Ean13:
         pieces.push_back({"111"});
         pieces.insert(pieces.end(), 6, left);
         pieces.push_back({"11111"});
         pieces.insert(pieces.end(), 6, right);
+        pieces.push_back({"111"});
+        break;
+    case SymbolKind::Ean8:
+        pieces.push_back({"111"});
+        pieces.insert(pieces.end(), 4, left);
+        pieces.push_back({"11111"});
+        pieces.insert(pieces.end(), 4, right);
         pieces.push_back({"111"});
         break;
     case SymbolKind::UpcE:
@@ -183,12 +193,33 @@ std::string PieceName(SymbolKind kind, std::size_t piece) {
     if (kind == SymbolKind::AddOn2 || kind == SymbolKind::AddOn5) {
         return piece == 0 ? "the add-on's start" : "an add-on separator";
     }
-    return piece == 0                               ? "the left guard"
-           : kind == SymbolKind::UpcA && piece == 7 ? "the centre guard"
-                                                    : "the right guard";
+    const std::size_t centre = kind == SymbolKind::Ean8 ? 5 : kind == SymbolKind::UpcE ? 0 : 7;
+    return piece == 0                       ? "the left guard"
+           : centre != 0 && piece == centre ? "the centre guard"
+                                            : "the right guard";
 }
 
 } // namespace
+
+SymbolKind MainKindOf(std::string_view format) {
+    return format == "UPC-E"    ? SymbolKind::UpcE
+           : format == "EAN-13" ? SymbolKind::Ean13
+           : format == "EAN-8"  ? SymbolKind::Ean8
+                                : SymbolKind::UpcA;
+}
+
+std::string_view FormatOf(SymbolKind kind) {
+    switch (kind) {
+    case SymbolKind::UpcE:
+        return "UPC-E";
+    case SymbolKind::Ean13:
+        return "EAN-13";
+    case SymbolKind::Ean8:
+        return "EAN-8";
+    default:
+        return "UPC-A";
+    }
+}
 
 SymbolLayout LayoutOf(SymbolKind kind) {
     switch (kind) {
@@ -200,6 +231,12 @@ SymbolLayout LayoutOf(SymbolKind kind) {
         return {13, 20, AddOnGapMin, 5};
     case SymbolKind::AddOn5:
         return {31, 47, AddOnGapMin, 5};
+    case SymbolKind::Ean13:
+        return {59, 95, static_cast<double>(QuietZonesOf(SymbolType::Ean13).before),
+                static_cast<double>(QuietZonesOf(SymbolType::Ean13).after)};
+    case SymbolKind::Ean8:
+        return {43, 67, static_cast<double>(QuietZonesOf(SymbolType::Ean8).before),
+                static_cast<double>(QuietZonesOf(SymbolType::Ean8).after)};
     }
     return {};
 }
@@ -258,6 +295,30 @@ ReferenceDecode DecodeSymbol(SymbolKind kind, std::span<const double> widths) {
             return Failed("an EAN-13 symbol, not UPC-A", decodability);
         }
         if (UpcCheckDigit(digits.substr(0, 11)) != digits[11] - '0') {
+            return Failed("the check digit of " + digits + " is wrong", decodability);
+        }
+        break;
+    case SymbolKind::Ean13: {
+        // The sets of the left half give the first digit, which has no bars of its own.
+        const auto first = std::find(Ean13ParityTable.begin(), Ean13ParityTable.end(),
+                                     std::string_view(sets).substr(0, 6));
+        if (first == Ean13ParityTable.end()) {
+            return Failed("the digits' sets " + sets.substr(0, 6) + " give no first digit",
+                          decodability);
+        }
+        digits.insert(digits.begin(), static_cast<char>('0' + (first - Ean13ParityTable.begin())));
+        if (EanCheckDigit(std::string_view(digits).substr(0, 12)) != digits[12] - '0') {
+            return Failed("the check digit of " + digits + " is wrong", decodability);
+        }
+        break;
+    }
+    case SymbolKind::Ean8:
+        if (sets != "AAAAAAAA") {
+            return Failed("an EAN-8's left half is in number set A, and its sets are " +
+                              sets.substr(0, 4),
+                          decodability);
+        }
+        if (EanCheckDigit(std::string_view(digits).substr(0, 7)) != digits[7] - '0') {
             return Failed("the check digit of " + digits + " is wrong", decodability);
         }
         break;

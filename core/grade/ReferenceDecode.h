@@ -6,7 +6,7 @@
 namespace stripewell::grade {
 
 // The symbols the reference decode reads: a main symbol, or the add-on that follows one.
-enum class SymbolKind { UpcA, UpcE, AddOn2, AddOn5 };
+enum class SymbolKind { UpcA, UpcE, AddOn2, AddOn5, Ean13, Ean8 };
 
 // How a symbol of a kind is laid out: its elements from its first bar to its last, its modules
 // over the same span, and the quiet zones GS1 asks for on its left and its right (an add-on's
@@ -20,6 +20,13 @@ struct SymbolLayout {
 
 SymbolLayout LayoutOf(SymbolKind kind);
 
+// The kind of a main symbol by the name the decoders give its format ("UPC-A", "EAN-13", ...);
+// UPC-A for any other name.
+SymbolKind MainKindOf(std::string_view format);
+
+// The decoders' name of a main symbol's kind.
+std::string_view FormatOf(SymbolKind kind);
+
 // A main symbol followed by an add-on has the gap, 7 to 12 modules, for its right quiet zone.
 inline constexpr double AddOnGapMin = 7;
 inline constexpr double AddOnGapMax = 12;
@@ -32,8 +39,8 @@ inline bool AddOnGapWithin(double modules) {
 
 struct ReferenceDecode {
     bool decoded = false;
-    std::string digits;  // UPC-A: 12, UPC-E: 8 (number system, six digits, check digit); add-on:
-                         // 2 or 5
+    std::string digits;  // UPC-A: 12, UPC-E: 8 (number system, six digits, check digit); EAN-13:
+                         // 13; EAN-8: 8; add-on: 2 or 5
     std::string failure; // why it was not decoded
     // The decodability: the smallest margin any measurement of any character keeps from the
     // threshold that would change it, as a share of the margin a perfect character keeps.

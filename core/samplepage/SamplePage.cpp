@@ -67,7 +67,27 @@ std::array<int, SampleRowCount> SampleRowTops(const SamplePageUnits& units,
 }
 
 std::string SampleTypeText(SymbolType type, SupplementKind supplement) {
-    std::string text = type == SymbolType::UpcA ? "UPC-A" : "UPC-E";
+    std::string text;
+    switch (type) {
+    case SymbolType::UpcA:
+        text = "UPC-A";
+        break;
+    case SymbolType::UpcE:
+        text = "UPC-E";
+        break;
+    case SymbolType::Ean13:
+        text = "EAN-13";
+        break;
+    case SymbolType::Ean8:
+        text = "EAN-8";
+        break;
+    case SymbolType::Isbn:
+        text = "ISBN";
+        break;
+    case SymbolType::Issn:
+        text = "ISSN";
+        break;
+    }
     if (supplement == SupplementKind::TwoDigit) {
         text += " with 2 digit supplemental code";
     } else if (supplement == SupplementKind::FiveDigit) {

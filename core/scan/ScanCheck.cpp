@@ -124,8 +124,12 @@ namespace {
 formats::OutputError CheckSymbols(const std::vector<ScannedSymbol>& symbols,
                                   const std::string& scans, const MakeInputs& inputs,
                                   const MakeResult& made) {
-    const std::string wantFormat = inputs.Symbol == SymbolType::UpcA ? "UPC-A" : "UPC-E";
-    const auto wantNumber = UpcANumber(inputs.Symbol, made.CleanedNumber);
+    const std::optional<EanSymbol> ean = EanSymbolOf(inputs.Symbol);
+    const std::string wantFormat = ean ? (*ean == EanSymbol::Ean13 ? "EAN-13" : "EAN-8")
+                                   : inputs.Symbol == SymbolType::UpcA ? "UPC-A"
+                                                                       : "UPC-E";
+    const auto wantNumber =
+        ean ? std::optional(made.Digits) : UpcANumber(inputs.Symbol, made.CleanedNumber);
     const std::string wantAddOn = made.CleanedSupplement.value_or(std::string());
     std::string wanted = wantFormat + " " + wantNumber.value_or("?");
     if (!wantAddOn.empty()) {
@@ -137,9 +141,15 @@ formats::OutputError CheckSymbols(const std::vector<ScannedSymbol>& symbols,
     }
     for (const ScannedSymbol& symbol : symbols) {
         const SymbolType type = symbol.format == "UPC-E" ? SymbolType::UpcE : SymbolType::UpcA;
-        const bool same = symbol.format == wantFormat && wantNumber &&
-                          UpcANumber(type, symbol.digits) == wantNumber &&
-                          symbol.addOn == wantAddOn;
+        // A decoder that reads UPC-A names an EAN-13 whose first digit is 0 UPC-A, its 0 left out.
+        const bool sameEan = wantFormat == "EAN-13" && symbol.format == "UPC-A"
+                                 ? "0" + symbol.digits == *wantNumber
+                                 : symbol.format == wantFormat && symbol.digits == *wantNumber;
+        const bool same =
+            wantNumber &&
+            (ean ? sameEan
+                 : symbol.format == wantFormat && UpcANumber(type, symbol.digits) == wantNumber) &&
+            symbol.addOn == wantAddOn;
         if (!same) {
             return formats::OutputError(scans + Describe(symbol) + ", not " + wanted);
         }

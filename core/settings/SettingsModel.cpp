@@ -302,8 +302,10 @@ std::string SettingsFileName(const std::string& programFileName) {
     return name.substr(0, dot) + "tips.ini";
 }
 
+// A text that names no type is UPC-E, as it was before the EAN types joined the table's end.
 SymbolType TypeFromSetting(std::string_view text) {
-    return FromName(SymbolTypeTable, text).type;
+    const auto* row = FindByName(SymbolTypeTable, text);
+    return row != nullptr ? row->type : SymbolType::UpcE;
 }
 
 SupplementKind SupplementFromSetting(std::string_view text) {

@@ -24,13 +24,8 @@ namespace stripewell::setup {
 namespace {
 
 std::vector<std::string> FamilyNames() {
-    std::vector<std::string> names;
-    for (const FontFamilyRow& row : FontFamilyTable) {
-        names.emplace_back(row.upcAHumanReadable);
-        names.emplace_back(row.upcAPlain);
-        names.emplace_back(row.upcE);
-    }
-    return names;
+    constexpr auto names = AllFontFamilies();
+    return {names.begin(), names.end()};
 }
 
 bool HoldsAllFonts(const std::filesystem::path& folder, const std::vector<std::string>& families) {

@@ -38,7 +38,7 @@ struct FontSystem {
 FontSystem RealFontSystem();
 
 enum class UserFontsStep {
-    AlreadyKnown, // fontconfig lists all fifteen families: nothing was done
+    AlreadyKnown, // fontconfig lists all our families: nothing was done
     Linked,       // a link to the installation's font folder was made
     LinkKept,     // the link was there already
     Copied,       // no link could be made, so the font files were copied
@@ -55,7 +55,7 @@ struct UserFontsResult {
     bool FontsInPlace() const { return step != UserFontsStep::NotPlaced; }
 };
 
-// Makes our fifteen bar code font families known to the user's fontconfig, so that a word
+// Makes our bar code font families known to the user's fontconfig, so that a word
 // processor sets a pasted bar code in its font, when the installation's font folder lies where
 // fontconfig does not look (an installation under /opt, say). When fontconfig lists every family
 // already, nothing is done. Otherwise the user font folder gets the entry UserFontEntryName: a

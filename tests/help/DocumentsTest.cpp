@@ -1,5 +1,7 @@
 // What the tips file, the AppStream metainfo and the help pages say about the picture formats
 // matches what the export offers, in the words of our own help.
+#include "encoding/CharacterMap.h"
+#include "encoding/Ean.h"
 #include "formats/PictureFormat.h"
 
 #include <algorithm>
@@ -109,6 +111,36 @@ TEST(Documents, HelpPagesCallTheFormatsPictureFiles) {
     EXPECT_GE(read, 10);
     EXPECT_NE(FileText(std::string(STRIPEWELL_HELP_FOLDER) + "/pictures.html")
                   .find("<td>BMP picture file</td>"),
+              std::string::npos);
+}
+
+// The fonts page's table of the EAN characters names the characters the encoders write for each
+// part of the symbol, and its example is the data string the encoder makes.
+TEST(Documents, TheFontsPageMapsTheEanCharactersTheEncodersWrite) {
+    namespace charmap = stripewell::charmap;
+    const std::string text = FileText(std::string(STRIPEWELL_HELP_FOLDER) + "/fonts.html");
+    const auto code = [](char c) { return "<code>" + std::string(1, c) + "</code>"; };
+    const auto run = [&](charmap::DigitRun digits) {
+        return code(digits(0)) + " to " + code(digits(9));
+    };
+    const std::string firstCells[] = {
+        run(charmap::Ean13Opening),    code(charmap::Ean8LeftGuard),
+        run(charmap::EanLeftOddDigit), run(charmap::EanLeftEvenDigit),
+        code(charmap::EanCentreGuard), run(charmap::EanRightDigit),
+        code(charmap::EanRightGuard),  "space",
+        code(charmap::AddOnStart),     code(charmap::AddOnSeparator),
+        run(charmap::AddOnOddDigit),   run(charmap::AddOnEvenDigit),
+    };
+    std::size_t from = text.find("<h2>The characters of the EAN families</h2>");
+    ASSERT_NE(from, std::string::npos);
+    for (const std::string& cell : firstCells) {
+        const std::size_t row = text.find("<tr><td>" + cell + "</td>", from);
+        EXPECT_NE(row, std::string::npos) << cell << " is not the next row of the table";
+        from = row == std::string::npos ? from : row;
+    }
+    const stripewell::EanResult example = stripewell::EncodeEan13("4006381333931");
+    ASSERT_TRUE(example);
+    EXPECT_NE(text.find("The EAN-13 4006381333931 is <code>" + example.code.data + "</code>"),
               std::string::npos);
 }
 

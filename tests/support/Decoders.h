@@ -19,7 +19,8 @@ struct DecodedSymbol {
 // its main symbol ("712345678904 54495"), possibly beside the main symbol alone.
 std::vector<DecodedSymbol> ReadWithZXing(const formats::Bitmap& picture);
 
-// zbar with UPC-A, UPC-E, EAN-2 and EAN-5 reporting on: an add-on comes back as a symbol of its
+// zbar with EAN-13, EAN-8, UPC-A, UPC-E, EAN-2 and EAN-5 reporting on (an EAN-13 starting with 0
+// is reported as a UPC-A): an add-on comes back as a symbol of its
 // own, after the main symbol.
 std::vector<DecodedSymbol> ReadWithZbar(const formats::Bitmap& picture);
 

@@ -39,6 +39,16 @@ int RowThroughTheBars(const formats::Bitmap& picture) {
 ::testing::AssertionResult KeepsQuietZones(const formats::Bitmap& picture, int row,
                                            SymbolType symbol, bool addOn, double slack,
                                            int barsFrom) {
+    const QuietZoneNeeds needs = symbol == SymbolType::UpcA   ? QuietZoneNeeds{95, 9, 9}
+                                 : symbol == SymbolType::UpcE ? QuietZoneNeeds{51, 9, 7}
+                                 : symbol == SymbolType::Ean8 ? QuietZoneNeeds{67, 7, 7}
+                                                              : QuietZoneNeeds{95, 11, 7};
+    return KeepsQuietZones(picture, row, needs, addOn, slack, barsFrom);
+}
+
+::testing::AssertionResult KeepsQuietZones(const formats::Bitmap& picture, int row,
+                                           const QuietZoneNeeds& needs, bool addOn, double slack,
+                                           int barsFrom) {
     if (row < 0 || row >= picture.height) {
         return ::testing::AssertionFailure() << "no row through the bars";
     }
@@ -71,20 +81,20 @@ int RowThroughTheBars(const formats::Bitmap& picture) {
     if (mainEnd <= first) {
         return ::testing::AssertionFailure() << "no white between the bars on row " << row;
     }
-    const double module = (mainEnd - first) / (symbol == SymbolType::UpcA ? 95.0 : 51.0);
+    const double module = (mainEnd - first) / static_cast<double>(needs.symbolModules);
     const double before = (first - inkBefore - 1 + slack) / module;
     const double after = (picture.width - 1 - last + slack) / module;
     const double gap = addOn ? widestGap / module : 0;
-    const double afterNeeded = addOn ? 5 : symbol == SymbolType::UpcA ? 9 : 7;
+    const double afterNeeded = addOn ? needs.afterAddOn : needs.after;
     // The gap is the font's, a whole number of modules give or take the pixel grid.
     const double gapSlack = (1 + slack) / module;
-    if (before >= 9 && after >= afterNeeded &&
+    if (before >= needs.before && after >= afterNeeded &&
         (!addOn || (gap >= 7 - gapSlack && gap <= 12 + gapSlack))) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "row " << row << ": " << before << " modules of white before the bars, " << after
-           << " after them (" << afterNeeded << " needed)"
+           << "row " << row << ": " << before << " modules of white before the bars ("
+           << needs.before << " needed), " << after << " after them (" << afterNeeded << " needed)"
            << (addOn ? ", a gap of " + std::to_string(gap) + " before the add-on" : "")
            << "; a module is " << module << " pixels, " << slack << " of slack";
 }

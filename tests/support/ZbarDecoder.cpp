@@ -12,7 +12,8 @@ using namespace zbar;
 std::vector<DecodedSymbol> ReadWithZbar(const formats::Bitmap& picture) {
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    for (const zbar_symbol_type_t type : {ZBAR_EAN13, ZBAR_UPCA, ZBAR_UPCE, ZBAR_EAN2, ZBAR_EAN5}) {
+    for (const zbar_symbol_type_t type :
+         {ZBAR_EAN13, ZBAR_EAN8, ZBAR_UPCA, ZBAR_UPCE, ZBAR_EAN2, ZBAR_EAN5}) {
         zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, 1);
     }
     zbar_image_t* image = zbar_image_create();

@@ -70,6 +70,21 @@ static_assert(UpcESpace + UpcEGuardZone == QuietZonesOf(SymbolType::UpcE).before
                   UpcEGuardZone + UpcEOuterDigitCell == QuietZonesOf(SymbolType::UpcE).after,
               "the UPC-E guards, with the space before and the check digit after, carry its "
               "quiet zones");
+// EAN-13 and EAN-8: the guards carry GS1's quiet zones whole. The EAN-13 opening glyph leads
+// with 11 X, which hold the first digit; EAN-8's left guard leads with 7 X; the right guard of
+// both trails 7 X, and a 2 X space makes the same 9 X add-on gap as UPC's.
+constexpr int EanSpace = 2;
+constexpr int Ean13GuardZone = 11;
+constexpr int Ean8GuardZone = 7;
+constexpr int EanRightGuardZone = 7;
+static_assert(Ean13GuardZone == QuietZonesOf(EanSymbol::Ean13).before &&
+                  EanRightGuardZone == QuietZonesOf(EanSymbol::Ean13).after &&
+                  Ean8GuardZone == QuietZonesOf(EanSymbol::Ean8).before &&
+                  EanRightGuardZone == QuietZonesOf(EanSymbol::Ean8).after,
+              "the EAN guards carry their quiet zones");
+static_assert(EanSpace + EanRightGuardZone == UpcASpace + UpcAGuardZone,
+              "an add-on follows an EAN-13 after the gap it has after a UPC-A");
+
 static_assert(UpcASpace + UpcAGuardZone >= AddOnGapLeast &&
                   UpcASpace + UpcAGuardZone <= AddOnGapMost &&
                   UpcESpace + UpcEGuardZone >= AddOnGapLeast &&
@@ -81,13 +96,14 @@ constexpr int DigitHeight = 8 * X;
 constexpr double OuterDigitRatio = 0.7; // UPC-A first and last digit, UPC-E outer digits
 constexpr int NormalBarBottom = DigitHeight + X;
 constexpr int GuardBarBottom = NormalBarBottom - 5 * X;
-constexpr int StandardBarHeight = 69 * X;
+constexpr int StandardBarHeight = 69 * X;     // GS1's 22.85 mm at a 0.33 mm module
+constexpr int Ean8StandardBarHeight = 55 * X; // 18.23 mm
 constexpr int AddOnTopDrop = DigitHeight + X; // room for the add-on digits above its bars
 
-int BarHeightUnits(BarHeight height) {
+int BarHeightUnits(FamilyKind kind, BarHeight height) {
     constexpr std::array<double, 5> factors = {0.30, 0.45, 0.65, 1.00, 1.30};
-    return static_cast<int>(
-        std::lround(StandardBarHeight * factors[static_cast<std::size_t>(height)]));
+    const int standard = kind == FamilyKind::Ean8 ? Ean8StandardBarHeight : StandardBarHeight;
+    return static_cast<int>(std::lround(standard * factors[static_cast<std::size_t>(height)]));
 }
 
 // Tolerance of the cubic to quadratic conversion, in font units (1/2048 em).
@@ -257,6 +273,51 @@ void UpcEGlyphs(const GlyphBuilder& b, std::vector<Glyph>& glyphs) {
     AddOnGlyphs(b, true, glyphs);
 }
 
+// The digits of both halves with their printed digits: sets A and C, and B for EAN-13.
+void EanDigitGlyphs(const GlyphBuilder& b, bool evenSet, std::vector<Glyph>& glyphs) {
+    const int top = b.barTop();
+    for (int d = 0; d < 10; ++d) {
+        const std::array<std::pair<char, std::string>, 3> sets = {{
+            {charmap::EanLeftOddDigit(d), LCode(d)},
+            {charmap::EanRightDigit(d), RCode(d)},
+            {charmap::EanLeftEvenDigit(d), GCode(d)},
+        }};
+        for (std::size_t set = 0; set < (evenSet ? 3u : 2u); ++set) {
+            Glyph glyph = MakeGlyph(sets[set].first, 7);
+            b.bars(glyph, sets[set].second, 0, NormalBarBottom, top);
+            b.centredDigit(glyph, d, 0, 0);
+            glyphs.push_back(std::move(glyph));
+        }
+    }
+    Glyph centre = MakeGlyph(charmap::EanCentreGuard, 5);
+    b.bars(centre, "01010", 0, GuardBarBottom, top);
+    glyphs.push_back(std::move(centre));
+    Glyph right = MakeGlyph(charmap::EanRightGuard, 3 + EanRightGuardZone);
+    b.bars(right, "101", 0, GuardBarBottom, top);
+    glyphs.push_back(std::move(right));
+}
+
+void Ean13Glyphs(const GlyphBuilder& b, std::vector<Glyph>& glyphs) {
+    glyphs.push_back(MakeGlyph(charmap::Space, EanSpace));
+    for (int d = 0; d < 10; ++d) {
+        // The first digit, as tall as the others, ends a module before the left guard.
+        Glyph open = MakeGlyph(charmap::Ean13Opening(d), Ean13GuardZone + 3);
+        b.bars(open, "101", Ean13GuardZone, GuardBarBottom, b.barTop());
+        b.digit(open, d, (Ean13GuardZone - 1) * X - b.digitWidth(DigitHeight), 0, DigitHeight);
+        glyphs.push_back(std::move(open));
+    }
+    EanDigitGlyphs(b, true, glyphs);
+    AddOnGlyphs(b, true, glyphs);
+}
+
+// GS1 joins add-ons to UPC-A, UPC-E and EAN-13 only, so EAN-8 has neither add-on nor space.
+void Ean8Glyphs(const GlyphBuilder& b, std::vector<Glyph>& glyphs) {
+    Glyph left = MakeGlyph(charmap::Ean8LeftGuard, Ean8GuardZone + 3);
+    b.bars(left, "101", Ean8GuardZone, GuardBarBottom, b.barTop());
+    glyphs.push_back(std::move(left));
+    EanDigitGlyphs(b, false, glyphs);
+}
+
 } // namespace
 
 std::vector<FamilyPlan> FamilyPlans() {
@@ -266,20 +327,34 @@ std::vector<FamilyPlan> FamilyPlans() {
         plans.push_back({row.upcAPlain, FamilyKind::UpcAPlain, row.height});
         plans.push_back({row.upcE, FamilyKind::UpcE, row.height});
     }
+    for (const EanFontFamilyRow& row : EanFontFamilyTable) {
+        plans.push_back({row.ean13, FamilyKind::Ean13, row.height});
+        plans.push_back({row.ean8, FamilyKind::Ean8, row.height});
+    }
     return plans;
 }
 
 FontDesign DesignFamily(const FamilyPlan& plan, const DigitOutlines& digits) {
-    const int barTop = NormalBarBottom + BarHeightUnits(plan.height);
+    const int barTop = NormalBarBottom + BarHeightUnits(plan.kind, plan.height);
     const GlyphBuilder builder(digits, barTop);
 
     FontDesign design;
     design.familyName = std::string(plan.name);
     design.glyphs.push_back(NotDefined(barTop));
-    if (plan.kind == FamilyKind::UpcE) {
-        UpcEGlyphs(builder, design.glyphs);
-    } else {
+    switch (plan.kind) {
+    case FamilyKind::UpcAHumanReadable:
+    case FamilyKind::UpcAPlain:
         UpcAGlyphs(builder, plan.kind == FamilyKind::UpcAHumanReadable, design.glyphs);
+        break;
+    case FamilyKind::UpcE:
+        UpcEGlyphs(builder, design.glyphs);
+        break;
+    case FamilyKind::Ean13:
+        Ean13Glyphs(builder, design.glyphs);
+        break;
+    case FamilyKind::Ean8:
+        Ean8Glyphs(builder, design.glyphs);
+        break;
     }
     std::sort(design.glyphs.begin() + 1, design.glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.code < b.code; });

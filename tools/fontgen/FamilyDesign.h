@@ -11,7 +11,7 @@
 
 namespace stripewell::fontgen {
 
-enum class FamilyKind { UpcAHumanReadable, UpcAPlain, UpcE };
+enum class FamilyKind { UpcAHumanReadable, UpcAPlain, UpcE, Ean13, Ean8 };
 
 struct FamilyPlan {
     std::string_view name;
@@ -19,7 +19,7 @@ struct FamilyPlan {
     BarHeight height;
 };
 
-// The fifteen families of FontFamilyTable, in its order.
+// Every family, in the order of AllFontFamilies().
 std::vector<FamilyPlan> FamilyPlans();
 
 struct FontDesign {

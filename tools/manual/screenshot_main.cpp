@@ -84,13 +84,10 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(windows::NewWindowStyle());
     // The build's own fonts, from the folder given: this tool does not live beside them.
     const QDir fonts(QString::fromLocal8Bit(argv[1]));
-    for (const FontFamilyRow& row : FontFamilyTable) {
-        for (const std::string_view family : {row.upcAHumanReadable, row.upcAPlain, row.upcE}) {
-            const QString file =
-                fonts.filePath(QString::fromStdString(fonts::FontFileName(family)));
-            if (QFontDatabase::addApplicationFont(file) < 0) {
-                return Fail("cannot load ", file);
-            }
+    for (const std::string_view family : AllFontFamilies()) {
+        const QString file = fonts.filePath(QString::fromStdString(fonts::FontFileName(family)));
+        if (QFontDatabase::addApplicationFont(file) < 0) {
+            return Fail("cannot load ", file);
         }
     }
     QuietDesktop desktop;

@@ -108,8 +108,8 @@ std::string EncodeJson(const MakeResult* result, BarHeight height, int exit,
         json["data"] = result->Data;
         json["font_family"] = result->FontFamily;
         json["point_size"] = result->PointSizeValue;
-        json["number"] = result->UpcANumber;
-        json["check_digit"] = result->UpcANumber.substr(11);
+        json["number"] = result->Digits;
+        json["check_digit"] = result->Digits.substr(result->Digits.size() - 1);
         json["module_mm"] = std::round(module * 1000) / 1000;
         json["magnification"] = std::lround(sizes::Magnification(module) * 100);
     }

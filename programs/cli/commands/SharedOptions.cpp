@@ -212,8 +212,9 @@ namespace shared {
 
 // clang-format off
 const OptionRow Type = {"--type", "{type-words}",
-    "symbol type: UPC-A or UPC-E. UPC-E takes the 7-digit short form or an 11- or 12-digit UPC-A "
-    "number to compress", DefaultTypeText, SetType};
+    "symbol type: UPC-A, UPC-E, EAN-13, EAN-8, or an ISBN or ISSN as an EAN-13. UPC-E takes the "
+    "7-digit short form or an 11- or 12-digit UPC-A number to compress; an ISBN is an ISBN-10 or "
+    "ISBN-13, an ISSN its 8 characters, with or without hyphens", DefaultTypeText, SetType};
 const OptionRow Sup2 = {"--sup2", "TEXT", "add a 2-digit supplemental code", nullptr,
     [](V& v, N, N value) { return SetSupplement(v, SupplementKind::TwoDigit, value); }};
 const OptionRow Sup5 = {"--sup5", "TEXT", "add a 5-digit supplemental code (at most one of the two)",

@@ -12,7 +12,8 @@
 
 // The white before a bar code's first bar and after its last, measured on the pictures we draw,
 // whichever form the number was typed in: GS1 asks for 9 modules before a UPC-A or UPC-E, 9
-// after a UPC-A and 7 after a UPC-E, a gap of 7 to 12 before an add-on and 5 after it.
+// after a UPC-A and 7 after a UPC-E, 11 before an EAN-13 and 7 after it, 7 on each side of an
+// EAN-8, a gap of 7 to 12 before an add-on and 5 after it.
 namespace stripewell {
 namespace {
 
@@ -106,6 +107,80 @@ TEST(PictureQuietZones, EveryFormOfAUpcEPictureKeepsThemAndGradesA) {
     }
 }
 
+// EAN-13, ISBN, ISSN and EAN-8 at 1200 dpi, every height, with and without add-ons, as PNG,
+// SVG and PDF: the white GS1 asks for on the picture itself, both decoders, and our grade, A.
+TEST(PictureQuietZones, EveryEanPictureKeepsThemAndGradesA) {
+    constexpr auto Resolution = formats::ExportResolution::Dpi1200;
+    constexpr int DotsPerInch = 1200;
+    const struct {
+        SymbolType symbol;
+        const char* number;
+        const char* kind;
+        const char* digits;
+        bool takesAddOn;
+        bool everyHeight; // an ISBN's and an ISSN's symbols are EAN-13s: one height tells them
+    } symbols[] = {
+        {SymbolType::Ean13, "400638133393", "EAN-13", "4006381333931", true, true},
+        {SymbolType::Isbn, "3-16-148410-X", "EAN-13", "9783161484100", true, false},
+        {SymbolType::Issn, "0317-8471", "EAN-13", "9770317847001", true, false},
+        {SymbolType::Ean8, "9638507", "EAN-8", "96385074", false, true},
+    };
+    const testing::TempDir folder;
+    for (const auto& symbol : symbols) {
+        for (const BarHeight height : Heights) {
+            for (const AddOn& addOn : AddOns) {
+                if ((!symbol.takesAddOn && addOn.kind != SupplementKind::None) ||
+                    (!symbol.everyHeight && height != BarHeight::D)) {
+                    continue;
+                }
+                const drawing::GraphicInputs graphic = testing::ExportInputs(
+                    testing::Inputs(symbol.symbol, symbol.number, addOn.kind, addOn.digits, height),
+                    Resolution);
+                const drawing::DrawnGraphic drawn = drawing::DrawGraphic(graphic);
+                ASSERT_FALSE(drawn.error) << drawn.error.message();
+                // Vector files once a symbol: their outlines are the picture's at every height.
+                const bool vectors = height == BarHeight::D;
+                for (const PictureFormat format :
+                     {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf}) {
+                    if (format != PictureFormat::Png && !vectors) {
+                        continue;
+                    }
+                    const std::string name = std::string(symbol.digits) + "-" +
+                                             std::string(Name(height)) + "-" +
+                                             std::to_string(static_cast<int>(addOn.kind));
+                    const std::filesystem::path file =
+                        folder.path() / formats::ForceExtension(name, format);
+                    SCOPED_TRACE(graphic.fontFamily + " " + file.filename().string());
+                    const formats::OutputError error =
+                        exports::RunExport({graphic, format, file.string()});
+                    ASSERT_FALSE(error) << error.message();
+                    const std::filesystem::path png =
+                        Rendered(file, format, drawn.picture, DotsPerInch);
+                    const formats::Bitmap picture = testing::ReadPictureFile(png);
+                    ASSERT_EQ(picture.width, drawn.picture.width);
+
+                    EXPECT_TRUE(testing::KeepsQuietZones(
+                        picture, testing::RowThroughTheBars(picture), symbol.symbol,
+                        addOn.kind != SupplementKind::None));
+                    EXPECT_TRUE(testing::BothDecodersRead(picture, symbol.kind, symbol.digits,
+                                                          addOn.digits));
+                    scan::GreyPicture grey = scan::ReadPicture(png.string());
+                    grey.dotsPerInchX = grey.dotsPerInchY = DotsPerInch;
+                    const grade::GradeReport report = grade::GradePicture(grey, {}, name);
+                    ASSERT_FALSE(report.error) << report.error.message();
+                    ASSERT_EQ(report.symbols.size(), 1u);
+                    EXPECT_EQ(report.symbols.front().format, symbol.kind);
+                    EXPECT_EQ(report.symbols.front().main.digits, symbol.digits);
+                    const auto& graded = report.symbols.front().addOn;
+                    EXPECT_EQ(graded ? graded->digits : "", addOn.digits);
+                    EXPECT_EQ(report.grade, 4)
+                        << "grades " << grade::GradeNotation(report.grade, report);
+                }
+            }
+        }
+    }
+}
+
 // Every resolution and a range of point sizes, where a module is rarely a whole number of
 // pixels: the white counts at least the modules GS1 asks for, in whole pixels.
 TEST(PictureQuietZones, PicturesOfEverySizeKeepThem) {
@@ -114,12 +189,17 @@ TEST(PictureQuietZones, PicturesOfEverySizeKeepThem) {
         const char* number;
         bool humanReadable;
     } symbols[] = {
-        {SymbolType::UpcA, "71234567890", true}, {SymbolType::UpcA, "03600029145", false},
-        {SymbolType::UpcE, "4252614", true},     {SymbolType::UpcE, "04210000526", true},
-        {SymbolType::UpcE, "01234500007", true}, {SymbolType::UpcE, "042100005264", true},
+        {SymbolType::UpcA, "71234567890", true},   {SymbolType::UpcA, "03600029145", false},
+        {SymbolType::UpcE, "4252614", true},       {SymbolType::UpcE, "04210000526", true},
+        {SymbolType::UpcE, "01234500007", true},   {SymbolType::UpcE, "042100005264", true},
+        {SymbolType::Ean13, "400638133393", true}, {SymbolType::Isbn, "3-16-148410-X", true},
+        {SymbolType::Issn, "0317-8471", true},     {SymbolType::Ean8, "9638507", true},
     };
     for (const auto& symbol : symbols) {
         for (const AddOn& addOn : {AddOns[0], AddOns[2]}) {
+            if (symbol.symbol == SymbolType::Ean8 && addOn.kind != SupplementKind::None) {
+                continue; // an EAN-8 takes no add-on
+            }
             for (const BarHeight height : {BarHeight::A, BarHeight::D}) {
                 MakeInputs made = testing::Inputs(symbol.symbol, symbol.number, addOn.kind,
                                                   addOn.digits, height, symbol.humanReadable);

@@ -93,6 +93,17 @@ TEST(VectorPicture, RendersAsThePictureAtItsPrintedSize) {
         {testing::Inputs(SymbolType::UpcA, "03600029145", SupplementKind::None, "", BarHeight::A,
                          false),
          ExportResolution::Dpi600, "UPC-A", "036000291452", ""},
+        {testing::Inputs(SymbolType::Ean13, "400638133393", SupplementKind::FiveDigit, "54495"),
+         ExportResolution::Dpi600, "EAN-13", "4006381333931", "54495"},
+        {testing::Inputs(SymbolType::Ean13, "4006381333931", SupplementKind::None, "",
+                         BarHeight::A),
+         ExportResolution::Dpi300, "EAN-13", "4006381333931", ""},
+        {testing::Inputs(SymbolType::Ean8, "9638507", SupplementKind::None, "", BarHeight::E),
+         ExportResolution::Dpi600, "EAN-8", "96385074", ""},
+        {testing::Inputs(SymbolType::Isbn, "3-16-148410-X", SupplementKind::TwoDigit, "12"),
+         ExportResolution::Dpi1200, "EAN-13", "9783161484100", "12"},
+        {testing::Inputs(SymbolType::Issn, "0317-8471", SupplementKind::None, "", BarHeight::C),
+         ExportResolution::Dpi900, "EAN-13", "9770317847001", ""},
     };
     const testing::TempDir folder;
     for (const auto& c : cases) {

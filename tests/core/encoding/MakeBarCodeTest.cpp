@@ -1,8 +1,10 @@
 #include "encoding/MakeBarCode.h"
 
+#include "encoding/Ean.h"
 #include "encoding/FontFamily.h"
 #include "encoding/PointSize.h"
 #include "encoding/RefusalWording.h"
+#include "encoding/StandardNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +154,9 @@ TEST(MakeBarCode, RefusalsCarryTheirKindAndFacts) {
         {Inputs("12345678"), length(RefusalKind::UpcALength, upcA, 8, "00012345678")},
         {Inputs("1234567890"), length(RefusalKind::UpcALength, upcA, 10, "01234567890")},
         {Inputs("123456"), length(RefusalKind::UpcALength, upcA, 6, "")},
-        {Inputs("7123456789012"), length(RefusalKind::UpcALength, upcA, 13, "")},
+        {Inputs("7123456789012"),
+         length(RefusalKind::UpcALength, upcA, 13, "", RefusalHint::AsEan13)},
+        {Inputs("71234567890123"), length(RefusalKind::UpcALength, upcA, 14, "")},
         {Inputs("425261", E), length(RefusalKind::UpcEShortLength, upcE, 6, "0425261")},
         {Inputs("1234", E), length(RefusalKind::UpcEShortLength, upcE, 4, "")},
         {Inputs("1234567890", E), length(RefusalKind::UpcEShortLength, upcE, 10, "01234567890")},
@@ -289,6 +293,89 @@ TEST(MakeBarCode, HeightAndHumanReadableChooseOnlyTheFamily) {
         EXPECT_EQ(r.Data, c.symbol == A ? " (BCDEF|67890U /f.e.u.j.v" : " 0[UCVSGB] /f.e.u.j.v");
     }
     EXPECT_EQ(SymbolOfFamily("UPCE"), A);
+}
+
+// Each EAN type is made as its encoder makes it, set in the family of the symbol it prints at
+// the height asked for (human-readable or not), and names the digits that symbol carries.
+TEST(MakeBarCode, EveryEanTypeIsMadeInItsOwnFamilies) {
+    const struct {
+        MakeInputs in;
+        BarHeight height;
+        bool hr;
+        EanResult encoded;
+        const char* family;
+        SymbolType drawn;
+        const char* line;
+    } cases[] = {
+        {Inputs("400638133393", SymbolType::Ean13), BarHeight::D, true, EncodeEan13("400638133393"),
+         "EAN13 d Ferrule", SymbolType::Ean13, ""},
+        {Inputs("4006381333931", SymbolType::Ean13, Five, "54495"), BarHeight::A, false,
+         EncodeEan13("4006381333931", {Five, "54495"}), "EAN13 a Ferrule", SymbolType::Ean13, ""},
+        {Inputs("9638-5074", SymbolType::Ean8), BarHeight::E, true, EncodeEan8("96385074"),
+         "EAN8 e Ferrule", SymbolType::Ean8, ""},
+        {Inputs("3-16-148410-X", SymbolType::Isbn, Two, "12"), BarHeight::C, true,
+         EncodeIsbn("3-16-148410-X", {Two, "12"}), "EAN13 c Ferrule", SymbolType::Ean13,
+         "ISBN 978-3-16-148410-0"},
+        {Inputs("9783161484100", SymbolType::Isbn), BarHeight::B, true, EncodeIsbn("9783161484100"),
+         "EAN13 b Ferrule", SymbolType::Ean13, "ISBN 9783161484100"},
+        {Inputs("0317-8471", SymbolType::Issn, Two, "05"), BarHeight::D, true,
+         EncodeIssn("0317-8471", "", {Two, "05"}), "EAN13 d Ferrule", SymbolType::Ean13,
+         "ISSN 0317-8471"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.NumberText);
+        ASSERT_TRUE(c.encoded);
+        MakeInputs in = c.in;
+        in.Height = c.height;
+        in.HumanReadable = c.hr;
+        const MakeResult r = MakeBarCode(in);
+        ASSERT_TRUE(r.Made) << r.ErrorMessage;
+        EXPECT_EQ(r.Data, c.encoded.code.data);
+        EXPECT_EQ(r.FontFamily, c.family);
+        EXPECT_EQ(SymbolOfFamily(r.FontFamily), c.drawn) << "the symbol the family draws";
+        EXPECT_EQ(r.Digits, c.encoded.code.digits);
+        EXPECT_EQ(r.Line, c.line);
+        EXPECT_EQ(r.UpcANumber, "") << "an EAN stands for no UPC-A number";
+        EXPECT_EQ(r.Height, c.height);
+    }
+}
+
+// An EAN type is refused as its encoder refuses it, in the window's words; its add-on is read
+// only once its number has passed, and the point size after both.
+TEST(MakeBarCode, EanRefusalsComeInTheFixedOrder) {
+    const struct {
+        MakeInputs in;
+        RefusalKind kind;
+        const char* message;
+        bool supplementRead;
+    } cases[] = {
+        {Inputs("40063813339", SymbolType::Ean13, Five, "1"), RefusalKind::Ean13Length,
+         "Error, EAN-13 must be 12 or 13 digits long", false},
+        {Inputs("96385075", SymbolType::Ean8), RefusalKind::CheckDigit,
+         "The checksum you entered is not correct", false},
+        {Inputs("96385074", SymbolType::Ean8, Two, "12"), RefusalKind::AddOnOnEan8,
+         "Error, EAN-8 takes no supplemental code", true},
+        {Inputs("400638133393", SymbolType::Ean13, Five, "1"), RefusalKind::AddOnLength,
+         "This supplemental code must be 5 digits long", true},
+        {Inputs("3-16-148410-Y", SymbolType::Isbn), RefusalKind::Character,
+         "Error, \"Y\" is not part of an ISBN", false},
+        {Inputs("4006381333931", SymbolType::Isbn), RefusalKind::IsbnPrefix,
+         "Error, an ISBN-13 must start with 978 or 979", false},
+        {Inputs("0317-847", SymbolType::Issn), RefusalKind::IssnLength,
+         "Error, an ISSN must be 8 characters long", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.NumberText);
+        const MakeResult r = MakeBarCode(c.in);
+        EXPECT_FALSE(r.Made);
+        EXPECT_EQ(r.Failure, MakeFailure::Input);
+        EXPECT_EQ(r.Refused.kind, c.kind);
+        EXPECT_EQ(r.ErrorMessage, c.message);
+        EXPECT_EQ(r.CleanedSupplement.has_value(), c.supplementRead);
+    }
+    MakeInputs in = Inputs("400638133393", SymbolType::Ean13);
+    in.PointSizeText = "big";
+    EXPECT_EQ(MakeBarCode(in).Failure, MakeFailure::PointSizeNotNumber);
 }
 
 } // namespace

@@ -27,25 +27,37 @@ std::vector<Family> AllFamilies() {
         families.push_back({row.upcAPlain, SymbolType::UpcA, row.height});
         families.push_back({row.upcE, SymbolType::UpcE, row.height});
     }
+    for (const EanFontFamilyRow& row : EanFontFamilyTable) {
+        families.push_back({row.ean13, SymbolType::Ean13, row.height});
+        families.push_back({row.ean8, SymbolType::Ean8, row.height});
+    }
     return families;
 }
 
 // The characters each kind of family draws.
 std::string CharactersOf(SymbolType symbol) {
-    std::string characters = " /.";
+    std::string characters;
     const auto range = [&](char first, char last) {
         for (char c = first; c <= last; ++c) {
             characters += c;
         }
     };
     range('A', 'J');
-    range('Q', 'Z');
     range('0', '9');
+    if (symbol == SymbolType::Ean8) {
+        characters += "[|]";
+        return characters;
+    }
+    characters += " /.";
+    range('Q', 'Z');
     range('a', 'j');
     range('q', 'z');
     if (symbol == SymbolType::UpcA) {
         range('!', '*');
         characters += '|';
+    } else if (symbol == SymbolType::Ean13) {
+        range('!', '*');
+        characters += "|]";
     } else {
         characters += "[]";
     }
@@ -66,9 +78,9 @@ private:
     FT_Library m_library = nullptr;
 };
 
-TEST_F(FreeTypeFonts, AllFifteenFamiliesAreBuiltUnderTheirNames) {
+TEST_F(FreeTypeFonts, AllTwentyFiveFamiliesAreBuiltUnderTheirNames) {
     const std::vector<std::filesystem::path> files = FontFiles();
-    ASSERT_EQ(files.size(), 15u) << "fonts not found beside " << FontDirectory();
+    ASSERT_EQ(files.size(), 25u) << "fonts not found beside " << FontDirectory();
     const std::vector<Family> families = AllFamilies();
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].string());

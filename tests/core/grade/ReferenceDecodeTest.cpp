@@ -37,6 +37,40 @@ std::string UpcAModules(const std::string& twelve) {
     return modules + "101";
 }
 
+// GS1's sets of an EAN-13's left half by its first digit, written out here.
+const char* const FirstDigitSets[] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                      "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+
+// An EAN-13 of 13 digits, the left half in the sets given (those of its first digit when none
+// are).
+std::string Ean13Modules(const std::string& thirteen, std::string sets = {}) {
+    if (sets.empty()) {
+        sets = FirstDigitSets[thirteen[0] - '0'];
+    }
+    std::string modules = "101";
+    for (std::size_t i = 1; i <= 6; ++i) {
+        const int digit = thirteen[i] - '0';
+        modules += sets[i - 1] == 'A' ? std::string(SetA[digit]) : SetB(digit);
+    }
+    modules += "01010";
+    for (std::size_t i = 7; i < 13; ++i) {
+        modules += SetC(thirteen[i] - '0');
+    }
+    return modules + "101";
+}
+
+std::string Ean8Modules(const std::string& eight) {
+    std::string modules = "101";
+    for (std::size_t i = 0; i < 4; ++i) {
+        modules += SetA[eight[i] - '0'];
+    }
+    modules += "01010";
+    for (std::size_t i = 4; i < 8; ++i) {
+        modules += SetC(eight[i] - '0');
+    }
+    return modules + "101";
+}
+
 // The widths of the runs of a pattern from its first bar to its last, module pixels wide, each
 // bar grown by gain and each space shrunk by it, as ink spread does.
 std::vector<double> Widths(const std::string& modules, double module, double gain = 0) {
@@ -69,6 +103,10 @@ TEST(ReferenceDecode, ReadsEverySymbolKindAtItsPatterns) {
         {SymbolKind::UpcE, upcE, "04252614"},
         {SymbolKind::AddOn2, addOn2, "05"},
         {SymbolKind::AddOn5, addOn5, "54495"},
+        {SymbolKind::Ean13, Ean13Modules("4006381333931"), "4006381333931"},
+        {SymbolKind::Ean13, Ean13Modules("9783161484100"), "9783161484100"},
+        {SymbolKind::Ean13, Ean13Modules("0036000291452"), "0036000291452"},
+        {SymbolKind::Ean8, Ean8Modules("96385074"), "96385074"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digits);
@@ -148,6 +186,16 @@ TEST(ReferenceDecode, SaysWhyItReadsNothing) {
          "character 1 is no character of its set"},
         {"a guard out of shape", SymbolKind::UpcA, badGuard,
          "the left guard is not a guard pattern"},
+        {"an EAN-13 with a wrong check digit", SymbolKind::Ean13,
+         Widths(Ean13Modules("4006381333932"), 10), "the check digit of 4006381333932 is wrong"},
+        {"an EAN-13 whose sets give no first digit", SymbolKind::Ean13,
+         Widths(Ean13Modules("4006381333931", "ABBBBB"), 10),
+         "the digits' sets ABBBBB give no first digit"},
+        {"an EAN-8 with a digit of set B", SymbolKind::Ean8,
+         Widths(Ean8Modules("96385074").replace(3 + 7, 7, SetB(6)), 10),
+         "an EAN-8's left half is in number set A, and its sets are ABAA"},
+        {"an EAN-8 with a wrong check digit", SymbolKind::Ean8, Widths(Ean8Modules("96385075"), 10),
+         "the check digit of 96385075 is wrong"},
         {"an add-on of the wrong sets", SymbolKind::AddOn2,
          Widths(std::string("1011") + SetA[0] + "01" + SetA[5], 10),
          "the sets AA do not match the add-on 05"},

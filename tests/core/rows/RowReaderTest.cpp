@@ -189,7 +189,7 @@ TEST(RowReader, CellsChooseOverTheCommandsValues) {
     EXPECT_EQ(failed,
               (std::vector<std::string>{
                   "4: a sup is given but sup_kind is none",
-                  "5: invalid type 'Q' (expected A or E)",
+                  "5: invalid type 'Q' (expected A, E, EAN13, EAN8, ISBN or ISSN)",
                   "6: invalid height 'F' (expected one of A, B, C, D or E)",
                   "7: invalid hr '2' (expected 1 or 0)",
                   "8: invalid point_size '0' (expected a whole number of points, at least 1)",

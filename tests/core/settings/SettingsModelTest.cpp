@@ -30,6 +30,9 @@ TEST(SettingsModel, MonthStamp) {
 TEST(SettingsModel, StoredTextsChooseStatesExactly) {
     EXPECT_EQ(TypeFromSetting("A"), SymbolType::UpcA);
     EXPECT_EQ(TypeFromSetting("a"), SymbolType::UpcE);
+    EXPECT_EQ(TypeFromSetting("EAN13"), SymbolType::Ean13);
+    EXPECT_EQ(TypeFromSetting("ean8"), SymbolType::UpcE) << "any other text, as before EAN";
+    EXPECT_EQ(TypeFromSetting("ISSN "), SymbolType::UpcE);
     EXPECT_EQ(SupplementFromSetting("None"), SupplementKind::None);
     EXPECT_EQ(SupplementFromSetting("none"), SupplementKind::FiveDigit);
     EXPECT_EQ(SupplementFromSetting("2 digit"), SupplementKind::TwoDigit);

@@ -35,10 +35,8 @@ class UserFontsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(fontFolder);
-        for (const FontFamilyRow& row : FontFamilyTable) {
-            for (const std::string_view family : {row.upcAHumanReadable, row.upcAPlain, row.upcE}) {
-                std::ofstream(fontFolder / fonts::FontFileName(family)) << "font " << family;
-            }
+        for (const std::string_view family : AllFontFamilies()) {
+            std::ofstream(fontFolder / fonts::FontFileName(family)) << "font " << family;
         }
         std::ofstream(fontFolder / "OCR-B-NOTICE.txt") << "notice";
         system.knowsFamilies = [this](const std::vector<std::string>& families) {
@@ -74,10 +72,10 @@ TEST_F(UserFontsTest, FamiliesFontconfigKnowsAlreadyLeaveEverythingAsItIs) {
     EXPECT_TRUE(result.problem.empty());
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "home"));
     EXPECT_TRUE(refreshed.empty());
-    // All fifteen families are asked for, not just one.
-    ASSERT_EQ(asked.size(), 15u);
+    // All twenty-five families are asked for, not just one.
+    ASSERT_EQ(asked.size(), 25u);
     EXPECT_EQ(asked.front(), "UPCA a Ferrule");
-    EXPECT_EQ(asked.back(), "UPCE e Ferrule");
+    EXPECT_EQ(asked.back(), "EAN8 e Ferrule");
 }
 
 TEST_F(UserFontsTest, UnknownFamiliesGetALinkInTheUserFontFolderThatLaterRunsKeep) {
@@ -120,7 +118,7 @@ TEST_F(UserFontsTest, WhereNoLinkCanBeMadeTheFilesAreCopied) {
     ASSERT_TRUE(std::filesystem::is_directory(place));
     EXPECT_FALSE(std::filesystem::is_symlink(place));
     EXPECT_EQ(FileNames(place), FileNames(fontFolder));
-    EXPECT_EQ(first.created.size(), 16u);
+    EXPECT_EQ(first.created.size(), 26u);
     for (const auto& entry : std::filesystem::directory_iterator(fontFolder)) {
         EXPECT_EQ(Content(place / entry.path().filename()), Content(entry.path()));
     }

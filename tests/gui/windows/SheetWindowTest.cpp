@@ -89,7 +89,7 @@ class SheetWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static const int loaded = platform::LoadBarCodeFonts();
-        ASSERT_EQ(loaded, 15);
+        ASSERT_EQ(loaded, 25);
     }
     void SetUp() override {
         setenv("HOME", home.path().c_str(), 1);

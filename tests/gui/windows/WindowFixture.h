@@ -56,7 +56,7 @@ class WindowFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static const int loaded = platform::LoadBarCodeFonts();
-        ASSERT_EQ(loaded, 15);
+        ASSERT_EQ(loaded, 25);
     }
 
     void SetUp() override {

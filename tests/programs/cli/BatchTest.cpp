@@ -156,7 +156,7 @@ TEST(Batch, WritesEveryGoodRowAndReportsEveryBadOne) {
               "5,\" !DGAAA|29145S\",UPCA d Ferrule,first-2.png,\n"
               "6,,,,the check digit 5 is wrong: 71234567890 needs 4 (or give the number without "
               "its check digit)\n"
-              "7,,,,invalid type 'Q' (expected A or E)\n"
+              "7,,,,\"invalid type 'Q' (expected A, E, EAN13, EAN8, ISBN or ISSN)\"\n"
               "8,,,,\"invalid sup_kind '7' (expected none, 2 or 5)\"\n"
               "9,,,,\"invalid point_size '4x' (expected a whole number of points, at least 1)\"\n"
               "10,,,,\"invalid resolution '72' (expected 300, 600, 900 or 1200)\"\n"
@@ -620,9 +620,9 @@ TEST(Batch, LongValuesAreQuotedShortAndHugeRecordsRefused) {
     EXPECT_EQ(run.err, "stripewell-cli: 10 of 11 rows failed; see the report\n");
     EXPECT_EQ(ReadFile(folder.path() / "out" / "report.csv"),
               "row,data,family,file,error\n"
-              "1,,,,invalid type '" +
+              "1,,,,\"invalid type '" +
                   shown +
-                  "' (expected A or E)\n"
+                  "' (expected A, E, EAN13, EAN8, ISBN or ISSN)\"\n"
                   "2,,,,\"invalid height '" +
                   shown +
                   "' (expected one of A, B, C, D or E)\"\n"

@@ -186,7 +186,7 @@ QImage PrintedPage(const samplepage::SamplePageInputs& inputs, int dotsPerInch, 
 // dots per inch, no row touches the next, all five stay on the page, each scans alone and keeps
 // its quiet zones, whichever form a UPC-E was typed in.
 TEST(SamplePagePdf, RowsStayApartAndScanAtEveryHeight) {
-    ASSERT_EQ(platform::LoadBarCodeFonts(), 15);
+    ASSERT_EQ(platform::LoadBarCodeFonts(), 25);
     const struct {
         SymbolType type;
         SupplementKind supplement;

@@ -2,6 +2,7 @@
 // toolkit; the picture export measures with FreeType. Both must see the same families and sizes.
 
 #include "drawing/DrawGraphic.h"
+#include "encoding/Ean.h"
 #include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"
 #include "tests/support/Drawing.h"
@@ -40,10 +41,7 @@ protected:
 };
 
 TEST_F(QtFonts, EachFileAddsItsFamily) {
-    std::vector<std::string_view> families;
-    for (const FontFamilyRow& row : FontFamilyTable) {
-        families.insert(families.end(), {row.upcAHumanReadable, row.upcAPlain, row.upcE});
-    }
+    const auto families = AllFontFamilies();
     ASSERT_EQ(s_ids.size(), families.size());
     for (std::size_t i = 0; i < families.size(); ++i) {
         SCOPED_TRACE(families[i]);
@@ -72,8 +70,29 @@ TEST_F(QtFonts, ThePictureMeasuresTheTextAsTheToolkitDoes) {
                          BarHeight::E),
          formats::ExportResolution::Dpi900},
     };
+    std::vector<drawing::GraphicInputs> graphics;
     for (const auto& c : cases) {
-        const drawing::GraphicInputs inputs = testing::ExportInputs(c.inputs, c.resolution);
+        graphics.push_back(testing::ExportInputs(c.inputs, c.resolution));
+    }
+    const struct {
+        EanResult made;
+        BarHeight height;
+        formats::ExportResolution resolution;
+    } eans[] = {
+        {EncodeEan13("400638133393"), BarHeight::D, formats::ExportResolution::Dpi600},
+        {EncodeEan13("978316148410", {SupplementKind::FiveDigit, "54495"}), BarHeight::A,
+         formats::ExportResolution::Dpi1200},
+        {EncodeEan8("9638507"), BarHeight::E, formats::ExportResolution::Dpi300},
+    };
+    for (const auto& ean : eans) {
+        drawing::GraphicInputs inputs;
+        inputs.data = ean.made.code.data;
+        inputs.fontFamily = std::string(SelectEanFontFamily(ean.made.code.symbol, ean.height));
+        inputs.height = ean.height;
+        inputs.resolution = ean.resolution;
+        graphics.push_back(inputs);
+    }
+    for (const drawing::GraphicInputs& inputs : graphics) {
         const std::string_view family = inputs.fontFamily;
         SCOPED_TRACE(std::string(family) + " " + inputs.data);
         const drawing::DrawnGraphic drawn = drawing::DrawGraphic(inputs);

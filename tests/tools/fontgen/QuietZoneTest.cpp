@@ -1,3 +1,4 @@
+#include "encoding/Ean.h"
 #include "encoding/FontFamily.h"
 #include "encoding/Supplement.h"
 #include "encoding/UpcA.h"
@@ -83,10 +84,14 @@ struct Layout {
 };
 
 // The bars that a line across the add-on's bars meets: it runs below the add-on's digits and
-// above the main symbol's, so it meets every bar and no digit.
+// above the main symbol's, so it meets every bar and no digit. A family without add-ons (EAN-8)
+// takes the line across its centre guard.
 Layout LayOut(const FontFace& face, const std::string& data, std::size_t addOnStart) {
     Layout layout;
-    const FT_GlyphSlot start = face.load('/');
+    FT_GlyphSlot start = face.load('/');
+    if (start == nullptr) {
+        start = face.load('|');
+    }
     if (start == nullptr) {
         return layout;
     }
@@ -220,6 +225,205 @@ TEST(QuietZones, BeforeAfterAndAddOnGapInEveryFamily) {
                 EXPECT_GE(gap, c.minGap) << "add-on gap";
                 EXPECT_LE(gap, c.maxGap) << "add-on gap";
             }
+        }
+    }
+}
+
+// GS1 asks for 11 modules of white before an EAN-13 and 7 after it, 7 on each side of an EAN-8;
+// the add-on gap is UPC-A's 9 modules.
+TEST(QuietZones, EanGuardsCarryGs1sZonesInEveryFamily) {
+    const struct {
+        EanSymbol symbol;
+        std::string number;
+        SupplementKind supplement;
+        std::string addOn;
+        int mainBars;
+        double minBefore;
+    } cases[] = {
+        {EanSymbol::Ean13, "4006381333931", SupplementKind::None, "", 30, 11},
+        {EanSymbol::Ean13, "0000000000000", SupplementKind::None, "", 30, 11},
+        {EanSymbol::Ean13, "9999999999994", SupplementKind::TwoDigit, "99", 30, 11},
+        {EanSymbol::Ean13, "9783161484100", SupplementKind::FiveDigit, "54495", 30, 11},
+        {EanSymbol::Ean8, "96385074", SupplementKind::None, "", 22, 7},
+        {EanSymbol::Ean8, "00000000", SupplementKind::None, "", 22, 7},
+    };
+    constexpr double MinAfter = 7;
+    for (const EanFontFamilyRow& row : EanFontFamilyTable) {
+        for (const auto& c : cases) {
+            const std::string_view family = c.symbol == EanSymbol::Ean13 ? row.ean13 : row.ean8;
+            const AddOn addOn{c.supplement, c.addOn};
+            const EanResult made = c.symbol == EanSymbol::Ean13 ? EncodeEan13(c.number, addOn)
+                                                                : EncodeEan8(c.number, addOn);
+            ASSERT_TRUE(made) << c.number;
+            const std::string& data = made.code.data;
+            const std::size_t addOnStart = data.find(' ');
+            SCOPED_TRACE(std::string(family) + " \"" + data + "\"");
+
+            const FontFace face(family);
+            ASSERT_TRUE(face.open());
+            const Layout layout = LayOut(face, data, addOnStart);
+            const auto mainEnd = std::find_if(layout.bars.begin(), layout.bars.end(),
+                                              [](const Bar& bar) { return bar.addOn; });
+            ASSERT_EQ(mainEnd - layout.bars.begin(), c.mainBars) << "bars of the symbol";
+            ASSERT_EQ(layout.bars.end() - mainEnd, c.addOn.empty()       ? 0
+                                                   : c.addOn.size() == 2 ? 7
+                                                                         : 16)
+                << "bars of the add-on";
+
+            long module = layout.bars.front().right - layout.bars.front().left;
+            for (const Bar& bar : layout.bars) {
+                module = std::min(module, bar.right - bar.left);
+            }
+            ASSERT_GT(module, 0);
+            const auto modules = [&](long units) { return static_cast<double>(units) / module; };
+            const Bar& lastOfSymbol = *(mainEnd - 1);
+            EXPECT_GE(modules(layout.bars.front().left), c.minBefore) << "quiet zone before";
+            if (c.addOn.empty()) {
+                EXPECT_GE(modules(layout.advance - lastOfSymbol.right), MinAfter)
+                    << "quiet zone after";
+            } else {
+                EXPECT_DOUBLE_EQ(modules(mainEnd->left - lastOfSymbol.right), 9) << "add-on gap";
+            }
+        }
+    }
+}
+
+// The contours of a glyph that are not bars, its printed digits: their points, moved so that
+// their box starts at the origin, and that box in the glyph.
+struct Print {
+    std::vector<std::pair<long, long>> points;
+    FT_BBox box{};
+};
+
+Print PrintOf(const FontFace& face, char c) {
+    Print print;
+    const FT_GlyphSlot slot = face.load(c);
+    if (slot == nullptr) {
+        return print;
+    }
+    const FT_Outline& outline = slot->outline;
+    bool any = false;
+    int first = 0;
+    for (int contour = 0; contour < outline.n_contours; ++contour) {
+        FT_BBox bar{};
+        if (!IsBar(outline, first, outline.contours[contour], bar)) {
+            for (int i = first; i <= outline.contours[contour]; ++i) {
+                const FT_Vector p = outline.points[i];
+                print.box =
+                    any ? FT_BBox{std::min(print.box.xMin, p.x), std::min(print.box.yMin, p.y),
+                                  std::max(print.box.xMax, p.x), std::max(print.box.yMax, p.y)}
+                        : FT_BBox{p.x, p.y, p.x, p.y};
+                any = true;
+                print.points.emplace_back(p.x, p.y);
+            }
+        }
+        first = outline.contours[contour] + 1;
+    }
+    for (auto& [x, y] : print.points) {
+        x -= print.box.xMin;
+        y -= print.box.yMin;
+    }
+    return print;
+}
+
+// The same outline to within a font unit: a digit placed at a fraction of a unit has its points
+// rounded the other way.
+::testing::AssertionResult SameOutline(const Print& a, const Print& b) {
+    if (a.points.size() != b.points.size()) {
+        return ::testing::AssertionFailure()
+               << a.points.size() << " points against " << b.points.size();
+    }
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+        if (std::abs(a.points[i].first - b.points[i].first) > 1 ||
+            std::abs(a.points[i].second - b.points[i].second) > 1) {
+            return ::testing::AssertionFailure() << "point " << i << " differs";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every digit character of an EAN family prints its digit where UPC-A's right-hand digit of the
+// same value prints it, under the bars; an EAN-13's first digit, on the same line, stands before
+// the left guard, inside its quiet zone.
+TEST(QuietZones, EanDigitsPrintTheirValueAndTheFirstStandsBeforeTheGuard) {
+    for (std::size_t h = 0; h < EanFontFamilyTable.size(); ++h) {
+        const FontFace upcA(FontFamilyTable[h].upcAHumanReadable);
+        const FontFace ean13(EanFontFamilyTable[h].ean13);
+        const FontFace ean8(EanFontFamilyTable[h].ean8);
+        ASSERT_TRUE(upcA.open() && ean13.open() && ean8.open());
+        for (int d = 0; d < 10; ++d) {
+            SCOPED_TRACE(std::string(EanFontFamilyTable[h].ean13) + " digit " + std::to_string(d));
+            const Print digit = PrintOf(upcA, static_cast<char>('0' + d));
+            ASSERT_FALSE(digit.points.empty());
+            const struct {
+                const FontFace& face;
+                char c;
+            } printed[] = {
+                {ean13, static_cast<char>('A' + d)}, {ean13, static_cast<char>('Q' + d)},
+                {ean13, static_cast<char>('0' + d)}, {ean8, static_cast<char>('A' + d)},
+                {ean8, static_cast<char>('0' + d)},
+            };
+            for (const auto& p : printed) {
+                const Print print = PrintOf(p.face, p.c);
+                EXPECT_EQ(print.points, digit.points) << "character " << p.c;
+                EXPECT_EQ(print.box.xMin, digit.box.xMin) << "character " << p.c;
+                EXPECT_EQ(print.box.yMin, digit.box.yMin) << "character " << p.c;
+            }
+
+            const char opening = static_cast<char>('!' + d);
+            const Print first = PrintOf(ean13, opening);
+            EXPECT_TRUE(SameOutline(first, digit)) << "the first digit";
+            const Layout guard = LayOut(ean13, std::string(1, opening), 1);
+            ASSERT_EQ(guard.bars.size(), 2u) << "the left guard";
+            EXPECT_GE(first.box.xMin, 0) << "the first digit stays in its glyph";
+            EXPECT_LT(first.box.xMax, guard.bars.front().left)
+                << "the first digit stands before the guard";
+            EXPECT_EQ(first.box.yMin, digit.box.yMin) << "on the line of the other digits";
+        }
+    }
+}
+
+// The bars of a digit in modules: their height over the width of the narrowest.
+double BarHeightInModules(const FontFace& face, char c) {
+    const FT_GlyphSlot slot = face.load(c);
+    if (slot == nullptr) {
+        return 0;
+    }
+    const FT_Outline& outline = slot->outline;
+    long narrowest = 0;
+    long height = 0;
+    int first = 0;
+    for (int contour = 0; contour < outline.n_contours; ++contour) {
+        FT_BBox bar{};
+        if (IsBar(outline, first, outline.contours[contour], bar)) {
+            const long width = bar.xMax - bar.xMin;
+            narrowest = narrowest == 0 ? width : std::min(narrowest, width);
+            height = std::max(height, bar.yMax - bar.yMin);
+        }
+        first = outline.contours[contour] + 1;
+    }
+    return narrowest == 0 ? 0 : static_cast<double>(height) / narrowest;
+}
+
+// At the standard height GS1's bars at a 0.33 mm module: 22.85 mm for an EAN-13 (a UPC-A's
+// too), 18.23 mm for an EAN-8; the other heights in the same proportion.
+TEST(BarHeights, EanBarsStandAsTallAsGs1AsksAtTheStandardHeight) {
+    constexpr double Ean13Modules = 22.85 / 0.33;
+    constexpr double Ean8Modules = 18.23 / 0.33;
+    for (std::size_t h = 0; h < EanFontFamilyTable.size(); ++h) {
+        SCOPED_TRACE(EanFontFamilyTable[h].ean13);
+        const FontFace upcA(FontFamilyTable[h].upcAHumanReadable);
+        const FontFace ean13(EanFontFamilyTable[h].ean13);
+        const FontFace ean8(EanFontFamilyTable[h].ean8);
+        const double upcABars = BarHeightInModules(upcA, 'A');
+        const double ean13Bars = BarHeightInModules(ean13, 'A');
+        const double ean8Bars = BarHeightInModules(ean8, 'A');
+        ASSERT_GT(upcABars, 0);
+        EXPECT_EQ(ean13Bars, upcABars);
+        EXPECT_NEAR(ean8Bars / ean13Bars, Ean8Modules / Ean13Modules, 0.01);
+        if (EanFontFamilyTable[h].height == BarHeight::D) {
+            EXPECT_NEAR(ean13Bars, Ean13Modules, 0.5);
+            EXPECT_NEAR(ean8Bars, Ean8Modules, 0.5);
         }
     }
 }

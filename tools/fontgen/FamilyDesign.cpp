@@ -48,8 +48,10 @@ std::string GCode(int digit) {
 // wide; a gap of exactly 9 X keeps clear of that limit and of the UPC-A minimum alike.
 //
 // The quiet zones travel with the guards, so that text set right before or after a data string
-// cannot reach the bars: the glyph that opens a symbol starts with white, the glyph that closes
-// it ends with white, and the space only tops up what an add-on gap needs.
+// cannot reach the bars: the glyph that opens a symbol leads with white (UPC-A's the whole quiet
+// zone; UPC-E's left guard only 1 X, the rest coming from the space or the number-system digit
+// set before it), the glyph that closes it ends with white, and the space only tops up what an
+// add-on gap needs.
 //
 // UPC-A: the opening glyph leads with 9 X, which hold the number-system digit in the families
 // with digits, and the closing glyph trails 9 X, which hold the check digit. The trail is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program's close costs on a real disk: the window's keys written one at a time (each
 // a read, a temporary file, two fsyncs and a rename) against all of them in one write.
 #include "settings/DiskFileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a run of label sheets from generated numbers through the core's own functions, for
 // bench/sheet-memory.sh to time and measure:
 //   bench_sheet LABELS FILE.pdf [STOCK]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Peak memory of one batch run against its number of rows: it should stay flat, because rows
 # are made a few at a time and the report is written as they finish. Every 7th row is refused
 # (a wrong check digit), every 11th shares its name with another; afterwards each row must have

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Times two commands as whole processes, in turn (A, B, A, B, ...), and prints the medians of
 their wall times in milliseconds and of their CPU times (user + sys) in seconds:
     WALL_A WALL_B CPU_A CPU_B

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Peak memory and time of one run of label sheets against its number of labels: memory should
 # stay flat, because each page is written as soon as it is full and only the objects' offsets
 # are kept. The rows are made by build/bin/bench_sheet, which calls the core's WriteLabelSheets:

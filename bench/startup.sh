@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints how long the desktop program takes from launch until its start-up sequence has written
 # the settings file (first start, fresh home), over several runs.
 # Usage: bench/startup.sh [path/to/stripewell] [runs]

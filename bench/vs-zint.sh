@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times stripewell-cli beside zint, whole processes, on the same work at the same module size
 # (20 pixels: 1200 dpi at point size 48 for us, --scale=10 for zint; 5 pixels at 300 dpi,
 # --scale=2.5) and prints each median, the ratio and whether it meets its goal. Our runs and

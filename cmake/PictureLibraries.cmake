@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The picture and font libraries, each as a target of ours that links the shared library, or its
 # static archive (from the same Debian -dev package) into a program whose STRIPEWELL_STATIC
 # property is on. stripewell-cli is linked wholly static: it then starts without the dynamic

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # STRIPEWELL_RELEASE_DATE_USED: the date of this version's release, YYYY-MM-DD, for the AppStream
 # release list. It is fixed by the sources, never the day of the build, so that two builds of
 # the same sources are the same: the cache variable if given; else SOURCE_DATE_EPOCH, the

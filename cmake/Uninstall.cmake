@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cmake --build build --target uninstall` takes away what the last `cmake --install build` put
 # in place: its files, from install_manifest.txt, and the folders it had to make, which the
 # install records in install_folders.txt before it writes a file (cmake/UninstallScript.cmake).

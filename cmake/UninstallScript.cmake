@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two halves of the uninstall target (cmake/Uninstall.cmake), by STRIPEWELL_UNINSTALL_MODE:
 # record: run by the install before it writes a file; adds to STRIPEWELL_BUILD_DIR's
 #   install_folders.txt every folder below STRIPEWELL_PREFIX that the install may make and that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages from this tree into build-package/:
 #   scripts/build-package.sh
 # stripewell (the programs, help, desktop entry, icon, AppStream metainfo and man pages),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds one tree from a preset of CMakePresets.json:
 #   scripts/build.sh <preset> [extra cmake arguments...]
 # user (the program as users build it), release and sanitize (CI), fuzz (libFuzzer, clang).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks that the source tree's includes only look down its layers.
 
 Each folder below a layer belongs to that layer. A file may include headers of its own layer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian 12 package the project needs to build, run and test.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages (scripts/build-package.sh) and tests them, as root:
 #   scripts/package-test.sh [--offline]
 # 1. lintian accepts them: no error and no warning.

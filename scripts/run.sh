@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the project needs, builds it, installs our bar code fonts for the system (so a
 # word processor can use what the program copies) and starts the program.
 set -euo pipefail

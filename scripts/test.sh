@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the project needs, builds it twice (Release as users build it, and Debug with
 # AddressSanitizer and UndefinedBehaviorSanitizer), with warnings as errors, and runs every test
 # in both trees; then builds the Debian packages and tests them (scripts/package-test.sh).

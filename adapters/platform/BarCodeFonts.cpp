@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/BarCodeFonts.h"
 
 #include "fonts/FontFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ErrorHandler.h"
 
 #include "platform/Desktop.h"

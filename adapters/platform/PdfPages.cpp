@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/PdfPages.h"
 
 #include "install/InstallPaths.h"

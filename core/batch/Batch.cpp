@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch/Batch.h"
 
 #include "encoding/MakeBarCode.h"

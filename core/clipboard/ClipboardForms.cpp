@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clipboard/ClipboardForms.h"
 
 #include "text/Markup.h"

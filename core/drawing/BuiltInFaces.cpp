@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/BuiltInFaces.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/DrawGraphic.h"
 
 #include "drawing/FontFaces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/FontFaces.h"
 
 #include "fonts/FontFiles.h"

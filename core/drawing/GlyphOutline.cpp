@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/GlyphOutline.h"
 
 #include "drawing/GlyphBars.h"

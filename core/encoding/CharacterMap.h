@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Which character of a data string draws which element of a bar code in our font families. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/CleanDigits.h"
 
 namespace stripewell {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/FontFamily.h"
 
 namespace stripewell {

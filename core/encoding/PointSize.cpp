@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/PointSize.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/StandardNumbers.h"
 
 #include "encoding/CleanDigits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Books and periodicals carry their ISBN or ISSN as an EAN-13: an ISBN-13 is one already, an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/Supplement.h"
 
 #include "encoding/CharacterMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/AtomicFile.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/PictureFormat.h"
 
 #include "text/Lists.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/PictureWriters.h"
 
 #include "formats/JpegFailure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/Resolution.h"
 
 #include "text/Lists.h"

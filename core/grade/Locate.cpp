@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/Locate.h"
 
 #include "grade/ReferenceDecode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/PictureCheckRun.h"
 
 #include "grade/GradeReport.h"

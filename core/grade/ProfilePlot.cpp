@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/ProfilePlot.h"
 
 #include "grade/GradeReport.h"

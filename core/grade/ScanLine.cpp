@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/ScanLine.h"
 
 #include "grade/Grades.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/ScanProfile.h"
 
 #include <algorithm>

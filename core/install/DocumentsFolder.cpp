@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "install/DocumentsFolder.h"
 
 #include <system_error>

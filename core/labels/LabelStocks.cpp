@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "labels/LabelStocks.h"
 
 #include "text/SingleLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "labels/LabelTemplatePath.h"
 
 #include "labels/LabelStock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rows/Columns.h"
 
 #include "encoding/MakeBarCode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rows/Csv.h"
 
 namespace stripewell::rows {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rows/FirstLine.h"
 
 #include <cerrno>

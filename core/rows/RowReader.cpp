@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rows/RowReader.h"
 
 #include "encoding/CleanDigits.h"

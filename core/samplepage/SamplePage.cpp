@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "samplepage/SamplePage.h"
 
 #include "config/BuildConfig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zbar's header clashes with ZXing-cpp's macros, so zbar has a file of its own.
 
 #include "scan/ZbarScan.h"

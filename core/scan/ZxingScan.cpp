@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/ZxingScan.h"
 
 #include <ZXing/ReadBarcode.h>

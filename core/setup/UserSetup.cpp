@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/UserSetup.h"
 
 #include "labels/LabelStock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/LabelSheet.h"
 
 #include "config/BuildConfig.h"

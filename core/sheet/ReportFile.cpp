@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/ReportFile.h"
 
 #include "rows/Csv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/TextLine.h"
 
 #include "sheet/PdfFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sizes/ModuleWidth.h"
 
 #include "fonts/BarModule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sizes/SizeChoice.h"
 
 #include "sizes/ModuleWidth.h"

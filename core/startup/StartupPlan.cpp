@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/StartupPlan.h"
 
 #include "install/DocumentsFolder.h"

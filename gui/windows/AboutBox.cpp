@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/AboutBox.h"
 
 #include "config/BuildConfig.h"

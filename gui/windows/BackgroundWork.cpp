@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/BackgroundWork.h"
 
 #include <QMetaObject>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/BatchWindow.h"
 
 #include "batch/Batch.h"

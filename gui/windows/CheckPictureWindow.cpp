@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/CheckPictureWindow.h"
 
 #include "files/AtomicFile.h"

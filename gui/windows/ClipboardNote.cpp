@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/ClipboardNote.h"
 
 #include "windows/ControlTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/ExportDialog.h"
 
 #include "exports/ExportRequest.h"

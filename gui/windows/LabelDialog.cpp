@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/LabelDialog.h"
 
 #include "labels/LabelStock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/MainWindow.h"
 
 #include "clipboard/ClipboardForms.h"

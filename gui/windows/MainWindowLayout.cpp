@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/MainWindowLayout.h"
 
 #include "config/BuildConfig.h"

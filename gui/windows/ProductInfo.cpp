@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/ProductInfo.h"
 
 #include "config/BuildConfig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/SampleBox.h"
 
 #include "windows/ControlTable.h"

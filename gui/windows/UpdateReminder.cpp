@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/UpdateReminder.h"
 
 #include "platform/Desktop.h"

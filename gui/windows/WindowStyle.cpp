@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/WindowStyle.h"
 
 #include <QProxyStyle>

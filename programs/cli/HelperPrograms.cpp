@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/HelperPrograms.h"
 
 #include "cli/Cli.h"

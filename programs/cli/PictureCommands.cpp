@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/PictureCommands.h"
 
 #include "cli/BatchCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/SamplePagePdf.h"
 
 #include "files/AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/VerifyReport.h"
 
 #include "sizes/ModuleWidth.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/Application.h"
 
 #include "platform/Desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/Program.h"
 
 #include "config/BuildConfig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/PictureCheck.h"
 #include "grade/PictureCheckRun.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # The release date the AppStream metainfo gets, from each of its sources in turn, run on scratch
 # source folders: a given date, SOURCE_DATE_EPOCH, a git checkout of its own, a folder inside

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Installs the build twice into a scratch prefix that already holds someone else's man page and
 # an empty folder, puts a file of the user's into one of the installed folders, and uninstalls:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tips file, the AppStream metainfo and the help pages say about the picture formats
 // matches what the export offers, in the words of our own help.
 #include "encoding/CharacterMap.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Installs the help component into a scratch prefix and checks that every file of the manifest
 # is in place, the same as in the build tree, and that the files that desktops look for by the

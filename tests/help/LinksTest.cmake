@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Every relative link (href or src) of the given HTML files leads to a file that exists, and a
 # link with a fragment to an element with that id. Web and mail addresses are not followed.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Renders a man page as man(1) does and checks that groff has no complaint and that the text
 # holds a NAME section and each expected word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "manual/ManualBuilder.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Every sheet of the manual is US Letter, and the title sheet holds the bar code picture that the
 # build exported, at its own size in pixels.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # The manual's text holds the heading of every help page, in the pages' order, each at the top
 # of a new sheet after the title sheet.

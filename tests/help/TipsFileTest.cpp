@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tips file that the installation gives each user, read with the program's own INI reader
 // under the rules of the tip window: every tip from 0 to "Maximum" present, none the sentinel,
 // the first missing key right after "Maximum", and no "Settings" section, whose absence marks

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks that stripewell-cli's man page and help page list what its help lists.
 
 For every command that `stripewell-cli --help` lists, the command's own `--help` names options

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks stripewell-cli's bash completion against what its --help says.
 
 Every command that `stripewell-cli --help` lists completes as the first word, and the program's

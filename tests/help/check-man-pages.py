@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks man pages as man(1) and groff set them at several widths.
 
 - groff -ww (every warning) and man --warnings say nothing;

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the printed manual's pages as a reader copies from them.
 
 From the text and boxes `pdftotext -bbox-layout` finds in the PDF:

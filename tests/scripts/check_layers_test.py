@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The layer check on small trees: what it must refuse, and what it must let through."""
 import pathlib
 import subprocess

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Every path the README names is in the tree, and every stripewell-cli command it shows parses.
 
 Usage: readme_test.py README REPOSITORY STRIPEWELL_CLI

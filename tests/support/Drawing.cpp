@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/Drawing.h"
 
 #include "exports/ExportRequest.h"

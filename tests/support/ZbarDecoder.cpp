@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zbar's C++ wrappers clash with ZXing-cpp's macros, so zbar gets a file of its own.
 
 #include "tests/support/Decoders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clidocs/CliDocs.h"
 #include "files/AtomicFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontgen/DigitOutlines.h"
 
 #include "fontgen/QuadraticCurves.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontgen/FamilyDesign.h"
 
 #include "encoding/CharacterMap.h"

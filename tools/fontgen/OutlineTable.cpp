@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontgen/OutlineTable.h"
 
 #include "fonts/BarModule.h"

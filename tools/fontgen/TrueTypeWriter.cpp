@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontgen/TrueTypeWriter.h"
 
 #include <algorithm>

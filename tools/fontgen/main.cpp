@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes our bar code font families, and the C++ table of their outlines that the program
 // compiles in: stripewell-fontgen OCR-B-FONT OUTPUT-FOLDER OUTLINE-TABLE.cpp
 

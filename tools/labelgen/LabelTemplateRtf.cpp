@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "labelgen/LabelTemplateRtf.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/AtomicFile.h"
 #include "labelgen/LabelTemplateRtf.h"
 #include "labels/LabelStock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stripewell-manual OUTPUT.pdf VERSION STYLE.css PICTURE CAPTION PAGE.html...
 // Prints the help pages, in the order given, into one PDF manual whose title sheet shows the
 // picture with its caption.

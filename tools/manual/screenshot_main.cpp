@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stripewell-screenshot FONTS OUTPUT.png
 // Draws the main window, as the desktop program shows it after Make, into a picture for the
 // software centres (the AppStream metainfo's screenshot). It runs at build time: nothing is read

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for stripewell-cli: its commands, each command's options, the values of an
 # option that takes one from a list (symbol types, bar heights, formats, resolutions, label
 # stocks), and files and folders where an option or the command names one. The marked parts are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/commands/Declaration.h"
 #include "exports/ExportRequest.h"
 #include "formats/PictureFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ErrorHandler.h"
 
 #include "tests/support/FakeDesktop.h"

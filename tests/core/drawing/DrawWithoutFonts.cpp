@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws FontlessCases as SVG and PDF pictures into the folder it is given, as i.svg and i.pdf,
 // and a picture of pixels of the first, printing that one's error: the test runs a copy of this
 // program where no fonts lie beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/DrawGraphic.h"
 #include "encoding/FontFamily.h"
 #include "fonts/FontFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/VectorPicture.h"
 #include "tests/core/drawing/FontlessCases.h"
 #include "tests/support/Process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "exports/ExportRequest.h"
 #include "grade/GradePicture.h"
 #include "scan/PictureReaders.h"

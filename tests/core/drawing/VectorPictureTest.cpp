@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/VectorPicture.h"
 
 #include "drawing/GlyphOutline.h"

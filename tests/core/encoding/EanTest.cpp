@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/Ean.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/MakeBarCode.h"
 
 #include <cstddef>

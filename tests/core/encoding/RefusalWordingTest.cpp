@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/RefusalWording.h"
 
 #include "encoding/StandardNumbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/UpcA.h"
 
 #include "encoding/RefusalWording.h"

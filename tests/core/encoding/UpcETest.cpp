@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/UpcE.h"
 
 #include "encoding/RefusalWording.h"

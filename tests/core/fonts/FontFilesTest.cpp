@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fonts/FontFiles.h"
 
 #include "encoding/FontFamily.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/DrawGraphic.h"
 #include "formats/PictureWriters.h"
 #include "tests/support/Decoders.h"

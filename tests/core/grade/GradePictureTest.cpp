@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/GradePicture.h"
 
 #include "drawing/DrawGraphic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/core/grade/GradePictures.h"
 
 #include "drawing/DrawGraphic.h"

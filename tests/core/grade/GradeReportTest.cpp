@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/GradeReport.h"
 
 #include "grade/ProfilePlot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/Grades.h"
 
 #include "grade/GradePicture.h"

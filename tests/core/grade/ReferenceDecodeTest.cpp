@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/ReferenceDecode.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "install/DocumentsFolder.h"
 
 #include "tests/support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/ScanCheck.h"
 
 #include "drawing/DrawGraphic.h"

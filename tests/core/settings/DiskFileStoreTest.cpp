@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/DiskFileStore.h"
 
 #include "settings/SettingsFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/UserFonts.h"
 
 #include "encoding/FontFamily.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/core/sheet/SheetFixtures.h"
 
 #include "encoding/RefusalWording.h"

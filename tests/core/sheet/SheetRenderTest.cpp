@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sheet/LabelSheet.h"
 #include "tests/core/sheet/SheetFixtures.h"
 #include "tests/support/Decoders.h"

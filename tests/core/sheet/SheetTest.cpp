@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/PointSize.h"
 #include "labels/LabelStocks.h"
 #include "rows/RowReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "labels/LabelStocks.h"
 #include "sheet/LabelSheet.h"
 #include "tests/core/sheet/SheetFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sizes/ModuleWidth.h"
 
 #include "drawing/DrawGraphic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/Markup.h"
 #include "text/SingleLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tips/TipSteps.h"
 
 #include "tests/support/FakeFileStore.h"

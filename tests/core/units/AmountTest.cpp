@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "units/Amount.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/ActionGuard.h"
 
 #include "tests/support/FakeDesktop.h"

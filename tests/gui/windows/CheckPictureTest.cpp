@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "grade/Grades.h"
 #include "tests/core/grade/GradePictures.h"
 #include "tests/gui/windows/WindowFixture.h"

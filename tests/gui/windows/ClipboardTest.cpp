@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clipboard/ClipboardForms.h"
 #include "tests/gui/windows/ModalWatcher.h"
 #include "tests/gui/windows/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/gui/windows/WindowFixture.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"

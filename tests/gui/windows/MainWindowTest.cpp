@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "install/InstallPaths.h"
 #include "tests/gui/windows/WindowFixture.h"
 

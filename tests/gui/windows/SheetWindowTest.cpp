@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/SheetWindow.h"
 
 #include "labels/LabelStocks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/gui/windows/WindowFixture.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/WindowPlace.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/BatchCommand.h"
 #include "cli/Verify.h"
 #include "rows/Csv.h"

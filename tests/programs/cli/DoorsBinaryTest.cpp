@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"

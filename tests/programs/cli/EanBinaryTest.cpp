@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EAN-13, EAN-8, ISBN and ISSN through the command line as a user types them: pictures that both
 // decoders read and --verify accepts, a batch and a label sheet whose rows choose the type.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/RefusalWords.h"
 
 #include "encoding/StandardNumbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/core/sheet/SheetFixtures.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"

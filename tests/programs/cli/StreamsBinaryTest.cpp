@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/programs/cli/CliOutput.h"
 #include "tests/support/Decoders.h"
 #include "tests/support/PictureFile.h"

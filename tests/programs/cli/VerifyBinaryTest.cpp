@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Verify.h"
 #include "drawing/DrawGraphic.h"
 #include "formats/PictureWriters.h"

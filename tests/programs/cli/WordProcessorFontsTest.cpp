@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/Decoders.h"
 #include "tests/support/LibreOffice.h"
 #include "tests/support/PictureFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program under a real X server with a window manager that frames its windows: where
 // the windows open is measured from outside, as a user sees it.
 #include "settings/DiskFileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outlines compiled into the program against the font files the same build wrote, read by
 // FreeType: glyph for glyph, point for point, so that a vector picture drawn from the one and a
 // picture of pixels rendered from the other can never drift apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EAN data strings set in our EAN families and drawn as the picture export draws them: both
 // decoders must read what the encoder was given, and the white GS1 asks for must be on the
 // picture, in the glyphs themselves.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and lists the fonts with fontconfig set up as Debian's
 # own configuration is for /usr/local: <prefix>/share/fonts is a font folder.
 # cmake -DBUILD_DIR=... -DPREFIX=... -P InstallTest.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program loads our fonts as this test does, and draws and measures text through the
 // toolkit; the picture export measures with FreeType. Both must see the same families and sizes.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A staged install (DESTDIR) puts the fonts under the stage and leaves the real prefix alone:
 # fc-cache, which would index the prefix's font folder, must not run. The prefix is a scratch
 # folder that already holds a font, as an earlier installation would, and fontconfig caches into

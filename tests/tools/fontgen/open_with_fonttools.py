@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Opens every generated font with fontTools, a reader independent of our writer, and
 decompiles every table and every glyph: a table of the wrong length or an inconsistent
 offset makes fontTools raise. Each font's name table also carries the copyright holder, the

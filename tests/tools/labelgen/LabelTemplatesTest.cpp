@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "labels/LabelStock.h"
 #include "tests/support/LibreOffice.h"
 #include "tests/support/TempDir.h"
